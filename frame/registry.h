@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/program.h"
+
+namespace vx {
+
+std::unique_ptr<Program> make_voli40(Platform& platform);
+std::unique_ptr<Program> make_voli41(Platform& platform);
+std::unique_ptr<Program> make_voli42(Platform& platform);
+
+// The three programs of the system, by name.
+ProgramRegistry volirex_programs();
+
+}  // namespace vx

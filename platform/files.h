@@ -1,0 +1,60 @@
+#pragma once
+// Files under DOS-style names: not case-sensitive, trailing spaces not
+// significant, "\" as separator, drives A: to Z: (VOLIREX_DRIVE_A ... or the
+// current directory), a leading "\" at the top of the drive. Every failure is
+// a Failure with its number: not found 53, missing directory 76, no space 61,
+// permission or read-only 70, bad name 64, device I/O 57, a directory where a
+// file is expected 75, end of file while reading 62.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class FileSystem {
+ public:
+  // The host path a name stands for. Every component is matched against what
+  // exists (an exact match first, otherwise the first in sorted order ignoring
+  // case); a component that does not exist keeps the case it was given.
+  std::filesystem::path resolve(const std::string& name) const;
+
+  // The whole file.
+  std::vector<std::uint8_t> read(const std::string& name) const;
+  // Replaces the file whole: a temporary file beside it, flushed, renamed over
+  // it. On a failure the old file is untouched and the temporary one gone.
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  bool exists(const std::string& name) const;
+  // Opens the file for reading and closes it again; raises what the open raises.
+  void check_readable(const std::string& name) const;
+  void remove(const std::string& name) const;
+  // The files matching a pattern such as "A:*.VLX" ("*" and "?", ignoring
+  // case), as text lines for the screen in the platform's own form.
+  std::vector<std::string> list(const std::string& pattern) const;
+
+  // Test seam: called before each chunk of a write with the bytes written so
+  // far; a Failure thrown there fails the write.
+  std::function<void(std::size_t)> write_fault;
+};
+
+// Reads fields off the bytes of a file; reading past the end fails with 62.
+class ByteReader {
+ public:
+  explicit ByteReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  std::string text(std::size_t count);
+  float single();  // 4 bytes, least significant first
+  std::size_t remaining() const { return bytes_.size() - pos_; }
+
+ private:
+  const std::vector<std::uint8_t>& bytes_;
+  std::size_t pos_ = 0;
+};
+
+// Appends fields in the same layout.
+void append_single(std::vector<std::uint8_t>& out, float value);
+void append_text(std::vector<std::uint8_t>& out, const std::string& text);
+
+}  // namespace vx

@@ -1,0 +1,56 @@
+#pragma once
+// The seam between the system and the machine: screen, keyboard, speaker,
+// files, print-screen. Backends (window, terminal, headless) differ only in
+// how they show the screen and where keys come from.
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/files.h"
+
+namespace vx {
+
+// A key that gives no character (cursor and function keys).
+constexpr int kInvalidKey = 0;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEsc = 27;
+constexpr int kKeyBackspace = 8;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  Display& display() { return display_; }
+  FileSystem& files() { return files_; }
+
+  // One key, blocking, without echo: a code page 437 code 1-255, or
+  // kInvalidKey. May throw CloseRequested or ProgramEnd.
+  virtual int read_key() = 0;
+  virtual void beep() = 0;
+
+  // A program of the run starts (hand-overs included).
+  virtual void program_started(const std::string& name) { (void)name; }
+  // The run ends with this status.
+  virtual void finish(int status) { (void)status; }
+
+  // The print-screen service: the picture as volirex-NNNN.png in the current
+  // directory, the first free number. Returns the file name written.
+  std::string print_screen();
+
+ protected:
+  Display display_;
+  FileSystem files_;
+};
+
+// The backend VOLIREX_DISPLAY names (window, terminal, headless); without it a
+// window when a graphical display is there, otherwise the terminal. Writes one
+// line on stderr and returns null when it cannot be made (status 2).
+std::unique_ptr<Platform> make_platform();
+
+// Backends, each in its own file.
+std::unique_ptr<Platform> make_headless_platform();  // null after its stderr line
+std::unique_ptr<Platform> make_window_platform();
+std::unique_ptr<Platform> make_terminal_platform();
+
+}  // namespace vx

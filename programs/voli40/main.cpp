@@ -1,0 +1,3 @@
+#include "frame/registry.h"
+
+int main() { return vx::program_main(vx::volirex_programs(), "voli40"); }

@@ -118,4 +118,20 @@ std::optional<std::string> utf8_to_cp437(std::string_view text) {
   return out;
 }
 
+std::string cp437(std::string_view utf8_text) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8_text.size()) {
+    auto ch = decode_utf8(utf8_text, pos);
+    if (!ch) {
+      ++pos;
+      out += '?';
+      continue;
+    }
+    auto code = unicode_to_cp437(*ch);
+    out += code ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}
+
 }  // namespace vx

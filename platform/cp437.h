@@ -27,6 +27,10 @@ std::string cp437_to_utf8(std::string_view text);
 // a character the code page lacks.
 std::optional<std::string> utf8_to_cp437(std::string_view text);
 
+// A text of the source (UTF-8) as code page 437; a character the code page
+// lacks becomes "?".
+std::string cp437(std::string_view utf8_text);
+
 // Decodes one UTF-8 character at text[pos], advancing pos; nullopt on a bad sequence.
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos);
 

@@ -1,25 +1,21 @@
+#include "frame/menu.h"
 #include "frame/registry.h"
 
 namespace vx {
 
 namespace {
 
-// For now an empty screen that ends on a key.
-class Placeholder : public Program {
+class Main : public Program {
  public:
-  explicit Placeholder(Platform& platform) : platform_(platform) {}
-  ProgramExit run() override {
-    platform_.display().clear();
-    platform_.read_key();
-    return {};
-  }
+  explicit Main(Platform& platform) : session_(platform, ProgramId::voli41) {}
+  ProgramExit run() override { return run_screens(session_, start_up); }
 
  private:
-  Platform& platform_;
+  Session session_;
 };
 
 }  // namespace
 
-std::unique_ptr<Program> make_voli41(Platform& platform) { return std::make_unique<Placeholder>(platform); }
+std::unique_ptr<Program> make_voli41(Platform& platform) { return std::make_unique<Main>(platform); }
 
 }  // namespace vx

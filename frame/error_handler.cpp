@@ -1,0 +1,90 @@
+#include "frame/error_handler.h"
+
+#include "console/fields.h"
+#include "console/number_format.h"
+#include "frame/menu.h"
+#include "platform/cp437.h"
+
+namespace vx {
+
+FailureGroup failure_group(int number) {
+  if (number == 24 || number == 25 || number == 27) return FailureGroup::printer;
+  if (number >= 52) return FailureGroup::disk;
+  if (number == 5) return FailureGroup::illegal_call;
+  return FailureGroup::other;
+}
+
+std::string disk_message(int number, float& versionNumber) {
+  switch (number) {
+    case 55: return "fichier INCOMPATIBLE pour VOLIREX  " + format_fixed(5.0f, 2.0f, versionNumber);
+    case 52:
+    case 64: return "nom de fichier invalide. ";
+    case 53: return "FICHIER INTROUVABLE. ";
+    case 61: return "DISQUE PLEIN. ";
+    case 70:
+    case 71: return "DISQUE NON PRET. ";
+    case 68:
+    case 75:
+    case 76: return "CHEMIN INVALIDE. ";
+    case 54:
+    case 57: return cp437("MÉDIUM DÉFECTUEUX. ");
+    default: return "ERREUR DISQUE...";
+  }
+}
+
+Step handle_error(Session& s) {
+  FlightData& d = s.data;
+  Display& screen = s.display();
+  const int number = s.failureNumber;
+  s.platform.beep();
+  switch (failure_group(number)) {
+    case FailureGroup::printer: {
+      // Nothing in the system prints, so there is never an output to try
+      // again: after the pilot's key, the menu.
+      std::string message = cp437("IMPRIMANTE NON PRETE. Installer et taper une touche pour réessayer, sinon <Esc>");
+      show_status(screen, message);
+      wait_key(s.platform, d);
+      break;
+    }
+    case FailureGroup::disk: {
+      screen.locate(24, 1);
+      screen.print("ERREUR DISQUE " + d.operationName);
+      std::string message = disk_message(number, d.versionNumber) + kMsgPressKey;
+      show_status(screen, message);
+      wait_key(s.platform, d);
+      break;
+    }
+    case FailureGroup::illegal_call: {
+      std::string message = "COMMAND.COM inaccessible. " + kMsgPressKey;
+      show_status(screen, message);
+      wait_key(s.platform, d);
+      break;
+    }
+    case FailureGroup::other: {
+      screen.clear();
+      screen.print("   volirex ");
+      display_number(screen, d.versionNumber, Separator::LineEnd);
+      screen.new_line();
+      screen.new_line();
+      screen.print(cp437(" LACUNE ou DONNÉES BASCULÉES!"));
+      screen.new_line();
+      screen.print(cp437("   Vérifier et corriger les inscriptions ou utiliser les archives."));
+      screen.new_line();
+      screen.new_line();
+      screen.print("# ");
+      display_number(screen, static_cast<float>(number), Separator::LineEnd);
+      screen.new_line();
+      screen.print(d.operationName);
+      screen.new_line();
+      screen.new_line();
+      screen.print(" noter ou taper <Prt Sc> pour imprimer ce message");
+      std::string message = kMsgPressKey;
+      show_status(screen, message);
+      wait_key(s.platform, d);
+      break;
+    }
+  }
+  return go(show_menu);
+}
+
+}  // namespace vx

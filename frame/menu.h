@@ -1,0 +1,31 @@
+#pragma once
+// The menu of voli41 and voli42, its dispatch, the hand-over to the other
+// program, the title screen and the quit sequence.
+
+#include "frame/session.h"
+#include "frame/working_file.h"
+
+namespace vx {
+
+Step show_menu(Session& s);
+Step dispatch_key(Session& s);  // acts on menuKey
+Step hand_over(Session& s);     // to the other program, with menuKey
+Step show_title_screen(Session& s);
+Step quit_program(Session& s);
+
+// The start-up of voli41 and voli42: defaults, the working file, then the
+// menu or at once the item the other program handed over.
+Step start_up(Session& s);
+
+// Rows 5 to 22 of the title screen, the same in every program.
+void write_title_text(Display& screen);
+inline const std::string kAuthorLine = "  Conception et programmation : l'equipe VOLIREX";
+inline const std::string kContactLine = "  Remarques et questions : aupres de l'equipe VOLIREX";
+
+Writer writer_of(const Session& s);
+
+// The screen of a menu item run in this program, or null while that item's
+// screen does not exist yet (its key then leads back to the menu).
+ScreenFn item_screen(const Session& s, char key);
+
+}  // namespace vx

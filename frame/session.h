@@ -1,0 +1,45 @@
+#pragma once
+// A running program of the system: its own FlightData, the platform, and the
+// screens it moves through. A screen draws, takes its keys and returns the
+// next screen; one loop runs them, so the stack never grows.
+
+#include <string>
+
+#include "model/flight_data.h"
+#include "platform/platform.h"
+#include "platform/program.h"
+
+namespace vx {
+
+enum class ProgramId { voli40, voli41, voli42 };
+
+struct Session;
+struct Step;
+using ScreenFn = Step (*)(Session&);
+
+// What a screen leads to: another screen, a hand-over, or the end.
+struct Step {
+  ScreenFn next = nullptr;
+  std::string hand_over_to;  // a program name
+  bool quit = false;
+};
+
+inline Step go(ScreenFn screen) { return Step{screen, "", false}; }
+
+struct Session {
+  Session(Platform& p, ProgramId id) : platform(p), program(id) {}
+  Platform& platform;
+  ProgramId program;
+  FlightData data;
+  int failureNumber = 0;  // the failure the error handler reports
+
+  Display& display() { return platform.display(); }
+  FileSystem& files() { return platform.files(); }
+  bool is_voli42() const { return program == ProgramId::voli42; }
+};
+
+// Runs screens from `first` until one hands over or quits; failures go to the
+// error handler and then the menu, a close request to the quit sequence.
+ProgramExit run_screens(Session& session, ScreenFn first);
+
+}  // namespace vx

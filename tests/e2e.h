@@ -1,0 +1,122 @@
+#pragma once
+// Runs a program of the build headless in a folder of its own and reads back
+// what it wrote: the screens, the drawing records, events.log, its files.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+namespace fs = std::filesystem;
+
+inline std::string read_text_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  std::string line;
+  while (std::getline(ss, line)) lines.push_back(line);
+  return lines;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+  fs::path dir;   // the working directory of the run
+  fs::path dump;  // dir / "dump"
+
+  std::string screen_name(int n) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d", n);
+    return name;
+  }
+  // The 25 rows of screen n, UTF-8.
+  std::vector<std::string> rows(int n) const { return split_lines(read_text_file(dump / (screen_name(n) + ".txt"))); }
+  // Row r (1-25) of screen n, without trailing spaces.
+  std::string row(int n, int r) const {
+    auto all = rows(n);
+    if (r < 1 || r > static_cast<int>(all.size())) return "<no row>";
+    std::string s = all[r - 1];
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  std::vector<std::string> gfx(int n) const { return split_lines(read_text_file(dump / (screen_name(n) + ".gfx"))); }
+  std::vector<std::string> events() const { return split_lines(read_text_file(dump / "events.log")); }
+  int screens() const {
+    int n = 0;
+    while (fs::exists(dump / (screen_name(n + 1) + ".txt"))) ++n;
+    return n;
+  }
+  int last() const { return screens(); }
+};
+
+inline fs::path bin_dir() { return fs::path(VOLIREX_BIN_DIR); }
+
+// A fresh empty folder under the test's temporary directory.
+inline fs::path fresh_dir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("volirex-test-" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Runs `program` (a path, or a name in the build folder) headless in `dir`,
+// typing `keys`. `env` adds or overrides variables; an empty value removes one.
+inline Outcome run_headless(const std::string& program, const std::string& keys, const fs::path& dir,
+                        const std::map<std::string, std::string>& env = {}, bool dump = true) {
+  Outcome run;
+  run.dir = dir;
+  run.dump = dir / "dump";
+  fs::path exe = program.find('/') == std::string::npos ? bin_dir() / program : fs::path(program);
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    auto eq = kv.find('=');
+    if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  vars["VOLIREX_DISPLAY"] = "headless";
+  vars["VOLIREX_KEYS"] = keys;
+  if (dump) vars["VOLIREX_DUMP"] = run.dump.string();
+  else vars.erase("VOLIREX_DUMP");
+  for (const auto& [k, v] : env) {
+    if (v.empty()) vars.erase(k);
+    else vars[k] = v;
+  }
+  std::vector<std::string> flat;
+  for (const auto& [k, v] : vars) flat.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& s : flat) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  fs::path err_file = dir / "stderr.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 2);
+    std::string path = exe.string();
+    char* argv[] = {path.data(), nullptr};
+    execve(path.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.err = read_text_file(err_file);
+  fs::remove(err_file);
+  return run;
+}
+
+}  // namespace vx::test

@@ -1,0 +1,421 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kNotFound = 53;
+constexpr int kInputPastEnd = 62;
+constexpr int kBadName = 64;
+constexpr int kPermission = 70;
+constexpr int kAccess = 75;
+constexpr int kPathNotFound = 76;
+constexpr int kDeviceIo = 57;
+constexpr int kDiskFull = 61;
+constexpr int kDeviceUnavailable = 68;
+
+constexpr std::size_t kChunk = 64;  // bytes per write call, so a failure can strike mid-file
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::string strip_trailing_spaces(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Upper case in code page 437: ASCII and the accented letters that have both
+// cases in the code page.
+unsigned char fold(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  switch (c) {
+    case 130: return 144;  // é É
+    case 135: return 128;  // ç Ç
+    case 129: return 154;  // ü Ü
+    case 132: return 142;  // ä Ä
+    case 134: return 143;  // å Å
+    case 145: return 146;  // æ Æ
+    case 148: return 153;  // ö Ö
+    case 164: return 165;  // ñ Ñ
+    default: return c;
+  }
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && upper(a) == upper(b);
+}
+
+// "*" any run of characters, "?" exactly one; case ignored.
+bool matches(const std::string& pattern, const std::string& name) {
+  std::string p = upper(pattern), n = upper(name);
+  std::size_t pi = 0, ni = 0, star = std::string::npos, resume = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
+      ++pi;
+      ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      resume = ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+fs::path as_directory(const fs::path& dir) { return dir.empty() ? fs::path(".") : dir; }
+
+bool is_host_directory(const fs::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The one place where host errors become failure numbers. A missing entry is
+// a missing file when its directory is there, otherwise a missing path.
+int failure_number(int err, const fs::path& path) {
+  switch (err) {
+    case ENOENT:
+      return is_host_directory(as_directory(path.parent_path())) ? kNotFound : kPathNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return kPathNotFound;
+    case EISDIR:
+      return kAccess;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return kPermission;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    case ENAMETOOLONG:
+    case EILSEQ:
+      return kBadName;
+    case ENXIO:
+    case ENODEV:
+      return kDeviceUnavailable;
+    default:
+      return kDeviceIo;
+  }
+}
+
+[[noreturn]] void raise_errno(int err, const fs::path& path) {
+  raise_failure(failure_number(err, path), path.string() + ": " + std::strerror(err));
+}
+
+// The names in a directory that code page 437 can spell, as (host name,
+// code page 437 name), in sorted order of the host names. Empty when the
+// directory cannot be read.
+std::vector<std::pair<std::string, std::string>> entries(const fs::path& dir) {
+  std::vector<std::pair<std::string, std::string>> out;
+  DIR* d = ::opendir(as_directory(dir).c_str());
+  if (!d) return out;
+  while (const dirent* e = ::readdir(d)) {
+    std::string host = e->d_name;
+    if (host == "." || host == "..") continue;
+    if (auto cp = utf8_to_cp437(host)) out.emplace_back(std::move(host), std::move(*cp));
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The host name of a component in dir: the exact name first, otherwise the
+// first in sorted order that differs only in case.
+std::optional<std::string> find_entry(const fs::path& dir, const std::string& component) {
+  auto list = entries(dir);
+  for (const auto& [host, cp] : list)
+    if (cp == component) return host;
+  for (const auto& [host, cp] : list)
+    if (same_ignoring_case(cp, component)) return host;
+  return std::nullopt;
+}
+
+// A DOS name as host path. An empty name stands for the drive's directory
+// when allowed (the directory part of a listing), and is a bad name otherwise.
+fs::path resolve_name(const std::string& name, bool allow_empty) {
+  std::string s = strip_trailing_spaces(name);
+  if (s.empty() && !allow_empty) raise_failure(kBadName, "empty file name");
+
+  fs::path base;  // empty: the current directory
+  std::size_t pos = 0;
+  if (s.size() >= 2 && s[1] == ':' &&
+      ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) {
+    char drive = static_cast<char>(fold(static_cast<unsigned char>(s[0])));
+    std::string var = std::string("VOLIREX_DRIVE_") + drive;
+    if (const char* dir = std::getenv(var.c_str()); dir && *dir) base = dir;
+    pos = 2;
+  }
+  // Without a directory of its own per drive, the top of a drive and its
+  // current directory are the same place.
+  if (pos < s.size() && is_separator(s[pos])) ++pos;
+
+  std::vector<std::string> components;
+  if (pos < s.size()) {
+    std::string rest = s.substr(pos);
+    std::size_t start = 0;
+    while (true) {
+      std::size_t end = start;
+      while (end < rest.size() && !is_separator(rest[end])) ++end;
+      components.push_back(strip_trailing_spaces(rest.substr(start, end - start)));
+      if (end == rest.size()) break;
+      start = end + 1;
+    }
+  }
+
+  fs::path out = base;
+  bool looking = true;  // stops at the first component that does not exist
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string& c = components[i];
+    if (c.empty()) {
+      if (i + 1 == components.size() && i > 0) break;  // "VOL\": the directory itself
+      raise_failure(kBadName, name);
+    }
+    if (c == ".") continue;
+    if (c == "..") raise_failure(kBadName, name);  // a typed name stays inside its drive
+    for (unsigned char ch : c)
+      if (ch == 0 || ch == 255 || ch == ':' || ch == '*' || ch == '?') raise_failure(kBadName, name);
+
+    std::optional<std::string> host;
+    if (looking) host = find_entry(out, c);
+    if (host) {
+      out /= *host;
+    } else {
+      looking = false;
+      out /= cp437_to_utf8(c);
+    }
+  }
+  return as_directory(out);
+}
+
+// Opens an existing regular file for reading.
+int open_for_reading(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) raise_errno(errno, path);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    raise_errno(err, path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    raise_failure(kAccess, path.string() + ": not a file");
+  }
+  return fd;
+}
+
+std::string temporary_name() {
+  static std::atomic<unsigned> counter{0};
+  return ".volirex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+// The host refuses to let us change this file (read-only file, directory or medium).
+void check_writable(const fs::path& path) {
+  if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    raise_errno(errno, path);
+}
+
+}  // namespace
+
+fs::path FileSystem::resolve(const std::string& name) const { return resolve_name(name, false); }
+
+std::vector<std::uint8_t> FileSystem::read(const std::string& name) const {
+  fs::path path = resolve(name);
+  int fd = open_for_reading(path);
+  std::vector<std::uint8_t> out;
+  std::uint8_t buffer[4096];
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      raise_errno(err, path);
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return out;
+}
+
+void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+  fs::path target = resolve(name);
+  struct stat st;
+  bool existed = false;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) raise_failure(kAccess, target.string() + ": not a file");
+    existed = true;
+    check_writable(target);
+  } else if (errno != ENOENT) {
+    raise_errno(errno, target);
+  }
+
+  fs::path dir = as_directory(target.parent_path());
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = dir / temporary_name();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) raise_errno(errno, target);
+  }
+  // The new file takes the place of the old one with the old one's permissions.
+  if (existed) (void)::fchmod(fd, st.st_mode & 07777);
+
+  try {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      if (write_fault) write_fault(done);
+      std::size_t n = std::min(kChunk, bytes.size() - done);
+      ssize_t w = ::write(fd, bytes.data() + done, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        raise_errno(errno, target);
+      }
+      done += static_cast<std::size_t>(w);
+    }
+    if (::fsync(fd) != 0) raise_errno(errno, target);
+    int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) raise_errno(errno, target);
+    if (::rename(temp.c_str(), target.c_str()) != 0) raise_errno(errno, target);
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+
+  // The rename itself made durable; the file is already in place, so a
+  // failure here changes nothing the pilot could act on.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+bool FileSystem::exists(const std::string& name) const {
+  fs::path path = resolve(name);
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void FileSystem::check_readable(const std::string& name) const {
+  ::close(open_for_reading(resolve(name)));
+}
+
+void FileSystem::remove(const std::string& name) const {
+  fs::path path = resolve(name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) raise_errno(errno, path);
+  if (S_ISDIR(st.st_mode)) raise_failure(kAccess, path.string() + ": a directory");
+  if (S_ISREG(st.st_mode)) check_writable(path);
+  if (::unlink(path.c_str()) != 0) raise_errno(errno, path);
+}
+
+std::vector<std::string> FileSystem::list(const std::string& pattern) const {
+  std::string s = strip_trailing_spaces(pattern);
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (is_separator(s[i])) cut = i + 1;
+  if (cut == 0 && s.size() >= 2 && s[1] == ':') cut = 2;
+  std::string mask = s.substr(cut);
+  if (mask.empty()) mask = "*";
+
+  fs::path dir = resolve_name(s.substr(0, cut), true);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) raise_failure(kPathNotFound, dir.string());
+  if (!S_ISDIR(st.st_mode)) raise_failure(kPathNotFound, dir.string() + ": not a directory");
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) raise_errno(errno, dir / "*");
+  ::closedir(d);
+
+  std::vector<std::string> names;
+  for (const auto& [host, cp] : entries(dir)) {
+    if (host.front() == '.') continue;  // the host's hidden files, our temporary ones among them
+    struct stat fst;
+    if (::stat((dir / host).c_str(), &fst) != 0 || !S_ISREG(fst.st_mode)) continue;
+    if (matches(mask, cp)) names.push_back(upper(cp));
+  }
+  std::sort(names.begin(), names.end());
+
+  // Columns of 16; a long name takes as many columns as it needs. Lines stay
+  // within 79 characters so that writing one never wraps onto the next row.
+  constexpr std::size_t kColumn = 16, kWidth = 79;
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::string n : names) {
+    if (n.size() > kWidth) n.resize(kWidth);
+    if (!line.empty()) {
+      std::size_t at = (line.size() / kColumn + 1) * kColumn;
+      if (at + n.size() <= kWidth) {
+        line.resize(at, ' ');
+        line += n;
+        continue;
+      }
+      lines.push_back(line);
+    }
+    line = n;
+  }
+  if (!line.empty()) lines.push_back(line);
+  lines.push_back(std::to_string(names.size()) + " fichier(s)");
+  return lines;
+}
+
+std::string ByteReader::text(std::size_t count) {
+  if (count > remaining()) raise_failure(kInputPastEnd, "end of file");
+  std::string out(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                  bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + count));
+  pos_ += count;
+  return out;
+}
+
+float ByteReader::single() {
+  if (remaining() < 4) raise_failure(kInputPastEnd, "end of file");
+  std::uint32_t bits = 0;
+  for (int k = 3; k >= 0; --k) bits = (bits << 8) | bytes_[pos_ + static_cast<std::size_t>(k)];
+  pos_ += 4;
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void append_single(std::vector<std::uint8_t>& out, float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(bits >> (8 * k)));
+}
+
+void append_text(std::vector<std::uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+}  // namespace vx

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -102,6 +103,13 @@ inline const std::string kPromptChooseLine = "  taper la premiere lettre de la l
 inline const std::string kMsgOneMoment = "   un instant ...";
 inline const std::string kMsgPressKey = "  taper une touche pour continuer";
 inline const std::string kWorkFileName = "vlx.vlx";
+
+// A text held at a fixed width (wing name 20, data file name 30): cut, or
+// padded on the right with spaces.
+std::string pad_text(const std::string& text, std::size_t width);
+
+// Number of polar points the tables hold: speedCount, within 0..kSpeedSlots.
+int speed_points(const FlightData& d);
 
 // Every field to its default, with the default polar of the "Sensor 510 X vg".
 void set_defaults(FlightData& d);

@@ -25,13 +25,16 @@ class Display {
   // column 1. The world window stays as it was.
   void clear();
 
-  // Text. Rows and columns count from 1.
+  // Text. Rows and columns count from 1; a cell outside the grid fails with 5.
   void locate(int row, int column);
   int cursor_row() const;
   int cursor_column() const;
   // Writes code page 437 bytes at the cursor. Reaching column 80 wraps to
   // column 1 of the next row; a wrap or line end on row 24 scrolls rows 1-24
-  // (text and pixels) up one row. Row 25 never scrolls.
+  // (text and pixels) up one row. Row 25 never scrolls: there a wrap or line
+  // end goes back to column 1 of row 25. The wrap after column 80 waits for
+  // the next character, so 80 characters and a line end take one row; while
+  // it waits the cursor reads as column 1 of the row it will go to.
   void print(std::string_view text);
   void new_line();
   // The character of a cell (a space where nothing was written) and whether
@@ -67,6 +70,10 @@ class Display {
 
  private:
   void put_char(int row, int column, std::uint8_t code);
+  void advance_line();
+  void check_cell(int row, int column) const;
+  double to_pixel_x(float x) const;  // world to pixel space, not rounded
+  double to_pixel_y(float y) const;
   void scroll();
   void set_pixel(int x, int y);
   void record(std::string entry);

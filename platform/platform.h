@@ -35,7 +35,8 @@ class Platform {
   virtual void finish(int status) { (void)status; }
 
   // The print-screen service: the picture as volirex-NNNN.png in the current
-  // directory, the first free number. Returns the file name written.
+  // directory, the first free number. Returns the file name written, or an
+  // empty name when the picture cannot be written there.
   std::string print_screen();
 
  protected:

@@ -1,13 +1,43 @@
 // The screens the menu items open in this program. An item whose screen is
 // not there yet leads back to the menu.
 
+#include "console/prompts.h"
 #include "frame/menu.h"
 
 namespace vx {
 
+namespace {
+
+// The wing prompts take their input over the value on the menu row.
+Step menu_ballast(Session& s) {
+  enter_ballast(s.platform, s.data, 9.0f, 9.0f);
+  return go(show_menu);
+}
+
+Step menu_wing_name(Session& s) {
+  enter_wing_name(s.platform, s.data);
+  return go(show_menu);
+}
+
+Step menu_load(Session& s) {
+  enter_load(s.platform, s.data);
+  return go(show_menu);
+}
+
+Step menu_vne(Session& s) {
+  enter_vne(s.platform, s.data);
+  return go(show_menu);
+}
+
+}  // namespace
+
 ScreenFn item_screen(const Session& s, char key) {
-  (void)s;
+  const bool v41 = s.program == ProgramId::voli41;
   switch (key) {
+    case 'b': return menu_ballast;
+    case 'a': return v41 ? menu_wing_name : nullptr;
+    case 'c': return v41 ? menu_load : nullptr;
+    case 'm': return v41 ? menu_vne : nullptr;
     default: return nullptr;
   }
 }

@@ -88,6 +88,8 @@ struct FlightData {
   float bestFinalIndex = 0.0f;
 
   // Fields added by later screens go below, each with its unit.
+  float chosenSpeedIndex = 0.0f;  // the polar point chosen by its speed
+  float chosenSpeed = 0.0f;       // mph
 };
 
 // Dash patterns that tell curves apart, in order; the last is solid.

@@ -275,5 +275,55 @@ TEST(StartUp, AVersion12FileIsAccepted) {
   EXPECT_EQ(run.row(1, 1), "                           VOLIREX 1.1");
 }
 
+TEST(Menu, WingPromptsOnTheMenuRows) {
+  struct Case {
+    std::string program, keys;
+    int row;
+    std::string shown;
+    int beeps;
+  };
+  const std::vector<Case> cases = {
+      {"voli41", "m55", 7, "Max. Vne 55 mph", 0},
+      {"voli41", "m56", 7, "Max. Vne 45 mph", 1},
+      {"voli41", "b100<Esc>", 9, "Ballast   0 lb", 1},
+      {"voli41", "b100-20", 9, "Ballast -20 lb", 1},
+      {"voli41", "aAtos<Enter>", 4, "Aile Atos", 0},
+      {"voli41", "c180", 8, "Charge 180 lb", 0},
+      {"voli42", "b40<Enter>", 9, "Ballast  40 lb", 0},
+      {"voli42", "aAtos<Enter>", 4, "Aile Atos", 0},  // through voli41
+      {"voli42", "m30", 7, "Max. Vne 30 mph", 0},
+  };
+  for (const auto& c : cases) {
+    fs::path dir = fresh_dir("prompt");
+    put_working_file(dir);
+    Outcome run = run_headless(c.program, c.keys, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const int last = run.last();
+    EXPECT_EQ(run.row(last, c.row), c.shown) << c.program << " " << c.keys;
+    auto events = run.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "beep"), c.beeps) << c.program << " " << c.keys;
+  }
+  // A short name is held padded to 20, so voli41 shows the spaces and the
+  // wing lines count as changed.
+  fs::path dir = fresh_dir("prompt-name");
+  put_working_file(dir);
+  Outcome run = run_headless("voli41", "aAtos<Enter>", dir);
+  EXPECT_EQ(padded_row(run, run.last(), 4).substr(0, 26), "Aile Atos                 ");
+  EXPECT_EQ(run.row(run.last(), 22), "Sauvegarder les changements");
+  // The field opens over the value: five characters after "Aile ".
+  EXPECT_EQ(run.row(2, 4), "Aile ____________________");
+  EXPECT_EQ(run.row(2, 25), " inscrire le nom de l'aile");
+}
+
+TEST(Menu, BallastShiftsTheFiguresOfTheMenu) {
+  fs::path dir = fresh_dir("ballast");
+  put_working_file(dir);
+  Outcome run = run_headless("voli41", "b40<Enter>", dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.row(run.last(), 5), "        L/D max = 10.45 @  28  mph");
+  EXPECT_EQ(run.row(run.last(), 9), "Ballast  40 lb");
+  EXPECT_EQ(run.row(run.last(), 22), "Sauvegarder");
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -1,0 +1,16 @@
+#pragma once
+// The panel of the analysis screens, rows 2 to 17 at the left: the wing and
+// the conditions the analysis of screenMode uses. Each condition line starts
+// with the letter of its prompt, whose field opens over the value (indent 0).
+
+#include "model/flight_data.h"
+#include "platform/display.h"
+
+namespace vx {
+
+// Recomputes the best glide and the minimum sink (ldMax and minSink keep the
+// 2-decimal rounding of their display; goalDistance its 1 decimal in mode "b").
+// indent: spaces before the labels of rows 6 to 17.
+void draw_parameter_panel(Display& display, FlightData& d, float indent);
+
+}  // namespace vx

@@ -1,0 +1,203 @@
+#include "console/prompts.h"
+
+#include <cmath>
+#include <functional>
+
+#include "console/fields.h"
+#include "model/polar.h"
+
+namespace vx {
+
+namespace {
+
+constexpr float kNoEntry = 100000.0f;
+
+// Stale flags by number: 1 goal, 2 X-C, 3 ballast goal, 4 ballast X-C, 5 ring.
+enum : unsigned { kGoal = 1, kXc = 2, kBallastGoal = 4, kBallastXc = 8, kRing = 16 };
+constexpr unsigned kCrossCountry = kGoal | kXc | kBallastGoal | kBallastXc;
+
+void mark_stale(FlightData& d, unsigned flags) {
+  if (flags & kGoal) d.staleGoal = 1.0f;
+  if (flags & kXc) d.staleXc = 1.0f;
+  if (flags & kBallastGoal) d.staleBallastGoal = 1.0f;
+  if (flags & kBallastXc) d.staleBallastXc = 1.0f;
+  if (flags & kRing) d.staleRing = 1.0f;
+}
+
+struct ConditionPrompt {
+  const char* status;
+  const std::string* unit;
+  float row, column, length;
+  std::function<bool(const FlightData&, float)> accepted;
+  float FlightData::*value;
+  unsigned stale;
+};
+
+void run_condition(Platform& p, FlightData& d, const ConditionPrompt& prompt) {
+  show_status_value(p.display(), std::string(prompt.status) + (prompt.unit ? *prompt.unit : ""));
+  const float v = read_number_field_value(p, prompt.row, prompt.column, prompt.length, kNoEntry);
+  if (v == kNoEntry) return;
+  if (!prompt.accepted(d, v)) {
+    p.beep();
+    return;
+  }
+  if (v != d.*prompt.value) mark_stale(d, prompt.stale);
+  d.*prompt.value = v;
+}
+
+float top_speed(const FlightData& d) { return d.speedTable[speed_points(d)]; }
+
+}  // namespace
+
+void enter_cloud_base(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire l'altitude de la base des nuages", nullptr, 8, 12, 5,
+                 [](const FlightData& f, float v) { return v > f.minimumAltitude && v > f.startAltitude; },
+                 &FlightData::cloudBase, kCrossCountry});
+}
+
+void enter_start_altitude(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire l'altitude du depart", nullptr, 9, 8, 5,
+                 [](const FlightData& f, float v) { return v > f.minimumAltitude && v < f.cloudBase; },
+                 &FlightData::startAltitude, kCrossCountry});
+}
+
+void enter_thermal_lift(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire le taux d'ascendance des thermiques ( LIFT ) en", &kUnitFpm, 12, 22, 5,
+                 [](const FlightData&, float v) { return v >= 0.0f && v <= 5000.0f; }, &FlightData::thermalLift,
+                 kCrossCountry});
+}
+
+void enter_thermal_spacing(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire la distance entre les thermiques", nullptr, 13, 11, 3,
+                 [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::thermalSpacing, kCrossCountry});
+}
+
+void enter_wind(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire la vitesse du vent horizontal ( - de face )  en", &kUnitMph, 14, 6, 3,
+                 [](const FlightData& f, float v) { return v < top_speed(f); }, &FlightData::windSpeed,
+                 kCrossCountry | kRing});
+}
+
+void enter_air_sink(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire le taux de descendance (SINK) entre les thermiques en", &kUnitFpm, 15, 6, 5,
+                 [](const FlightData&, float) { return true; }, &FlightData::sinkBetweenThermals,
+                 kCrossCountry | kRing});
+}
+
+void enter_goal_distance(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire la distance du BUT a parcourir", nullptr, 17, 10, 5,
+                 [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::goalDistance,
+                 kGoal | kBallastGoal});
+}
+
+void enter_thermal_minutes(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire le temps d'activite thermique apres laquelle l'ascendance est nulle", nullptr, 17, 30, 3,
+                 [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::thermalMinutes,
+                 kXc | kBallastXc});
+}
+
+void enter_polar_wind_horizontal(Platform& p, FlightData& d) {
+  run_condition(p, d,
+                {" inscrire la vitesse du vent horizontal ( - de face )  en", &kUnitMph, 17, 17, 3,
+                 [](const FlightData& f, float v) { return v < top_speed(f); }, &FlightData::polarWindHorizontal,
+                 kCrossCountry});
+}
+
+void enter_ballast(Platform& p, FlightData& d, float row, float column) {
+  show_status_value(p.display(), "    inscrire le poids du ballast en lb ET CHANGER LA POLAIRE");
+  for (;;) {
+    const float v = read_number_field_value(p, row, column, 3.0f, 1000000.0f);
+    if (v == 1000000.0f) return;
+    if (std::fabs(v) >= 100.0f) {
+      p.beep();
+      continue;  // the same field again; the status line stays
+    }
+    apply_ballast(d, v);
+    return;
+  }
+}
+
+void enter_wing_name(Platform& p, FlightData& d) {
+  show_status_value(p.display(), " inscrire le nom de l'aile");
+  const std::string t = read_text_field_value(p, 4.0f, 6.0f, 20.0f);
+  if (t == kEscapeKey || t.empty()) return;
+  // Compared unpadded: a short name always counts as a change.
+  if (t != d.wingName) {
+    d.wingName = pad_text(t, 20);
+    d.changedFlag = 1.0f;
+    d.staleGoal = 1.0f;
+    d.staleXc = 1.0f;
+  }
+}
+
+void enter_vne(Platform& p, FlightData& d) {
+  show_status_value(p.display(), "  inscrire la vitesse Vne = Vitesse a Ne pas Exceder");
+  const float v = read_number_field_value(p, 7.0f, 10.0f, 2.0f, -1.0f);
+  if (v < 0.0f) return;
+  if (v > 55.0f) {
+    p.beep();
+    return;
+  }
+  if (v != d.vne) {
+    d.vne = v;
+    d.changedFlag = 1.0f;
+  }
+}
+
+void enter_load(Platform& p, FlightData& d) {
+  show_status_value(p.display(), "    inscrire la charge en lb. SANS CHANGER LA POLAIRE");
+  const float v = read_number_field_value(p, 8.0f, 8.0f, 3.0f, -1.0f);
+  if (v < 0.0f) return;
+  if (v != d.load) {
+    d.load = v;
+    d.changedFlag = 1.0f;
+  }
+}
+
+void enter_polar_wind_vertical(Platform& p, FlightData& d) {
+  for (;;) {
+    show_status_value(p.display(), " inscrire la vitesse VERTICALE du vent ( - descendant )  en" + kUnitFpm);
+    const float v = read_number_field_value(p, 18.0f, 15.0f, 5.0f, 10000.0f);
+    if (v == 10000.0f) return;
+    d.minSink = find_min_sink(d);
+    if (!(v < -d.minSink)) {
+      p.beep();
+      continue;
+    }
+    if (std::fabs(v) > 5000.0f) {
+      p.beep();
+      return;
+    }
+    d.polarWindVertical = v;
+    return;
+  }
+}
+
+void choose_speed(Platform& p, FlightData& d, float row, float column) {
+  const float v = std::floor(read_number_field_value(p, row, column, 4.0f, 10000.0f));
+  if (v == 10000.0f) return;
+  const int n = speed_points(d);
+  if (v > d.speedTable[n] || v < d.speedTable[1]) {
+    p.beep();
+    return;
+  }
+  int found = 0;
+  for (int i = 1; i <= n; ++i)
+    if (std::floor(d.speedTable[i]) == v) found = i;  // the last such point counts
+  if (found == 0) {
+    p.beep();
+    return;
+  }
+  d.chosenSpeedIndex = static_cast<float>(found);
+  d.chosenSpeed = d.speedTable[found];
+}
+
+}  // namespace vx

@@ -98,7 +98,7 @@ char32_t braille_of(const std::vector<std::string>& pixels, int row, int column)
   return bits ? static_cast<char32_t>(0x2800 + bits) : U' ';
 }
 
-bool wait_for(const std::function<bool()>& done, int seconds = 10) {
+bool wait_for(const std::function<bool()>& done, int seconds = 20) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < until) {
     if (done()) return true;

@@ -33,6 +33,12 @@ struct Session {
   FlightData data;
   int failureNumber = 0;  // the failure the error handler reports
 
+  // The cruise speed screen between its steps: the variation shown (its
+  // index in kVariations) and the second pass's range (mph).
+  int cruiseVariation = 0;
+  bool secondPass = false;
+  float passBottom = 0.0f, passTop = 0.0f, passGreatest = 0.0f;
+
   Display& display() { return platform.display(); }
   FileSystem& files() { return platform.files(); }
   bool is_voli42() const { return program == ProgramId::voli42; }

@@ -90,6 +90,11 @@ struct FlightData {
   // Fields added by later screens go below, each with its unit.
   float chosenSpeedIndex = 0.0f;  // the polar point chosen by its speed
   float chosenSpeed = 0.0f;       // mph
+  // The cruise speed curve last computed: its optimum and maximum (mph), and
+  // the top of the entry-altitude graph (ft).
+  float optimumIndex = 1.0f;
+  float maximum = 0.0f;
+  float maxEntryAltitude = 1.0f;
 };
 
 // Dash patterns that tell curves apart, in order; the last is solid.

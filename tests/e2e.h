@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,6 +63,17 @@ struct Outcome {
   }
   int last() const { return screens(); }
 };
+
+// The folders of one test process go when it ends, unless
+// VOLIREX_KEEP_TEST_DIRS is set (to look at the screens of a failure).
+struct TestDirCleanup {
+  ~TestDirCleanup() {
+    if (std::getenv("VOLIREX_KEEP_TEST_DIRS")) return;
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / ("volirex-test-" + std::to_string(getpid())), ec);
+  }
+};
+inline TestDirCleanup test_dir_cleanup;
 
 inline fs::path bin_dir() { return fs::path(VOLIREX_BIN_DIR); }
 

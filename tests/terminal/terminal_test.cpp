@@ -129,7 +129,11 @@ class TerminalTest : public ::testing::Test {
     fs::remove_all(base_);
   }
 
-  Result tmux(const std::string& args) { return run("tmux -u -L " + quote(socket_) + " -f /dev/null " + args); }
+  // Each session has a server of its own: a server just told to stop may
+  // still hold its socket when the next session starts.
+  Result tmux(const std::string& args) {
+    return run("tmux -u -L " + quote(socket_ + "-" + std::to_string(run_)) + " -f /dev/null " + args);
+  }
 
   // The fixture in a new session of the given size. The shell around it
   // records the terminal's modes before and after, then stays, so that the

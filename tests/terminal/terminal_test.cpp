@@ -118,8 +118,7 @@ class TerminalTest : public ::testing::Test {
                                  << version.output;
     ::unsetenv("TMUX");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    socket_ = "volirex-terminal-" + std::to_string(getpid()) + "-" + name;
-    base_ = fs::temp_directory_path() / socket_;
+    base_ = fs::temp_directory_path() / ("volirex-terminal-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(base_);
     fs::create_directories(base_);
   }
@@ -129,10 +128,11 @@ class TerminalTest : public ::testing::Test {
     fs::remove_all(base_);
   }
 
-  // Each session has a server of its own: a server just told to stop may
-  // still hold its socket when the next session starts.
+  // Each session has a server of its own, its socket in the test's folder: a
+  // server just told to stop may still hold its socket when the next starts.
   Result tmux(const std::string& args) {
-    return run("tmux -u -L " + quote(socket_ + "-" + std::to_string(run_)) + " -f /dev/null " + args);
+    return run("tmux -u -S " + quote((base_ / ("tmux-" + std::to_string(run_))).string()) + " -f /dev/null " +
+               args);
   }
 
   // The fixture in a new session of the given size. The shell around it
@@ -259,7 +259,6 @@ class TerminalTest : public ::testing::Test {
     EXPECT_EQ(pane_format("#{alternate_on}"), "0") << "still on the alternate screen";
   }
 
-  std::string socket_;
   fs::path base_;
   fs::path dir_;
   int run_ = 0;

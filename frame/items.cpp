@@ -2,6 +2,7 @@
 // not there yet leads back to the menu.
 
 #include "console/prompts.h"
+#include "cruise/cruise_screen.h"
 #include "frame/menu.h"
 
 namespace vx {
@@ -38,6 +39,7 @@ ScreenFn item_screen(const Session& s, char key) {
     case 'a': return v41 ? menu_wing_name : nullptr;
     case 'c': return v41 ? menu_load : nullptr;
     case 'm': return v41 ? menu_vne : nullptr;
+    case 'v': return cruise_screen;
     default: return nullptr;
   }
 }

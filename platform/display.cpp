@@ -51,6 +51,14 @@ Display::Display()
   clear();
 }
 
+void Display::reset() {
+  left_ = 0.0f;
+  bottom_ = 199.0f;
+  right_ = 639.0f;
+  top_ = 0.0f;
+  clear();
+}
+
 void Display::clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   std::fill(chars_.begin(), chars_.end(), ' ');

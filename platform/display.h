@@ -24,6 +24,9 @@ class Display {
   // Clears text, pixels and the drawing record; the cursor goes to row 1,
   // column 1. The world window stays as it was.
   void clear();
+  // The screen as a program finds it when it starts: cleared, with the
+  // physical window (x 0..639, y 0..199 from the top).
+  void reset();
 
   // Text. Rows and columns count from 1; a cell outside the grid fails with 5.
   void locate(int row, int column);

@@ -19,6 +19,7 @@ int run_programs(Platform& platform, const ProgramRegistry& registry, const std:
       {
         // The program is gone, and its files with it, before the next starts.
         platform.program_started(next);
+        platform.display().reset();
         std::unique_ptr<Program> program = found->second(platform);
         exit = program->run();
       }

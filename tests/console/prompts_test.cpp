@@ -255,7 +255,9 @@ TEST(ParameterPanel, RowsByModeAndIndent) {
     c.change(d);
     draw_parameter_panel(screen, d, c.indent);
     for (const auto& [r, text] : c.rows) EXPECT_EQ(row_of(screen, r), text) << c.mode << " row " << r;
-    if (c.mode == "m" && c.rows.size() > 10) EXPECT_EQ(screen.row_text(15).substr(0, 13), "Sink nul     ");
+    if (c.mode == "m" && c.rows.size() > 10) {
+      EXPECT_EQ(screen.row_text(15).substr(0, 13), "Sink nul     ");
+    }
   }
 }
 

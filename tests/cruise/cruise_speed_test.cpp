@@ -80,10 +80,12 @@ TEST(CruiseSpeeds, EdgeCases) {
     compute_cruise_speeds(b);
     compute_cruise_speeds(c);
     for (int i = 6; i <= 35; ++i) {
-      if (a.cruiseSpeedTable[i] != 0.0f && b.cruiseSpeedTable[i] != 0.0f)
+      if (a.cruiseSpeedTable[i] != 0.0f && b.cruiseSpeedTable[i] != 0.0f) {
         EXPECT_NEAR(a.cruiseSpeedTable[i], b.cruiseSpeedTable[i], 1e-3f) << i;
-      if (a.cruiseSpeedTable[i] != 0.0f && c.cruiseSpeedTable[i] != 0.0f)
+      }
+      if (a.cruiseSpeedTable[i] != 0.0f && c.cruiseSpeedTable[i] != 0.0f) {
         EXPECT_NEAR(a.cruiseSpeedTable[i], c.cruiseSpeedTable[i], 1e-3f) << i;
+      }
     }
   }
 }

@@ -1,0 +1,444 @@
+// volirex-calc run as a program: its JSON members and shapes, its figures
+// against the same library functions called here on the same data (so they
+// must be the very same singles), a few figures worked by hand, and its
+// errors and statuses.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "console/parameter_panel.h"
+#include "crosscountry/optimum.h"
+#include "crosscountry/simulation.h"
+#include "cruise/graph_frames.h"
+#include "e2e.h"
+#include "frame/working_file.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
+#include "platform/display.h"
+
+namespace vx {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct CalcRun {
+  int status = -1;
+  std::string out, err;
+  json result() const { return json::parse(out); }
+};
+
+// Runs the built tool in `dir` with these arguments.
+CalcRun calc(const std::vector<std::string>& args, const fs::path& dir = test::fresh_dir("calc")) {
+  const fs::path exe = test::bin_dir() / "volirex-calc";
+  const fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
+  std::vector<std::string> argv_text{exe.string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) _exit(127);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  CalcRun run;
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.out = test::read_text_file(outFile);
+  run.err = test::read_text_file(errFile);
+  return run;
+}
+
+float single(const json& v) { return static_cast<float>(v.get<double>()); }
+
+std::vector<std::string> keys_of(const json& object) {
+  std::vector<std::string> k;
+  for (auto it = object.begin(); it != object.end(); ++it) k.push_back(it.key());
+  std::sort(k.begin(), k.end());
+  return k;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+const std::vector<std::string> kTableKeys = {"arrivalAltitudeTable", "flightTimeTable", "cycleCountTable",
+                                             "climbToTable",         "finalLegCodeTable", "finalSpeedTable"};
+
+// ---- the same computations, called here ----------------------------------------------
+
+FlightData defaults() {
+  FlightData d;
+  set_defaults(d);
+  return d;
+}
+
+struct Library {
+  FlightData d;
+  OptimumResults r;
+};
+
+Library library_polar(FlightData d) {
+  find_best_glide(d, 0.0f, 0.0f);
+  d.minSink = find_min_sink(d);
+  return {d, {}};
+}
+
+// The course summary screen, then its results screen with stale results.
+Library library_course(FlightData d) {
+  Display screen;
+  d.screenMode = "b";
+  draw_parameter_panel(screen, d, 0.0f);
+  best_final_leg(d, d.startAltitude, d.goalDistance);
+  draw_altitude_frame(screen, d, d.cloudBase);
+  simulate_course_to_goal(d, &screen);
+  Library lib{d, {}};
+  find_course_optimum(lib.d, lib.r);
+  draw_parameter_panel(screen, lib.d, 0.0f);
+  best_final_leg(lib.d, lib.d.startAltitude, lib.d.goalDistance);
+  return lib;
+}
+
+Library library_xc(FlightData d) {
+  Display screen;
+  d.screenMode = "x";
+  draw_parameter_panel(screen, d, 0.0f);
+  draw_altitude_frame(screen, d, d.cloudBase);
+  simulate_xc_distance(d, &screen);
+  Library lib{d, {}};
+  find_xc_optimum(lib.d, lib.r);
+  return lib;
+}
+
+void expect_table(const json& got, const SpeedTable& want, const std::string& what) {
+  ASSERT_TRUE(got.is_array()) << what;
+  ASSERT_EQ(got.size(), 35u) << what;
+  for (int i = 1; i <= 35; ++i) EXPECT_EQ(single(got[i - 1]), want[i]) << what << "(" << i << ")";
+}
+
+void expect_trajectory(const json& got, const FlightData& d, const TrajectoryTable& want, const std::string& what) {
+  ASSERT_EQ(got.size(), 35u) << what;
+  for (int i = 1; i <= 35; ++i) {
+    const json& cycles = got[i - 1];
+    ASSERT_EQ(cycles.size(), static_cast<std::size_t>(idx(d.cycleCountTable[i]))) << what << " speed " << i;
+    for (std::size_t c = 1; c <= cycles.size(); ++c) {
+      ASSERT_EQ(cycles[c - 1].size(), 3u);
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(single(cycles[c - 1][k - 1]), want[i][c][k]) << what << " speed " << i << " cycle " << c;
+    }
+  }
+}
+
+void expect_values(const json& got, const std::vector<std::pair<std::string, float>>& want, const std::string& what) {
+  for (const auto& [key, value] : want) EXPECT_EQ(single(got.at(key)), value) << what << " " << key;
+}
+
+// ---- members, shapes, figures --------------------------------------------------------
+
+struct Conditions {
+  std::string name;
+  std::vector<std::string> sets;        // as given to --set, in order
+  std::function<void(FlightData&)> same;  // the same change on the data here
+};
+
+TEST(Calc, EveryAnalysisMatchesTheLibraryUnderManyConditions) {
+  const std::vector<Conditions> cases = {
+      {"defaults", {}, [](FlightData&) {}},
+      {"headwind", {"windSpeed=-10"}, [](FlightData& d) { d.windSpeed = -10.0f; }},
+      {"tailwind", {"windSpeed=+10"}, [](FlightData& d) { d.windSpeed = 10.0f; }},
+      {"ballast", {"ballast=30"}, [](FlightData& d) { apply_ballast(d, 30.0f); }},
+      {"sink between thermals", {"sinkBetweenThermals=100"}, [](FlightData& d) { d.sinkBetweenThermals = 100.0f; }},
+      {"goal within reach", {"goalDistance=8"}, [](FlightData& d) { d.goalDistance = 8.0f; }},
+      {"weak lift, long activity",
+       {"thermalLift=400", "thermalMinutes=180", "cloudBase=4500"},
+       [](FlightData& d) {
+         d.thermalLift = 400.0f;
+         d.thermalMinutes = 180.0f;
+         d.cloudBase = 4500.0f;
+       }},
+      // The point is changed first, then the whole polar shifts with it.
+      {"polar point then ballast",
+       {"sinkTable.11=-230", "ballast=40"},
+       [](FlightData& d) {
+         d.sinkTable[11] = -230.0f;
+         apply_ballast(d, 40.0f);
+       }},
+  };
+  for (const Conditions& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args;
+    for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
+    args.insert(args.end(), {"polar", "course", "xc"});
+    const CalcRun run = calc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const json j = run.result();
+    EXPECT_EQ(keys_of(j), sorted({"polar", "course", "xc"}));
+
+    FlightData start = defaults();
+    c.same(start);
+
+    const Library p = library_polar(start);
+    EXPECT_EQ(keys_of(j["polar"]), sorted({"bestGlideIndex", "ldMax", "ldMaxSpeed", "tangentSlope",
+                                           "tangentIntercept", "minSink", "minSinkSpeed"}));
+    expect_values(j["polar"],
+                  {{"bestGlideIndex", p.d.bestGlideIndex}, {"ldMax", p.d.ldMax}, {"ldMaxSpeed", p.d.ldMaxSpeed},
+                   {"tangentSlope", p.d.tangentSlope}, {"tangentIntercept", p.d.tangentIntercept},
+                   {"minSink", p.d.minSink}, {"minSinkSpeed", p.d.minSinkSpeed}},
+                  "polar");
+
+    const Library cs = library_course(start);
+    const json& course = j["course"];
+    std::vector<std::string> courseKeys = kTableKeys;
+    courseKeys.insert(courseKeys.end(),
+                      {"trajectoryTop", "trajectoryBottom", "optimumTime", "maxFlightTime", "optimumIndex",
+                       "optimumSpeed", "optimumCycles", "optimumClimbTo", "maxArrivalAltitude", "chosenSpeed",
+                       "chosenSpeedIndex", "bestFinalIndex", "bestFinalTime", "finalLegCode", "finalAltitude"});
+    EXPECT_EQ(keys_of(course), sorted(courseKeys));
+    expect_table(course["arrivalAltitudeTable"], cs.d.arrivalAltitudeTable, "course arrival");
+    expect_table(course["flightTimeTable"], cs.d.flightTimeTable, "course time");
+    expect_table(course["cycleCountTable"], cs.d.cycleCountTable, "course cycles");
+    expect_table(course["climbToTable"], cs.d.climbToTable, "course climb-to");
+    expect_table(course["finalLegCodeTable"], cs.d.finalLegCodeTable, "course code");
+    expect_table(course["finalSpeedTable"], cs.d.finalSpeedTable, "course final speed");
+    expect_trajectory(course["trajectoryTop"], cs.d, cs.d.trajectoryTop, "course top");
+    expect_trajectory(course["trajectoryBottom"], cs.d, cs.d.trajectoryBottom, "course bottom");
+    expect_values(course,
+                  {{"optimumTime", cs.r.optimumTime}, {"maxFlightTime", cs.r.maxFlightTime},
+                   {"optimumIndex", cs.r.optimumIndex}, {"optimumSpeed", cs.r.optimumSpeed},
+                   {"optimumCycles", cs.r.optimumCycles}, {"optimumClimbTo", cs.r.optimumClimbTo},
+                   {"maxArrivalAltitude", cs.r.maxArrivalAltitude}, {"chosenSpeed", cs.d.chosenSpeed},
+                   {"chosenSpeedIndex", cs.d.chosenSpeedIndex}, {"bestFinalIndex", cs.d.bestFinalIndex},
+                   {"bestFinalTime", cs.d.bestFinalTime}, {"finalLegCode", cs.d.finalLegCode},
+                   {"finalAltitude", cs.d.finalAltitude}},
+                  "course");
+
+    const Library x = library_xc(start);
+    const json& xcj = j["xc"];
+    std::vector<std::string> xcKeys = kTableKeys;
+    xcKeys.insert(xcKeys.end(), {"xcDistanceTable", "trajectoryTop", "trajectoryBottom", "optimumDistance",
+                                 "minDistance", "maxArrivalAltitudeXc", "cycleLimitHit", "maxFlightTime",
+                                 "optimumIndex", "optimumSpeed", "chosenSpeedIndex", "chosenSpeed"});
+    EXPECT_EQ(keys_of(xcj), sorted(xcKeys));
+    expect_table(xcj["arrivalAltitudeTable"], x.d.arrivalAltitudeTable, "xc arrival");
+    expect_table(xcj["flightTimeTable"], x.d.flightTimeTable, "xc time");
+    expect_table(xcj["cycleCountTable"], x.d.cycleCountTable, "xc cycles");
+    expect_table(xcj["climbToTable"], x.d.climbToTable, "xc climb-to");
+    expect_table(xcj["finalLegCodeTable"], x.d.finalLegCodeTable, "xc code");
+    expect_table(xcj["finalSpeedTable"], x.d.finalSpeedTable, "xc final speed");
+    expect_table(xcj["xcDistanceTable"], x.d.xcDistanceTable, "xc distance");
+    expect_trajectory(xcj["trajectoryTop"], x.d, x.d.trajectoryTop, "xc top");
+    expect_trajectory(xcj["trajectoryBottom"], x.d, x.d.trajectoryBottom, "xc bottom");
+    expect_values(xcj,
+                  {{"optimumDistance", x.r.optimumDistance}, {"minDistance", x.r.minDistance},
+                   {"maxArrivalAltitudeXc", x.r.maxArrivalAltitudeXc}, {"cycleLimitHit", x.r.cycleLimitHit},
+                   {"maxFlightTime", x.r.maxFlightTime}, {"optimumIndex", x.r.optimumIndex},
+                   {"optimumSpeed", x.r.optimumSpeed}, {"chosenSpeedIndex", x.d.chosenSpeedIndex},
+                   {"chosenSpeed", x.d.chosenSpeed}},
+                  "xc");
+  }
+}
+
+// Default polar, still air: best glide at 26 mph (219 ft/min), 88 x 26 / 219
+// = 10.4475; minimum sink 205 ft/min at 22 mph.
+TEST(Calc, DefaultPolarByHand) {
+  const CalcRun run = calc({"polar"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json p = run.result()["polar"];
+  EXPECT_EQ(single(p["bestGlideIndex"]), 11.0f);
+  EXPECT_NEAR(single(p["ldMax"]), 10.44749f, 1e-5f);
+  EXPECT_EQ(single(p["ldMaxSpeed"]), 26.0f);
+  EXPECT_NEAR(single(p["tangentSlope"]), -219.0f / 26.0f, 1e-5f);
+  EXPECT_EQ(single(p["minSink"]), -205.0f);
+  EXPECT_EQ(single(p["minSinkSpeed"]), 22.0f);
+  // Numbers are the shortest decimal of the single, not of the double.
+  EXPECT_NE(run.out.find("\"ldMax\":" + shortest_float(single(p["ldMax"])) + ","), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"ldMax\":10.447489,"), std::string::npos) << run.out;
+}
+
+// Still air, climb rate 1205 - 205 = 1000 ft/min, thermals every 10 miles.
+// At 34 mph (329 ft/min) a 600/34 = 17.65 min glide arrives at
+// 6000 - 329 x 17.65 = 194.1 ft and climbs back in 5.806 min; 35 mph arrives at
+// 0 ft and fails. Five cycles reach 50 miles at 5 + 17.647 + 4 x 23.453 =
+// 116.459 min; the final leg of 10 miles at 35 mph needs exactly 6000 ft
+// (350 / 35 x 600): climb 5.806 min and glide 17.143 min, 139.408 min in all,
+// the sixth cycle.
+TEST(Calc, DefaultCourseByHand) {
+  const CalcRun run = calc({"course"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json c = run.result()["course"];
+  EXPECT_EQ(single(c["optimumIndex"]), 19.0f);
+  EXPECT_EQ(single(c["optimumSpeed"]), 34.0f);
+  EXPECT_EQ(single(c["optimumCycles"]), 6.0f);
+  EXPECT_NEAR(single(c["optimumTime"]), 139.4076f, 2e-4f);
+  EXPECT_NEAR(single(c["arrivalAltitudeTable"][18]), 194.1176f, 2e-3f);
+  EXPECT_EQ(single(c["finalSpeedTable"][18]), 35.0f);
+  EXPECT_EQ(single(c["flightTimeTable"][19]), -1.0f);  // 35 mph
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(single(c["flightTimeTable"][i]), -1.0f);  // no polar data
+  EXPECT_EQ(c["trajectoryTop"][18].size(), 6u);
+  // Last point: over the goal on the ground.
+  const json last = c["trajectoryBottom"][18][5];
+  EXPECT_EQ(single(last[0]), 60.0f);
+  EXPECT_EQ(single(last[1]), 0.0f);
+  EXPECT_NEAR(single(last[2]), 139.4076f, 2e-4f);
+}
+
+// Goal of 8 miles, within the 11.87 miles glided from cloud base: every speed
+// flies its own final leg from the start. At 40 mph (487 ft/min) the glide
+// needs 487 / 40 x 60 x 8 = 5844 ft: climb 4.844 min, glide 12 min, the
+// quickest whose climb stays below cloud base (41 mph would need 6064 ft).
+TEST(Calc, GoalWithinReachByHand) {
+  const CalcRun run = calc({"--set", "goalDistance=8", "course"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json c = run.result()["course"];
+  EXPECT_EQ(single(c["optimumIndex"]), 25.0f);
+  EXPECT_NEAR(single(c["optimumTime"]), 16.844f, 1e-4f);
+  EXPECT_EQ(single(c["optimumCycles"]), 1.0f);
+  EXPECT_EQ(single(c["optimumClimbTo"]), 5844.0f);
+  EXPECT_EQ(single(c["flightTimeTable"][25]), -1.0f);  // 41 mph
+  for (int i = 5; i < 25; ++i) EXPECT_EQ(single(c["cycleCountTable"][i]), 1.0f) << i;
+  // The direct final leg from the start that the course screens show.
+  EXPECT_EQ(single(c["bestFinalIndex"]), 25.0f);
+  EXPECT_NEAR(single(c["bestFinalTime"]), 16.844f, 1e-4f);
+  EXPECT_EQ(single(c["finalLegCode"]), 1.0f);
+  EXPECT_EQ(single(c["finalAltitude"]), 5844.0f);
+}
+
+// One minute of thermal activity: one climb (5 min), one glide to the next
+// thermal, then the final glide at the best glide ratio. At 26 mph the glide
+// arrives at 6000 - 219 x 600 / 26 = 946.15 ft, which glides another
+// 946.15 x 10.4475 / 5280 = 1.872 miles: 11.872 miles, the farthest.
+TEST(Calc, DefaultXcByHand) {
+  const CalcRun run = calc({"xc"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json x = run.result()["xc"];
+  EXPECT_EQ(single(x["optimumIndex"]), 11.0f);
+  EXPECT_EQ(single(x["optimumSpeed"]), 26.0f);
+  EXPECT_NEAR(single(x["optimumDistance"]), 11.8721f, 2e-4f);
+  EXPECT_NEAR(single(x["flightTimeTable"][10]), 5.0f + 600.0f / 26.0f + 946.1538f / 219.0f, 2e-4f);
+  EXPECT_EQ(single(x["cycleCountTable"][10]), 2.0f);
+  EXPECT_EQ(single(x["cycleLimitHit"]), 0.0f);
+}
+
+// The course panel writes the goal back with one decimal before computing.
+TEST(Calc, CourseUsesTheGoalAsThePanelRoundsIt) {
+  const json a = calc({"--set", "goalDistance=12.34", "course"}).result()["course"];
+  const json b = calc({"--set", "goalDistance=12.3", "course"}).result()["course"];
+  const json c = calc({"--set", "goalDistance=12.4", "course"}).result()["course"];
+  EXPECT_EQ(a["flightTimeTable"], b["flightTimeTable"]);
+  EXPECT_EQ(a["optimumTime"], b["optimumTime"]);
+  EXPECT_NE(a["optimumTime"], c["optimumTime"]);
+}
+
+TEST(Calc, EachAnalysisStartsFromTheSameData) {
+  // Order on the command line changes nothing: the course panel's rounding of
+  // the goal does not reach the X-C analysis, nor the other way round.
+  const json one = calc({"--set", "goalDistance=12.34", "xc", "course", "polar"}).result();
+  const json two = calc({"--set", "goalDistance=12.34", "polar", "course", "xc"}).result();
+  EXPECT_EQ(one["xc"], two["xc"]);
+  EXPECT_EQ(one["course"], two["course"]);
+  EXPECT_EQ(one["polar"], two["polar"]);
+}
+
+TEST(Calc, StartsFromADataFile) {
+  const fs::path dir = test::fresh_dir("calc-file");
+  FlightData d = defaults();
+  d.cloudBase = 4500.0f;
+  d.windSpeed = -5.0f;
+  d.thermalLift = 800.0f;
+  d.sinkTable[11] = -225.0f;
+  d.sinkBetweenThermals = 50.0f;  // not carried by the file
+  {
+    std::ofstream out(dir / "WING.VLX", std::ios::binary);
+    const std::vector<std::uint8_t> bytes = working_file_bytes(d, Writer::voli41);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const CalcRun run = calc({"--file", "wing.vlx", "--set", "goalDistance=40", "course"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  FlightData start = defaults();
+  start.cloudBase = 4500.0f;
+  start.windSpeed = -5.0f;
+  start.thermalLift = 800.0f;
+  start.sinkTable[11] = -225.0f;
+  start.goalDistance = 40.0f;
+  const Library cs = library_course(start);
+  const json c = run.result()["course"];
+  expect_table(c["flightTimeTable"], cs.d.flightTimeTable, "file course time");
+  EXPECT_EQ(single(c["optimumTime"]), cs.r.optimumTime);
+}
+
+TEST(Calc, HelpListsTheFields) {
+  const CalcRun run = calc({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* name : {"cloudBase", "sinkBetweenThermals", "windSpeed", "ballast", "sinkTable.I", "polar",
+                           "course", "xc"})
+    EXPECT_NE(run.out.find(name), std::string::npos) << name;
+}
+
+// ---- errors -------------------------------------------------------------------------
+
+std::size_t line_count(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(Calc, BadCommandLinesAndUnreadableFilesAreStatusTwo) {
+  const fs::path dir = test::fresh_dir("calc-errors");
+  std::ofstream(dir / "NOTES.VLX") << "not a data file of the system, only text\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string says;  // part of the message
+  };
+  const std::vector<Case> cases = {
+      {"unknown field", {"--set", "cloudbase=4000", "polar"}, "unknown field"},
+      {"not a number", {"--set", "cloudBase=abc", "polar"}, "not a number"},
+      {"trailing characters", {"--set", "cloudBase=4000ft", "polar"}, "not a number"},
+      {"empty value", {"--set", "cloudBase=", "polar"}, "not a number"},
+      {"not finite", {"--set", "cloudBase=inf", "polar"}, "not a number"},
+      {"beyond a single", {"--set", "cloudBase=1e40", "polar"}, "not a number"},
+      {"no value", {"--set", "cloudBase", "polar"}, "FIELD=VALUE"},
+      {"polar index too high", {"--set", "sinkTable.36=-200", "polar"}, "index"},
+      {"polar index not whole", {"--set", "sinkTable.1.5=-200", "polar"}, "index"},
+      {"unknown analysis", {"cruising"}, "unknown analysis"},
+      {"no analysis", {"--set", "cloudBase=4000"}, "no analysis"},
+      {"unknown option", {"--verbose", "polar"}, "unknown option"},
+      {"missing file", {"--file", "nothere.vlx", "polar"}, "53 FICHIER INTROUVABLE."},
+      {"not a data file", {"--file", "notes.vlx", "polar"}, "55 fichier INCOMPATIBLE pour VOLIREX"},
+  };
+  for (const Case& c : cases) {
+    const CalcRun run = calc(c.args, dir);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(line_count(run.err), 1u) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+  }
+}
+
+// A cloud base of 1E+38 ft: the distance glided from it, 10.45 x 1E+38 / 5280,
+// overflows a single (failure 6), as on the screen.
+TEST(Calc, FailureOfTheComputationIsStatusThree) {
+  const CalcRun run = calc({"--set", "cloudBase=1e38", "polar", "course"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "volirex-calc: erreur 6 : LACUNE ou DONNÉES BASCULÉES!\n");
+}
+
+}  // namespace
+}  // namespace vx

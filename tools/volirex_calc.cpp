@@ -1,0 +1,390 @@
+// volirex-calc: the computations of the analysis screens without a screen,
+// for scripts and for checking results. It starts from the defaults or a data
+// file, applies the --set changes in order, runs each analysis named on its
+// own copy of that data, and writes one JSON object with a member for each.
+//
+// Exit status: 0 done, 2 a bad command line or an unreadable file, 3 a
+// failure of the computation (its number and message on stderr).
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "console/parameter_panel.h"
+#include "crosscountry/optimum.h"
+#include "crosscountry/simulation.h"
+#include "cruise/graph_frames.h"
+#include "frame/error_handler.h"
+#include "frame/working_file.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace {
+
+using vx::FlightData;
+using Json = nlohmann::ordered_json;  // members in the order they are written
+
+constexpr const char* kProgram = "volirex-calc";
+
+// A command line that cannot be carried out: one line on stderr, status 2.
+struct UsageError {
+  std::string message;
+};
+
+// ---- numbers ----------------------------------------------------------------------
+
+// A single as a JSON number: its shortest decimal, held as the double nearest
+// to it, so that reading the text as a double and rounding to a single gives
+// the same single back. Non-finite values never reach a screen or a file;
+// here they fail the same way.
+Json number(float value) {
+  vx::checked(value);
+  char text[32];
+  const auto printed = std::to_chars(text, text + sizeof text, value);
+  double shortest = 0.0;
+  const auto parsed = std::from_chars(text, printed.ptr, shortest);
+  // Guard against a double rounding that would land on the other single.
+  if (parsed.ec != std::errc{} || static_cast<float>(shortest) != value) shortest = value;
+  return Json(shortest);
+}
+
+// The entries 1..speedCount of a per-speed table.
+Json speed_table(const FlightData& d, const vx::SpeedTable& table) {
+  Json out = Json::array();
+  const int n = vx::speed_points(d);
+  for (int i = 1; i <= n; ++i) out.push_back(number(table[i]));
+  return out;
+}
+
+// For each speed, its cycles 1..cycleCountTable(i), each [distance, altitude, time].
+Json trajectory(const FlightData& d, const vx::TrajectoryTable& table) {
+  Json out = Json::array();
+  const int n = vx::speed_points(d);
+  for (int i = 1; i <= n; ++i) {
+    Json cycles = Json::array();
+    const int count = std::clamp(vx::idx(d.cycleCountTable[i]), 0, vx::kCycleSlots);
+    for (int c = 1; c <= count; ++c)
+      cycles.push_back(Json::array({number(table[i][c][1]), number(table[i][c][2]), number(table[i][c][3])}));
+    out.push_back(std::move(cycles));
+  }
+  return out;
+}
+
+// The whole text must be a finite number; one leading "+" is allowed.
+std::optional<float> parse_number(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  float value = 0.0f;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::optional<int> parse_index(std::string_view text) {
+  int value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// ---- --set -------------------------------------------------------------------------
+
+struct ScalarField {
+  const char* name;
+  float FlightData::*member;
+  const char* unit;
+};
+
+// The wing, ring and condition fields a data file carries, and the sink
+// between thermals, which only the running program holds.
+const ScalarField kScalarFields[] = {
+    {"load", &FlightData::load, "lb"},
+    {"vne", &FlightData::vne, "mph"},
+    {"minimumAltitude", &FlightData::minimumAltitude, "ft"},
+    {"varioDiameter", &FlightData::varioDiameter, "inches"},
+    {"ringScale", &FlightData::ringScale, "degrees per 1000 ft/min"},
+    {"ringProportion", &FlightData::ringProportion, ""},
+    {"startAltitude", &FlightData::startAltitude, "ft"},
+    {"cloudBase", &FlightData::cloudBase, "ft"},
+    {"thermalSpacing", &FlightData::thermalSpacing, "miles"},
+    {"goalDistance", &FlightData::goalDistance, "miles"},
+    {"thermalLift", &FlightData::thermalLift, "ft/min"},
+    {"thermalMinutes", &FlightData::thermalMinutes, "minutes"},
+    {"windSpeed", &FlightData::windSpeed, "mph, negative = headwind"},
+    {"polarWindVertical", &FlightData::polarWindVertical, "ft/min, negative = descending"},
+    {"polarWindHorizontal", &FlightData::polarWindHorizontal, "mph, negative = headwind"},
+    {"sinkBetweenThermals", &FlightData::sinkBetweenThermals, "ft/min, positive = sinking air"},
+    {"changedFlag", &FlightData::changedFlag, "0 or 1"},
+};
+
+// One polar point: "sinkTable.I" or "speedTable.I", I from 1 to speedCount.
+float* polar_point(FlightData& d, std::string_view name, const std::string& arg) {
+  for (auto [prefix, table] : {std::pair{std::string_view("sinkTable."), &d.sinkTable},
+                               std::pair{std::string_view("speedTable."), &d.speedTable}}) {
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    const std::optional<int> i = parse_index(name.substr(prefix.size()));
+    const int n = vx::speed_points(d);
+    if (!i || *i < 1 || *i > n)
+      throw UsageError{"--set " + arg + ": the index must be a whole number from 1 to " + std::to_string(n)};
+    return &(*table)[*i];
+  }
+  return nullptr;
+}
+
+void apply_set(FlightData& d, const std::string& arg) {
+  const std::size_t eq = arg.find('=');
+  if (eq == std::string::npos) throw UsageError{"--set " + arg + ": expected FIELD=VALUE"};
+  const std::string_view name = std::string_view(arg).substr(0, eq);
+  float* target = nullptr;
+  const bool ballast = name == "ballast";
+  for (const ScalarField& f : kScalarFields)
+    if (name == f.name) target = &(d.*f.member);
+  if (!ballast && target == nullptr) target = polar_point(d, name, arg);
+  if (!ballast && target == nullptr) throw UsageError{"--set " + arg + ": unknown field (see --help)"};
+
+  const std::optional<float> value = parse_number(std::string_view(arg).substr(eq + 1));
+  if (!value) throw UsageError{"--set " + arg + ": the value is not a number"};
+  if (ballast)
+    vx::apply_ballast(d, *value);  // the whole polar moves with it
+  else
+    *target = *value;
+}
+
+// ---- analyses -----------------------------------------------------------------------
+
+// polar: the best glide in still air and the minimum sink, as the menu
+// computes them before showing them.
+Json polar(const FlightData& start) {
+  FlightData d = start;
+  vx::find_best_glide(d, 0.0f, 0.0f);
+  d.minSink = vx::find_min_sink(d);
+  Json out;
+  out["bestGlideIndex"] = number(d.bestGlideIndex);
+  out["ldMax"] = number(d.ldMax);
+  out["ldMaxSpeed"] = number(d.ldMaxSpeed);
+  out["tangentSlope"] = number(d.tangentSlope);
+  out["tangentIntercept"] = number(d.tangentIntercept);
+  out["minSink"] = number(d.minSink);
+  out["minSinkSpeed"] = number(d.minSinkSpeed);
+  return out;
+}
+
+void simulation_tables(Json& out, const FlightData& d) {
+  out["arrivalAltitudeTable"] = speed_table(d, d.arrivalAltitudeTable);
+  out["flightTimeTable"] = speed_table(d, d.flightTimeTable);
+  out["cycleCountTable"] = speed_table(d, d.cycleCountTable);
+  out["climbToTable"] = speed_table(d, d.climbToTable);
+  out["finalLegCodeTable"] = speed_table(d, d.finalLegCodeTable);
+  out["finalSpeedTable"] = speed_table(d, d.finalSpeedTable);
+}
+
+// course: the course summary screen, then its results screen with stale
+// results. The panel leaves ldMax and minSink rounded and the goal rounded to
+// one decimal; the results screen draws the altitude frame at cloud base
+// (which turns a cloud base of 0 or less into 100) before simulating.
+Json course(const FlightData& start) {
+  FlightData d = start;
+  vx::Display scratch;
+  d.screenMode = "b";
+  vx::draw_parameter_panel(scratch, d, 0.0f);
+  vx::best_final_leg(d, d.startAltitude, d.goalDistance);
+
+  scratch.clear();
+  vx::draw_altitude_frame(scratch, d, d.cloudBase);
+  vx::simulate_course_to_goal(d, &scratch);
+  vx::OptimumResults r;
+  vx::find_course_optimum(d, r);
+
+  // The results drawn: the panel again, then the direct final leg from the
+  // start that both course screens show.
+  scratch.clear();
+  vx::draw_parameter_panel(scratch, d, 0.0f);
+  vx::best_final_leg(d, d.startAltitude, d.goalDistance);
+
+  Json out;
+  simulation_tables(out, d);
+  out["trajectoryTop"] = trajectory(d, d.trajectoryTop);
+  out["trajectoryBottom"] = trajectory(d, d.trajectoryBottom);
+  out["optimumTime"] = number(r.optimumTime);
+  out["maxFlightTime"] = number(r.maxFlightTime);
+  out["optimumIndex"] = number(r.optimumIndex);
+  out["optimumSpeed"] = number(r.optimumSpeed);
+  out["optimumCycles"] = number(r.optimumCycles);
+  out["optimumClimbTo"] = number(r.optimumClimbTo);
+  out["maxArrivalAltitude"] = number(r.maxArrivalAltitude);
+  out["chosenSpeed"] = number(d.chosenSpeed);
+  out["chosenSpeedIndex"] = number(d.chosenSpeedIndex);
+  out["bestFinalIndex"] = number(d.bestFinalIndex);
+  out["bestFinalTime"] = number(d.bestFinalTime);
+  out["finalLegCode"] = number(d.finalLegCode);
+  out["finalAltitude"] = number(d.finalAltitude);
+  return out;
+}
+
+// xc: the X-C summary screen, then the computing part of its results screen.
+Json xc(const FlightData& start) {
+  FlightData d = start;
+  vx::Display scratch;
+  d.screenMode = "x";
+  vx::draw_parameter_panel(scratch, d, 0.0f);
+
+  scratch.clear();
+  vx::draw_altitude_frame(scratch, d, d.cloudBase);
+  vx::simulate_xc_distance(d, &scratch);
+  vx::OptimumResults r;
+  vx::find_xc_optimum(d, r);
+
+  Json out;
+  simulation_tables(out, d);
+  out["xcDistanceTable"] = speed_table(d, d.xcDistanceTable);
+  out["trajectoryTop"] = trajectory(d, d.trajectoryTop);
+  out["trajectoryBottom"] = trajectory(d, d.trajectoryBottom);
+  out["optimumDistance"] = number(r.optimumDistance);
+  out["minDistance"] = number(r.minDistance);
+  out["maxArrivalAltitudeXc"] = number(r.maxArrivalAltitudeXc);
+  out["cycleLimitHit"] = number(r.cycleLimitHit);
+  out["maxFlightTime"] = number(r.maxFlightTime);
+  out["optimumIndex"] = number(r.optimumIndex);
+  out["optimumSpeed"] = number(r.optimumSpeed);
+  out["chosenSpeedIndex"] = number(d.chosenSpeedIndex);
+  out["chosenSpeed"] = number(d.chosenSpeed);
+  return out;
+}
+
+struct Analysis {
+  const char* name;
+  Json (*run)(const FlightData& start);
+  const char* what;
+};
+
+const Analysis kAnalyses[] = {
+    {"polar", polar, "best glide and minimum sink of the polar in still air"},
+    {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
+    {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
+};
+
+const Analysis* find_analysis(std::string_view name) {
+  for (const Analysis& a : kAnalyses)
+    if (name == a.name) return &a;
+  return nullptr;
+}
+
+// ---- command line ---------------------------------------------------------------
+
+void print_help() {
+  std::cout << "usage: " << kProgram << " [--file NAME.VLX] [--set FIELD=VALUE]... ANALYSIS...\n\n"
+            << "Starts from the defaults, or from the data file, applies each --set in order,\n"
+            << "then writes one JSON object with a member for each analysis.\n\nanalyses:\n";
+  for (const Analysis& a : kAnalyses) std::cout << "  " << a.name << std::string(8 - std::string(a.name).size(), ' ') << a.what << "\n";
+  std::cout << "\nfields for --set:\n";
+  for (const ScalarField& f : kScalarFields) {
+    std::cout << "  " << f.name;
+    if (*f.unit) std::cout << " (" << f.unit << ")";
+    std::cout << "\n";
+  }
+  std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
+            << "  sinkTable.I (ft/min, negative; 0 = no data) and speedTable.I (mph), I = 1..speedCount\n"
+            << "\nexit status: 0 done, 2 bad command line or unreadable file, 3 failure of the computation\n";
+}
+
+// The message of a failure, as the error handler words it, on one line.
+std::string failure_text(int number, float versionNumber) {
+  std::string text = number >= 52 ? vx::disk_message(number, versionNumber)
+                                  : vx::cp437(" LACUNE ou DONNÉES BASCULÉES!");
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  return vx::cp437_to_utf8(text);
+}
+
+struct Request {
+  std::optional<std::string> file;
+  std::vector<std::string> sets;
+  std::vector<const Analysis*> analyses;
+  bool help = false;
+};
+
+Request parse_arguments(int argc, char** argv) {
+  Request q;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    auto operand = [&]() -> std::string {
+      if (k + 1 >= argc) throw UsageError{arg + " needs a value"};
+      return argv[++k];
+    };
+    if (arg == "--help" || arg == "-h") {
+      q.help = true;
+    } else if (arg == "--file") {
+      if (q.file) throw UsageError{"--file given twice"};
+      q.file = operand();
+    } else if (arg == "--set") {
+      q.sets.push_back(operand());
+    } else if (arg.rfind("-", 0) == 0) {
+      throw UsageError{"unknown option " + arg + " (see --help)"};
+    } else if (const Analysis* a = find_analysis(arg)) {
+      q.analyses.push_back(a);
+    } else {
+      throw UsageError{"unknown analysis " + arg + " (see --help)"};
+    }
+  }
+  if (!q.help && q.analyses.empty()) throw UsageError{"no analysis named (see --help)"};
+  return q;
+}
+
+int run(int argc, char** argv) {
+  Request q;
+  try {
+    q = parse_arguments(argc, argv);
+  } catch (const UsageError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 2;
+  }
+  if (q.help) {
+    print_help();
+    return 0;
+  }
+
+  FlightData d;
+  vx::set_defaults(d);
+  if (q.file) {
+    try {
+      vx::FileSystem files;
+      vx::read_working_file(files, d, *q.file);
+    } catch (const vx::Failure& f) {
+      std::cerr << kProgram << ": " << *q.file << ": " << f.number() << " "
+                << failure_text(f.number(), d.versionNumber) << "\n";
+      return 2;
+    }
+  }
+
+  try {
+    for (const std::string& s : q.sets) apply_set(d, s);
+    Json out = Json::object();
+    for (const Analysis* a : q.analyses) out[a->name] = a->run(d);
+    std::cout << out.dump() << "\n";
+  } catch (const UsageError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 2;
+  } catch (const vx::Failure& f) {
+    std::cerr << kProgram << ": erreur " << f.number() << " : " << failure_text(f.number(), d.versionNumber)
+              << "\n";
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }

@@ -149,14 +149,13 @@ Step cruise_variation_pass(Session& s) {
     screen.locate(2, 60);
     screen.print(" max.=" + format_fixed(5.0f, 1.0f, greatest_shown) + kUnitMph);
   }
-  backup_polar(d);
-  const std::array<float, 6> values = variation_values(d, v);
+  const VariationRun run = run_variation(d, v);
   screen.set_window(0.0f, 0.0f, 80.0f, 25.0f);
   const float r = static_cast<float>(layout.row), c = static_cast<float>(layout.column);
   for (int k = 0; k <= 4; ++k)
     screen.line(c + 10.0f * k + 1.0f, 24.8f - r, c + 10.0f * k + 7.0f, 24.8f - r, kLineStyles[k + 1]);
   screen.locate(layout.row, layout.column);
-  for (int k = 1; k <= 5; ++k) screen.print(format_fixed_value(8.0f, 1.0f, values[k]) + (k < 5 ? " ," : ""));
+  for (int k = 1; k <= 5; ++k) screen.print(format_fixed_value(8.0f, 1.0f, run.values[k]) + (k < 5 ? " ," : ""));
   screen.print(layout.unit);
   if (v == Variation::cloudBase || v == Variation::thermalSpacing) {
     screen.locate(22, 1);
@@ -171,20 +170,13 @@ Step cruise_variation_pass(Session& s) {
   draw_speed_frame(screen, d, bottom, top);
 
   const int n = speed_points(d);
-  float smallest = 1000000.0f, greatest = 0.0f;
   for (int k = 1; k <= 5; ++k) {
-    VariationCurve curve = variation_curve(d, v, values[k]);
+    const VariationCurve& curve = run.curves[k];
     for (int i = 2; i <= n; ++i)
       if (d.sinkBackup[i] != 0.0f && d.sinkBackup[i - 1] != 0.0f && curve.cruise[i] * curve.cruise[i - 1] != 0.0f)
         screen.line(curve.speed[i], curve.cruise[i], curve.speed[i - 1], curve.cruise[i - 1], kLineStyles[k]);
-    for (int i = 1; i <= n; ++i) {
-      d.cruiseSpeedTable[i] = curve.cruise[i];
-      if (curve.cruise[i] != 0.0f && curve.cruise[i] < smallest) smallest = curve.cruise[i];
-    }
-    CurveOptimum best = curve_optimum(d, curve.cruise);
-    d.optimumIndex = static_cast<float>(best.index);
-    d.maximum = best.maximum;
-    if (best.maximum > greatest) greatest = best.maximum;
+    // The curve's optimum, marked across it.
+    const CurveOptimum& best = run.optima[k];
     const float h = (top - bottom) / 40.0f;
     const float x = curve.speed[best.index];
     screen.line(x, best.maximum + h, x, best.maximum - h);
@@ -193,9 +185,9 @@ Step cruise_variation_pass(Session& s) {
   wait_key(s.platform, d);
   if (d.menuKey == kEscapeKey) return go(cruise_base);
   if (!second && d.menuKey == "r") {
-    s.passBottom = smallest;
-    s.passTop = greatest + 2.0f;
-    s.passGreatest = greatest;
+    s.passBottom = run.smallest;
+    s.passTop = run.greatest + 2.0f;
+    s.passGreatest = run.greatest;
     s.secondPass = true;
     return go(cruise_variation_pass);
   }

@@ -126,6 +126,26 @@ CurveOptimum curve_optimum(const FlightData& d, const SpeedTable& cruise) {
   return best;
 }
 
+VariationRun run_variation(FlightData& d, Variation v) {
+  VariationRun run;
+  backup_polar(d);
+  run.values = variation_values(d, v);
+  const int n = speed_points(d);
+  for (int k = 1; k <= 5; ++k) {
+    run.curves[k] = variation_curve(d, v, run.values[k]);
+    const SpeedTable& cruise = run.curves[k].cruise;
+    for (int i = 1; i <= n; ++i) {
+      d.cruiseSpeedTable[i] = cruise[i];
+      if (cruise[i] != 0.0f && cruise[i] < run.smallest) run.smallest = cruise[i];
+    }
+    run.optima[k] = curve_optimum(d, cruise);
+    d.optimumIndex = static_cast<float>(run.optima[k].index);
+    d.maximum = run.optima[k].maximum;
+    if (run.optima[k].maximum > run.greatest) run.greatest = run.optima[k].maximum;
+  }
+  return run;
+}
+
 float variation_first_top(const FlightData& d, Variation v) {
   const float wind = v == Variation::windSpeed && d.windSpeed == 0.0f ? 30.0f : d.windSpeed;
   return d.speedTable[speed_points(d)] + wind + std::floor(d.ballast / 20.0f);

@@ -54,6 +54,19 @@ struct CurveOptimum {
 };
 CurveOptimum curve_optimum(const FlightData& d, const SpeedTable& cruise);
 
+// A whole variation from the present data: the polar copied into the
+// backups, the five values, their curves and optima, the smallest non-zero
+// average of all curves and the greatest maximum. cruiseSpeedTable,
+// optimumIndex and maximum are left holding the fifth curve's.
+struct VariationRun {
+  std::array<float, 6> values{};
+  std::array<VariationCurve, 6> curves{};
+  std::array<CurveOptimum, 6> optima{};
+  float smallest = 1000000.0f;
+  float greatest = 0.0f;
+};
+VariationRun run_variation(FlightData& d, Variation v);
+
 // The first pass's frame: bottom 0, top from the top polar speed, the wind
 // and the ballast.
 float variation_first_top(const FlightData& d, Variation v);

@@ -22,6 +22,7 @@
 #include "console/parameter_panel.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
+#include "cruise/cruise_speed.h"
 #include "cruise/graph_frames.h"
 #include "frame/error_handler.h"
 #include "frame/working_file.h"
@@ -264,6 +265,46 @@ Json xc(const FlightData& start) {
   return out;
 }
 
+// cruise: the cruise speed screen's curve and optimum, and each of its six
+// variations from the same data, with the values before the screen rounds
+// them for showing.
+Json cruise(const FlightData& start) {
+  FlightData d = start;
+  vx::Display scratch;
+  d.screenMode = "m";
+  vx::draw_parameter_panel(scratch, d, 0.0f);
+  const FlightData base = d;
+  vx::compute_cruise_speeds(d);
+  Json out;
+  out["cruiseSpeedTable"] = speed_table(d, d.cruiseSpeedTable);
+  out["entryAltitudeTable"] = speed_table(d, d.entryAltitudeTable);
+  out["optimumIndex"] = number(d.optimumIndex);
+  out["maximum"] = number(d.maximum);
+  out["maxEntryAltitude"] = number(d.maxEntryAltitude);
+  Json variations = Json::object();
+  for (vx::Variation v : vx::kVariations) {
+    FlightData w = base;
+    const vx::VariationRun run = vx::run_variation(w, v);
+    Json values = Json::array(), curves = Json::array(), optima = Json::array(), maxima = Json::array();
+    for (int k = 1; k <= 5; ++k) {
+      values.push_back(number(run.values[k]));
+      curves.push_back(speed_table(w, run.curves[k].cruise));
+      optima.push_back(number(static_cast<float>(run.optima[k].index)));
+      maxima.push_back(number(run.optima[k].maximum));
+    }
+    Json one;
+    one["values"] = values;
+    one["curves"] = curves;
+    one["optimumIndex"] = optima;
+    one["maximum"] = maxima;
+    one["smallest"] = number(run.smallest);
+    one["greatest"] = number(run.greatest);
+    variations[vx::variation_layout(v).name] = one;
+  }
+  out["variations"] = variations;
+  return out;
+}
+
 struct Analysis {
   const char* name;
   Json (*run)(const FlightData& start);
@@ -272,6 +313,7 @@ struct Analysis {
 
 const Analysis kAnalyses[] = {
     {"polar", polar, "best glide and minimum sink of the polar in still air"},
+    {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
     {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
 };

@@ -19,6 +19,7 @@
 #include "console/parameter_panel.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
+#include "cruise/cruise_speed.h"
 #include "cruise/graph_frames.h"
 #include "e2e.h"
 #include "frame/working_file.h"
@@ -438,6 +439,63 @@ TEST(Calc, FailureOfTheComputationIsStatusThree) {
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "volirex-calc: erreur 6 : LACUNE ou DONNÉES BASCULÉES!\n");
+}
+
+// The cruise screen's figures: the default curve peaks at 34 mph with
+// 34000 / 1329 = 25.583 mph (net climb 1000 ft/min), the highest entry is
+// at 26 mph, 6000 - 219 x 600 / 26 = 946.15 ft; every variation gives five
+// values and five curves of 35 speeds, and matches the library on the same data.
+TEST(Calc, CruiseByHandAndAgainstTheLibrary) {
+  for (std::vector<std::string> sets : {std::vector<std::string>{}, {"--set", "windSpeed=-12", "--set", "ballast=40"}}) {
+    std::vector<std::string> args = sets;
+    args.push_back("cruise");
+    const CalcRun run = calc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json c = run.result()["cruise"];
+    EXPECT_EQ(keys_of(c), sorted({"cruiseSpeedTable", "entryAltitudeTable", "optimumIndex", "maximum",
+                                  "maxEntryAltitude", "variations"}));
+    EXPECT_EQ(keys_of(c["variations"]), sorted({"ballast", "cloudBase", "thermalLift", "thermalSpacing",
+                                                "windSpeed", "sinkBetweenThermals"}));
+    FlightData d = defaults();
+    if (!sets.empty()) {
+      d.windSpeed = -12.0f;
+      apply_ballast(d, 40.0f);
+    }
+    Display scratch;
+    d.screenMode = "m";
+    draw_parameter_panel(scratch, d, 0.0f);
+    const FlightData base = d;
+    compute_cruise_speeds(d);
+    expect_table(c["cruiseSpeedTable"], d.cruiseSpeedTable, "cruiseSpeedTable");
+    expect_table(c["entryAltitudeTable"], d.entryAltitudeTable, "entryAltitudeTable");
+    EXPECT_EQ(single(c["maximum"]), d.maximum);
+    EXPECT_EQ(single(c["optimumIndex"]), d.optimumIndex);
+    EXPECT_EQ(single(c["maxEntryAltitude"]), d.maxEntryAltitude);
+    if (sets.empty()) {
+      EXPECT_EQ(single(c["optimumIndex"]), 19.0f);
+      EXPECT_NEAR(single(c["maximum"]), 25.583f, 1e-3f);
+      EXPECT_NEAR(single(c["maxEntryAltitude"]), 946.15f, 1e-2f);
+    }
+    for (Variation v : kVariations) {
+      const std::string name = variation_layout(v).name;
+      const json got = c["variations"][name];
+      FlightData w = base;
+      const VariationRun want = run_variation(w, v);
+      ASSERT_EQ(got["values"].size(), 5u) << name;
+      ASSERT_EQ(got["curves"].size(), 5u) << name;
+      for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(single(got["values"][k - 1]), want.values[k]) << name;
+        expect_table(got["curves"][k - 1], want.curves[k].cruise, name + " curve");
+        EXPECT_EQ(single(got["optimumIndex"][k - 1]), static_cast<float>(want.optima[k].index)) << name;
+        EXPECT_EQ(single(got["maximum"][k - 1]), want.optima[k].maximum) << name;
+      }
+      EXPECT_EQ(single(got["smallest"]), want.smallest) << name;
+      EXPECT_EQ(single(got["greatest"]), want.greatest) << name;
+      // Where the fifth value is the present condition, its curve is the base curve.
+      if (sets.empty() && (v == Variation::cloudBase || v == Variation::thermalSpacing || v == Variation::thermalLift))
+        expect_table(got["curves"][4], d.cruiseSpeedTable, name + " fifth curve");
+    }
+  }
 }
 
 }  // namespace

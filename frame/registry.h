@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/session.h"
 #include "platform/program.h"
 
 namespace vx {
@@ -6,6 +7,9 @@ namespace vx {
 std::unique_ptr<Program> make_voli40(Platform& platform);
 std::unique_ptr<Program> make_voli41(Platform& platform);
 std::unique_ptr<Program> make_voli42(Platform& platform);
+
+// voli41 or voli42.
+std::unique_ptr<Program> make_main_program(Platform& platform, ProgramId id);
 
 // The three programs of the system, by name.
 ProgramRegistry volirex_programs();

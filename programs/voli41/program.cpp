@@ -1,21 +1,7 @@
-#include "frame/menu.h"
 #include "frame/registry.h"
 
 namespace vx {
 
-namespace {
-
-class Main : public Program {
- public:
-  explicit Main(Platform& platform) : session_(platform, ProgramId::voli41) {}
-  ProgramExit run() override { return run_screens(session_, start_up); }
-
- private:
-  Session session_;
-};
-
-}  // namespace
-
-std::unique_ptr<Program> make_voli41(Platform& platform) { return std::make_unique<Main>(platform); }
+std::unique_ptr<Program> make_voli41(Platform& platform) { return make_main_program(platform, ProgramId::voli41); }
 
 }  // namespace vx

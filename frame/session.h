@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "crosscountry/optimum.h"
 #include "model/flight_data.h"
 #include "platform/platform.h"
 #include "platform/program.h"
@@ -38,6 +39,10 @@ struct Session {
   int cruiseVariation = 0;
   bool secondPass = false;
   float passBottom = 0.0f, passTop = 0.0f, passGreatest = 0.0f;
+
+  // The last optimum search of the course or X-C results screens, read by
+  // the trajectory screens until the next search.
+  OptimumResults optimum;
 
   Display& display() { return platform.display(); }
   FileSystem& files() { return platform.files(); }

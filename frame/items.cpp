@@ -1,6 +1,7 @@
 // The screens the menu items open in this program. An item whose screen is
 // not there yet leads back to the menu.
 
+#include "console/polar_screen_keys.h"
 #include "console/prompts.h"
 #include "cruise/cruise_screen.h"
 #include "frame/menu.h"
@@ -39,6 +40,8 @@ ScreenFn item_screen(const Session& s, char key) {
     case 'a': return v41 ? menu_wing_name : nullptr;
     case 'c': return v41 ? menu_load : nullptr;
     case 'm': return v41 ? menu_vne : nullptr;
+    case 't': return v41 ? polar_plot_keys : nullptr;
+    case 'f': return v41 ? ground_glide_keys : nullptr;
     case 'v': return cruise_screen;
     default: return nullptr;
   }

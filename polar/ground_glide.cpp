@@ -1,0 +1,102 @@
+#include "polar/ground_glide.h"
+
+#include "console/number_format.h"
+#include "model/polar.h"
+
+namespace vx {
+
+namespace {
+
+void put(Display& screen, int row, int column, const std::string& text) {
+  screen.locate(row, column);
+  screen.print(text);
+}
+
+bool multiple_of(int value, int n) { return value % n == 0; }
+
+void draw_frame(Display& screen, FlightData& d) {
+  // Wind -30 (headwind) to 30 mph across; 0 to 55 up, read as mph for the
+  // airspeed and as a plain ratio for the glide.
+  screen.set_window(-30.0f, 0.0f, 30.0f, 55.0f);
+  for (int x = -30; x <= 30; ++x) {
+    const float h = multiple_of(x, 10) ? 2.0f : multiple_of(x, 5) ? 1.0f : 0.5f;
+    screen.line(static_cast<float>(x), 0.0f, static_cast<float>(x), h);
+  }
+  screen.line(-30.0f, 0.0f, 30.0f, 0.0f);
+  for (int y = 0; y <= 55; ++y) {
+    const float w = multiple_of(y, 10) ? 1.0f : multiple_of(y, 5) ? 0.5f : 0.1f;
+    screen.line(-w, static_cast<float>(y), w, static_cast<float>(y));
+  }
+  screen.line(0.0f, 0.0f, 0.0f, 55.0f);
+
+  put(screen, 1, 2, "VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+  // The names of the two curves.
+  put(screen, 1, 44, "Vitesse de volirex/sol " + kUnitMph);
+  put(screen, 2, 44, "Volirex . . . . .");
+  put(screen, 3, 38, "50");
+  put(screen, 24, 25, "-10");
+  put(screen, 24, 67, "Vx vent " + kUnitMph);
+
+  put(screen, 2, 10, d.wingName);
+  put(screen, 3, 13, "Vne");
+  display_number(screen, d.vne);
+  screen.print(" mph");
+  put(screen, 4, 13, "charge ");
+  display_number(screen, d.load);
+  screen.print(" lb");
+  screen.line(-5.0f, d.vne, 5.0f, d.vne);
+
+  put(screen, 14, 1, "Ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb");
+  put(screen, 16, 1, "    Vent");
+  screen.new_line();
+  // Unlike the polar plot, the value keeps its sign.
+  const float s = d.polarWindVertical;
+  std::string vertical = "Vertical ";
+  if (s < 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + kUnitFpm + " descendant ";
+  else if (s > 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + kUnitFpm + " ascendant  ";
+  else vertical += " nul";
+  screen.print(vertical);
+
+  if (d.ballast != 0.0f) put(screen, 19, 1, "Sans");
+  put(screen, 21, 10, "DE FACE");
+  put(screen, 21, 50, "DE DOS");
+}
+
+}  // namespace
+
+void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
+  const bool full = form == PlotForm::full;
+  if (full) draw_frame(screen, d);
+  const std::uint16_t speedPattern = full ? 0xFFFF : 0x3333;
+  const std::uint16_t glidePattern = full ? 0xF0F0 : 0x1111;
+  if (!full) put(screen, 19, 6, "ballast");
+
+  // A wind at which no point glides forward over the ground while it sinks
+  // through the air has no best glide: it gets no mark, and neither curve is
+  // drawn to or from it.
+  float wind[62] = {}, speed[62] = {}, glide[62] = {};
+  bool found[62] = {};
+  for (int k = 1; k <= 61; ++k) {
+    wind[k] = static_cast<float>(k - 31);
+    find_best_glide(d, wind[k], d.polarWindVertical);
+    speed[k] = d.speedTable[idx(d.bestGlideIndex)];
+    glide[k] = d.ldMax;
+    found[k] = d.ldMax > 0.0f;
+    if (!found[k]) continue;
+    const bool joined = k >= 2 && found[k - 1];
+    if (joined) screen.line(wind[k], speed[k], wind[k - 1], speed[k - 1], speedPattern);
+    const float r = multiple_of(k - 31, 5) ? 0.5f : 0.25f;
+    screen.line(wind[k], speed[k] - r, wind[k], speed[k] + r);
+    if (joined) screen.line(wind[k - 1], glide[k - 1], wind[k], glide[k], glidePattern);
+  }
+
+  if (full) return;
+  // Which pattern is which: the wing with its ballast just under "Ballast ",
+  // without it just under "Sans ballast".
+  screen.line(-30.0f, 24.0f, -26.0f, 24.0f);
+  screen.line(-22.0f, 24.0f, -26.0f, 24.0f, 0xF0F0);
+  screen.line(-30.0f, 13.0f, -26.0f, 13.0f, 0x3333);
+  screen.line(-22.0f, 13.0f, -26.0f, 13.0f, 0x1111);
+}
+
+}  // namespace vx

@@ -1,0 +1,114 @@
+#include "polar/polar_plot.h"
+
+#include <cmath>
+
+#include "console/number_format.h"
+#include "model/polar.h"
+
+namespace vx {
+
+namespace {
+
+void put(Display& screen, int row, int column, const std::string& text) {
+  screen.locate(row, column);
+  screen.print(text);
+}
+
+// Whole numbers from the scale loops; the multiple tests are exact.
+bool multiple_of(int value, int n) { return value % n == 0; }
+
+// The fixed texts, the figures and the two scales of the full form.
+void draw_frame(Display& screen, FlightData& d) {
+  // Airspeed 15 to 55 mph across, sink 0 down to -1000 ft/min.
+  screen.set_window(15.0f, -1000.0f, 55.0f, 0.0f);
+  screen.line(d.vne, -50.0f, d.vne, -100.0f);
+  put(screen, 2, 71, "Vx (mph)");
+  put(screen, 25, 3,
+      "Taux de chute (100 pi/min)                          VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+  put(screen, 3, 35, d.wingName);
+  put(screen, 4, 37, "Vne = ");
+  display_number(screen, d.vne);
+  screen.print(" mph");
+  put(screen, 5, 37, "charge ");
+  display_number(screen, d.load);
+  screen.print(" lb");
+
+  put(screen, 14, 2, "Ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb");
+  put(screen, 16, 1, "      VENT");
+  const float w = d.polarWindHorizontal;
+  put(screen, 17, 1,
+      " Horizontal : " + format_fixed_value(5.0f, 0.0f, std::fabs(w)) + " mph" +
+          (w > 0.0f ? " de dos" : w < 0.0f ? " de face" : ""));
+  const float s = d.polarWindVertical;
+  put(screen, 18, 1,
+      " Vertical   : " + format_fixed_value(5.0f, 0.0f, std::fabs(s)) + " pi./min." +
+          (s < 0.0f ? " descendant" : s > 0.0f ? " ascendant" : ""));
+
+  // The figures are written from the results themselves, which keep the
+  // rounding shown (the drop line below stands at the rounded speed).
+  find_best_glide(d, d.polarWindHorizontal, d.polarWindVertical);
+  put(screen, 20, 10,
+      "Volirex / sol = " + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) +
+          " mph");
+  d.minSink = find_min_sink(d);
+  put(screen, 21, 10,
+      "Taux de chute minimum = " + format_fixed(7.0f, 1.0f, d.minSink) + " pi./min." + " @ " +
+          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + " mph");
+  if (d.ballast != 0.0f) put(screen, 23, 1, " Sans ballast");
+
+  // Speed marks hanging from the top edge, from 0 so that the multiples fall
+  // right; those left of 15 mph are off the window.
+  for (int x = 0; x <= 55; ++x) {
+    const float length = multiple_of(x, 10) ? 30.0f : multiple_of(x, 5) ? 20.0f : 10.0f;
+    screen.line(static_cast<float>(x), 0.0f, static_cast<float>(x), -length);
+  }
+  screen.line(0.0f, 0.0f, 55.0f, 0.0f);
+  for (int y = 0; y >= -1000; y -= 100) {
+    const float right = multiple_of(y, 500) ? 16.0f : 15.5f;
+    screen.line(15.0f, static_cast<float>(y), right, static_cast<float>(y));
+  }
+  // The sign place puts the digits of 20, 30 and 40 under their marks; 500
+  // stands level with the -500 ft/min mark.
+  screen.locate(2, 10);
+  display_number(screen, 20.0f);
+  screen.locate(2, 30);
+  display_number(screen, 30.0f);
+  screen.locate(2, 50);
+  display_number(screen, 40.0f);
+  screen.locate(13, 2);
+  display_number(screen, 500.0f);
+}
+
+}  // namespace
+
+void draw_polar_plot(Display& screen, FlightData& d, PlotForm form) {
+  const bool full = form == PlotForm::full;
+  if (full) draw_frame(screen, d);
+
+  // The curve joins neighbours that both have data; a point is marked only
+  // where the curve goes on from it.
+  const std::uint16_t curve = full ? 0xFFFF : 0x3333;
+  const int n = speed_points(d);
+  for (int i = 1; i < n; ++i) {
+    if (d.sinkTable[i] == 0.0f || d.sinkTable[i + 1] == 0.0f) continue;
+    screen.line(d.speedTable[i], d.sinkTable[i], d.speedTable[i + 1], d.sinkTable[i + 1], curve);
+    screen.line(d.speedTable[i], d.sinkTable[i] - 5.0f, d.speedTable[i], d.sinkTable[i] + 5.0f);
+  }
+  screen.line(d.ldMaxSpeed, 0.0f, d.ldMaxSpeed, d.sinkTable[idx(d.bestGlideIndex)], 0x3030);
+  // From the origin shifted by the winds (a headwind moves it right, sinking
+  // air up) along the tangent to the fastest speed of the table.
+  const float top = d.speedTable[n];
+  screen.line(0.0f - d.polarWindHorizontal, 0.0f - d.polarWindVertical, top,
+              top * d.tangentSlope + d.tangentIntercept, full ? 0x7777 : 0x1111);
+
+  if (full) return;
+  put(screen, 23, 14,
+      ", volirex = " + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) + " mph" +
+          " ....");
+  screen.new_line();
+  put(screen, 24, 16,
+      "....." + std::string("Tc minimum = ") + format_fixed(7.0f, 1.0f, d.minSink) + " pi./min." + " @ " +
+          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + " mph" + "....");
+}
+
+}  // namespace vx

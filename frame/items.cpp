@@ -4,6 +4,7 @@
 #include "console/polar_screen_keys.h"
 #include "console/prompts.h"
 #include "cruise/cruise_screen.h"
+#include "frame/data_files.h"
 #include "frame/menu.h"
 
 namespace vx {
@@ -43,6 +44,8 @@ ScreenFn item_screen(const Session& s, char key) {
     case 't': return v41 ? polar_plot_keys : nullptr;
     case 'f': return v41 ? ground_glide_keys : nullptr;
     case 'v': return cruise_screen;
+    case 's': return v41 ? save_data_file : nullptr;
+    case 'r': return v41 ? recover_data_file : nullptr;
     default: return nullptr;
   }
 }

@@ -1,0 +1,168 @@
+#include "frame/data_files.h"
+
+#include "console/fields.h"
+#include "console/number_format.h"
+#include "frame/menu.h"
+#include "frame/working_file.h"
+#include "platform/failure.h"
+
+namespace vx {
+
+namespace {
+
+const std::string kExtension = ".VLX";
+const std::string kListPattern = "*.VLX";
+constexpr int kNotFound = 53;
+
+// A typed name as the screens use it: upper case (A-Z only, as the keys)
+// without the spaces around it.
+std::string typed_name(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// A "." anywhere, a directory part included, means the name is complete.
+void add_extension(std::string& name) {
+  if (name.find('.') == std::string::npos) name += kExtension;
+}
+
+void put_row(Display& screen, int row, const std::string& text) {
+  screen.locate(row, 1);
+  screen.print(text);
+}
+
+// Writes the data under dataFileName (an empty one becomes VLX.VLX) and
+// clears the changes only once the file is written.
+void write_current(Session& s) {
+  write_working_file(s.files(), s.data, s.data.dataFileName, writer_of(s));
+  s.data.changedFlag = 0.0f;
+}
+
+// The existence test of the save, with its own handler: a missing file is
+// what a new save expects; any other failure is the general handler's.
+bool data_file_exists(Session& s, const std::string& name) {
+  try {
+    s.files().check_readable(name);
+  } catch (const Failure& failure) {
+    if (failure.number() == kNotFound) return false;
+    throw;
+  }
+  return true;
+}
+
+void recovery_title(Session& s) {
+  Display& screen = s.display();
+  screen.clear();
+  put_row(screen, 1, " VOLIREX " + format_fixed(3.0f, 1.0f, s.data.versionNumber) +
+                         "   RECUPERATION d'un fichier sur disque");
+}
+
+// The recovery's page: title, and the name it replaces when there is one.
+void recovery_page(Session& s) {
+  recovery_title(s);
+  if (!s.data.dataFileName.empty()) put_row(s.display(), 3, "  c'etait " + s.data.dataFileName);
+}
+
+}  // namespace
+
+Step save_data_file(Session& s) {
+  FlightData& d = s.data;
+  Display& screen = s.display();
+  d.operationName = " en sauvegardant";
+  screen.clear();
+  put_row(screen, 1, " VOLIREX " + format_fixed(3.0f, 1.0f, d.versionNumber) +
+                         "  SAUVEGARDER un fichier sur disque");
+  put_row(screen, 3, "   " + d.dataFileName);
+  std::string prompt = " inscrire [le chemin et] le nom du fichier.   <enter> pour" +
+                       std::string(d.dataFileName.empty() ? " VLX.VLX " : " le meme ") + ".    <Esc>";
+  show_status(screen, prompt);
+
+  std::string name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 65.0f));
+  if (name == kEscapeKey) return go(show_menu);
+
+  if (name.empty()) {
+    // Enter: the current file, or the working file when there is none yet.
+    if (d.dataFileName.empty() || d.changedFlag == 1.0f) write_current(s);
+    return go(show_menu);
+  }
+
+  add_extension(name);
+  if (name == d.dataFileName) {
+    if (d.changedFlag == 1.0f) write_current(s);
+    return go(show_menu);
+  }
+
+  if (data_file_exists(s, name)) {
+    std::string question = " ce fichier existe deja. Voulez-vous le reecrire ( o/N ) ?";
+    show_status(screen, question);
+    int key = s.platform.read_key();
+    if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
+    if (key != 'o') return go(show_menu);
+    // The old file is not deleted first: the write replaces it only once the
+    // new one is complete, so a failed save leaves it whole.
+  }
+
+  d.dataFileName = name;
+  write_current(s);
+  return go(show_menu);
+}
+
+Step recover_data_file(Session& s) {
+  FlightData& d = s.data;
+  Display& screen = s.display();
+  d.operationName = "en recuperant";
+  recovery_title(s);
+
+  if (d.changedFlag != 0.0f) {
+    std::string question = "Voulez-vous SAUVEGARDER les changements avant de recuperer ( O/n) ?";
+    show_status(screen, question);
+    wait_key(s.platform, d);
+    if (d.menuKey != "n") write_current(s);
+  }
+
+  std::string name;
+  bool fresh_page = true;
+  for (;;) {
+    if (fresh_page) recovery_page(s);
+    std::string prompt = " inscrire le nom du fichier a recuperer. Que le chemin pour une liste *.VLX";
+    show_status(screen, prompt);
+    name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 75.0f));
+
+    if (name == kEscapeKey) return go(show_menu);
+    if (d.changedFlag == 0.0f && name == d.dataFileName) return go(show_menu);
+    if (name.empty()) {
+      s.platform.beep();
+      fresh_page = true;
+      continue;
+    }
+    const char end = name.back();
+    if (end == ':' || end == '\\') {
+      // A drive or directory alone: its data files, then the name again
+      // below the list.
+      recovery_page(s);
+      screen.locate(5, 1);
+      for (const std::string& line : s.files().list(name + kListPattern)) {
+        screen.print(line);
+        screen.new_line();
+      }
+      fresh_page = false;
+      continue;
+    }
+    break;
+  }
+
+  add_extension(name);
+  // A file that cannot be opened goes to the general handler as it is.
+  s.files().check_readable(name);
+  // Named before it is read: a refused file still leaves this name current.
+  d.dataFileName = name;
+  read_working_file(s.files(), d, name);
+  d.changedFlag = 0.0f;
+  return go(show_menu);
+}
+
+}  // namespace vx

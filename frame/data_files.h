@@ -1,0 +1,19 @@
+#pragma once
+// The pilot's data files: the save and recovery screens of voli41. A data
+// file has the layout of the working file and goes through the same writer
+// and reader; these screens choose the name, protect existing files and
+// unsaved changes, and keep dataFileName and changedFlag up to date.
+
+#include "frame/session.h"
+
+namespace vx {
+
+// "s" on the menu: asks for a name (Enter keeps the current one), asks before
+// replacing another file, writes, and ends on the menu.
+Step save_data_file(Session& s);
+
+// "r" on the menu: offers to save the changes first, asks for a name (a
+// drive or directory alone lists its data files), reads, ends on the menu.
+Step recover_data_file(Session& s);
+
+}  // namespace vx

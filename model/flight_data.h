@@ -95,6 +95,10 @@ struct FlightData {
   float optimumIndex = 1.0f;
   float maximum = 0.0f;
   float maxEntryAltitude = 1.0f;
+  // The last best cycle speed search: the point chosen (0 = none feasible)
+  // and the average speed of its cycle (mph).
+  float bestCycleIndex = 0.0f;
+  float bestCycleValue = 0.0f;
 };
 
 // Dash patterns that tell curves apart, in order; the last is solid.

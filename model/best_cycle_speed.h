@@ -1,0 +1,17 @@
+#pragma once
+// The airspeed between thermals that gives the fastest average progress for
+// a given climb rate, over the whole polar table.
+
+#include "model/flight_data.h"
+
+namespace vx {
+
+// Every polar point flown in one cycle with the wind (mph, negative =
+// headwind), the thermal lift (ft/min) and the air sink between thermals
+// (ft/min, positive = sinking air), under a cloud base so high that the
+// minimum altitude never limits it. Sets bestCycleIndex (0 when no point
+// gives a positive average) and bestCycleValue (mph); returns the chosen
+// airspeed, 0 when none.
+float find_best_cycle_speed(FlightData& d, float wind, float lift, float airSink);
+
+}  // namespace vx

@@ -1,0 +1,114 @@
+// The ring tables worked by hand: the settings at which each point becomes
+// the speed to fly, the step that grows while nothing changes, the points
+// stepped over, and the vario readings.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ring/ring_tables.h"
+#include "support_ring.h"
+
+namespace vx::test {
+namespace {
+
+struct Line {
+  float climb, cruise, speed;
+  int j;
+};
+
+std::vector<Line> compute(FlightData& d) {
+  std::vector<Line> lines;
+  compute_ring_tables(d, [&lines](FlightData& f, float climb, float speed, int j) {
+    lines.push_back({climb, f.bestCycleValue, speed, j});
+  });
+  return lines;
+}
+
+TEST(RingTables, SevenPointPolar) {
+  // Settings 1, 2, 4, 7, 11, 16, 22, 29, 37, 46, then by 10: 56, 66 keep
+  // point 3; 76 (> 74) chooses 5; 106 (> 98) chooses 6, the last with data.
+  FlightData d = seven_point_data();
+  const std::vector<Line> lines = compute(d);
+  // 22 and 24 mph are even; 25 mph is chosen without a line.
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].climb, 1.0f);
+  EXPECT_EQ(lines[0].speed, 22.0f);
+  EXPECT_EQ(lines[0].j, 3);
+  EXPECT_NEAR(lines[0].cruise, 22.0f / 103.0f, 1e-6f);
+  EXPECT_EQ(lines[1].climb, 76.0f);
+  EXPECT_EQ(lines[1].speed, 24.0f);
+  EXPECT_NEAR(lines[1].cruise, 24.0f * 76.0f / 194.0f, 1e-4f);
+
+  const float climb[8] = {0.0f, -101.0f, -101.0f, 1.0f, 38.5f, 76.0f, 106.0f, 0.0f};
+  // 1 and 2 sit just under the least sink (-100); 4 halfway from 3 to 5; 7,
+  // the last index without data, stays 0 and so reads 0.
+  const float vario[8] = {0.0f, 101.0f, 1.0f, -103.0f, -150.5f, -194.0f, -233.0f, 0.0f};
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_EQ(d.ringClimbTable[i], climb[i]) << i;
+    EXPECT_EQ(d.ringVarioTable[i], vario[i]) << i;
+  }
+  EXPECT_EQ(d.staleRing, 0.0f);
+}
+
+TEST(RingTables, DefaultPolarInStillAir) {
+  FlightData d = default_ring_data();
+  d.ringClimbTable.fill(5.0f);  // an earlier computation's values go
+  const std::vector<Line> lines = compute(d);
+  // Every line is an even speed; the first is best glide at the first setting.
+  ASSERT_FALSE(lines.empty());
+  for (const Line& l : lines) EXPECT_EQ(static_cast<int>(l.speed) % 2, 0) << l.speed;
+  EXPECT_EQ(lines.front().climb, 1.0f);
+  EXPECT_EQ(lines.front().speed, 26.0f);
+  EXPECT_NEAR(lines.front().cruise, 26.0f / 220.0f, 1e-6f);
+  // The search ends with 50 mph, past 49/50 and 48/50 at 1370.
+  EXPECT_EQ(lines.back().speed, 50.0f);
+  EXPECT_GT(lines.back().climb, 1370.0f);
+  EXPECT_LE(lines.back().climb, 1380.0f);
+  EXPECT_EQ(d.ringClimbTable[35], lines.back().climb);
+
+  // Points 1 to 5 have no data and 6 (21 mph) is slower than best glide:
+  // all at -206; 22 to 25 mph on the line from -206 up to 1 at 26 mph.
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(d.ringClimbTable[i], -206.0f) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(d.ringVarioTable[i], 206.0f) << i;
+  EXPECT_EQ(d.ringVarioTable[6], 0.0f);  // its sink is -206 too
+  const float interpolated[4] = {-164.6f, -123.2f, -81.8f, -40.4f};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(d.ringClimbTable[7 + k], interpolated[k], 1e-4f) << 7 + k;
+    EXPECT_NEAR(d.ringVarioTable[7 + k], d.sinkTable[7 + k] - interpolated[k], 1e-4f) << 7 + k;
+  }
+  EXPECT_EQ(d.ringClimbTable[11], 1.0f);
+  EXPECT_EQ(d.ringVarioTable[11], -220.0f);
+  // 26 to 27 mph at 15: the step has grown to 5 by then (1, 2, 4, 7, 11, 16).
+  EXPECT_EQ(d.ringClimbTable[12], 16.0f);
+  // 49 mph is never chosen (it only ties at 1370): halfway from 48 to 50.
+  EXPECT_EQ(d.ringClimbTable[34], (d.ringClimbTable[33] + d.ringClimbTable[35]) / 2.0f);
+  // Every setting grows with the speed.
+  for (int i = 7; i <= 35; ++i) EXPECT_LT(d.ringClimbTable[i - 1], d.ringClimbTable[i]) << i;
+}
+
+TEST(RingTables, PointWithoutDataAmongOthers) {
+  // No data at 23 mph: it is never chosen and gets minSink - 1, so a vario
+  // reading of the least sink's magnitude plus 1; the others stay as they were.
+  FlightData d = seven_point_data();
+  d.sinkTable[4] = 0.0f;
+  d.staleRing = 1.0f;
+  compute(d);
+  EXPECT_EQ(d.ringClimbTable[4], -101.0f);
+  EXPECT_EQ(d.ringVarioTable[4], 101.0f);
+  EXPECT_EQ(d.ringClimbTable[5], 76.0f);
+  EXPECT_EQ(d.staleRing, 0.0f);
+}
+
+TEST(RingTables, RingAngle) {
+  FlightData d = default_ring_data();
+  d.ringVarioTable[3] = -2259.0f;
+  EXPECT_NEAR(ring_angle(d, 3), 99.396f, 1e-3f);  // 44 degrees per 1000 ft/min
+  d.ringScale = 60.0f;
+  EXPECT_NEAR(ring_angle(d, 3), 135.54f, 1e-3f);
+  d.ringVarioTable[3] = 206.0f;
+  EXPECT_NEAR(ring_angle(d, 3), -12.36f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace vx::test

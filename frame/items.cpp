@@ -6,6 +6,7 @@
 #include "cruise/cruise_screen.h"
 #include "frame/data_files.h"
 #include "frame/menu.h"
+#include "model/polar_data_screen.h"
 
 namespace vx {
 
@@ -43,6 +44,7 @@ ScreenFn item_screen(const Session& s, char key) {
     case 'm': return v41 ? menu_vne : nullptr;
     case 't': return v41 ? polar_plot_keys : nullptr;
     case 'f': return v41 ? ground_glide_keys : nullptr;
+    case 'd': return v41 ? polar_data_screen : nullptr;
     case 'v': return cruise_screen;
     case 's': return v41 ? save_data_file : nullptr;
     case 'r': return v41 ? recover_data_file : nullptr;

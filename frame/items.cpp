@@ -7,6 +7,7 @@
 #include "frame/data_files.h"
 #include "frame/menu.h"
 #include "model/polar_data_screen.h"
+#include "ring/ring_screen.h"
 
 namespace vx {
 
@@ -46,6 +47,7 @@ ScreenFn item_screen(const Session& s, char key) {
     case 'f': return v41 ? ground_glide_keys : nullptr;
     case 'd': return v41 ? polar_data_screen : nullptr;
     case 'v': return cruise_screen;
+    case 'o': return v41 ? ring_screen : nullptr;
     case 's': return v41 ? save_data_file : nullptr;
     case 'r': return v41 ? recover_data_file : nullptr;
     default: return nullptr;

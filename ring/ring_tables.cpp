@@ -17,7 +17,10 @@ bool rounds_even(float speed) { return std::fmod(std::nearbyint(speed), 2.0f) ==
 
 void compute_ring_tables(FlightData& d, const RingProgress& progress) {
   const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i) d.ringClimbTable[i] = 0.0f;
+  // Slot 0 too: when no point gives a cycle at all (a headwind faster than
+  // the polar) the search keeps choosing index 0, and each computation
+  // should treat that alike.
+  for (int i = 0; i <= n; ++i) d.ringClimbTable[i] = 0.0f;
   int last = 1;
   for (int i = 1; i <= n; ++i)
     if (d.sinkTable[i] != 0.0f) last = i;

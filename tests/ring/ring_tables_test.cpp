@@ -100,6 +100,27 @@ TEST(RingTables, PointWithoutDataAmongOthers) {
   EXPECT_EQ(d.staleRing, 0.0f);
 }
 
+TEST(RingTables, HeadwindFasterThanEveryPoint) {
+  // 60 mph against: no point gives a cycle, so each of the 1500 settings
+  // chooses index 0. Only the first one is new; the fastest point is never
+  // reached and keeps 0, and the rest lie on the line from it down to the
+  // slowest point's -206.
+  FlightData d = default_ring_data();
+  d.windSpeed = -60.0f;
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<Line> lines = compute(d);
+    ASSERT_EQ(lines.size(), 1u) << pass;
+    EXPECT_EQ(lines[0].j, 0);
+    EXPECT_EQ(lines[0].speed, 0.0f);
+    EXPECT_EQ(d.ringClimbTable[35], 0.0f);
+    EXPECT_EQ(d.ringVarioTable[35], 0.0f);
+    EXPECT_EQ(d.ringClimbTable[6], -206.0f);
+    EXPECT_NEAR(d.ringClimbTable[34], -206.0f / 29.0f, 1e-3f);
+    EXPECT_NEAR(d.ringClimbTable[20], -206.0f * 15.0f / 29.0f, 1e-3f);
+    EXPECT_EQ(d.staleRing, 0.0f);
+  }
+}
+
 TEST(RingTables, RingAngle) {
   FlightData d = default_ring_data();
   d.ringVarioTable[3] = -2259.0f;

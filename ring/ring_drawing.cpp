@@ -1,0 +1,138 @@
+// The printable MacCready ring at the size of the pilot's variometer, beside
+// the table of its speeds at multiples of 5 mph. Coordinates in inches.
+
+#include <cmath>
+
+#include "console/fields.h"
+#include "console/number_format.h"
+#include "ring/ring_screen.h"
+#include "ring/ring_tables.h"
+
+namespace vx {
+
+namespace {
+
+constexpr float kPi = 3.141598f;  // as the ring was always drawn
+// A y unit of the window has 0.59 times the pixels of an x unit:
+// (200 / 4.75) / (640 / 9).
+constexpr float kPixelAspect = 0.59f;
+constexpr float kNoEntry = 10000.0f;
+
+char key_of(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
+
+bool multiple_of(float wholeValue, float step) { return std::fmod(wholeValue, step) == 0.0f; }
+
+void line_end(Display& screen, const std::string& text) {
+  screen.print(text);
+  screen.new_line();
+}
+
+void draw_text(Display& screen, FlightData& d) {
+  screen.clear();
+  screen.locate(1, 1);
+  line_end(screen, " VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "     ANNEAU DE MacCREADY");
+  line_end(screen, "   vario");
+  line_end(screen, "Diametre horizontal " + format_fixed(4.0f, 1.0f, d.varioDiameter) + " pouces");
+  line_end(screen, "Echelle " + format_fixed_value(3.0f, 0.0f, d.ringScale) + " degres pour 1000 " + kUnitFpm);
+  line_end(screen, "Proportion y:x " + format_fixed(5.0f, 2.0f, d.ringProportion));
+  screen.new_line();
+  screen.new_line();
+  line_end(screen, " climb     S2F   vario   degres");
+  line_end(screen, kUnitFpm + " " + kUnitMph + "  " + kUnitFpm);
+  const int n = speed_points(d);
+  for (int i = 1; i <= n; ++i) {
+    if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
+    // The speed itself is formatted, so it keeps its one-decimal rounding.
+    line_end(screen, format_fixed_value(5.0f, 0.0f, d.ringClimbTable[i]) + format_fixed(10.0f, 1.0f, d.speedTable[i]) +
+                         format_fixed_value(7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
+                         format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
+  }
+  screen.new_line();
+  line_end(screen, "  " + d.wingName);
+  line_end(screen, "   charge " + format_fixed_value(3.0f, 0.0f, d.load) + " lb.");
+  screen.new_line();
+  line_end(screen, "    ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb.");
+  screen.new_line();
+  line_end(screen, "    vent " + ring_wind_words(d));
+  screen.new_line();
+  screen.print("Graphique");
+  show_status_value(screen, kPromptChooseLine + ".  <Shift><Prt Sc> pout imprimer.");
+}
+
+void draw_ring(Display& screen, const FlightData& d) {
+  const float r = 1.0f * d.varioDiameter / 2.0f;  // inner radius, inches
+  const float prop = d.ringProportion;
+  screen.set_window(-6.5f, -2.375f, 2.5f, 2.375f);
+  screen.ellipse(0.0f, 0.0f, r, kPixelAspect * prop);
+  screen.ellipse(0.0f, 0.0f, r + 0.5f, kPixelAspect * prop);
+  screen.line(-0.1f, 0.0f, 0.1f, 0.0f);
+  screen.line(0.0f, 0.1f, 0.0f, -0.1f);
+  screen.line(-0.125f - r, 0.0f, 0.125f - r, 0.0f);  // the index, the vario's zero
+  const int n = speed_points(d);
+  for (int i = 1; i <= n; ++i) {
+    if (d.ringVarioTable[i] == 0.0f || d.sinkTable[i] == 0.0f) continue;
+    // From the index at the left, counterclockwise toward the sink side.
+    const float theta = kPi + kPi * ring_angle(d, i) / 180.0f;
+    const float c = std::cos(theta), sn = std::sin(theta);
+    auto tick = [&](float length) {
+      screen.line((r + length) * c, (r + length) * sn * prop, r * c, r * sn * prop);
+    };
+    tick(0.1f);
+    const float whole = std::floor(d.speedTable[i]);
+    if (multiple_of(whole, 5.0f)) tick(0.25f);
+    if (multiple_of(whole, 10.0f)) tick(0.5f);  // across to the outer ellipse
+  }
+}
+
+struct RingEntry {
+  std::string status;
+  float row, column, length;
+  float max;
+  float FlightData::*value;
+};
+
+// A setting of the wing: kept whether or not it changed, changedFlag set
+// only when it did. Nothing entered or a refused value leaves it alone.
+void enter_setting(Platform& p, FlightData& d, const RingEntry& entry) {
+  show_status_value(p.display(), entry.status);
+  const float v = read_number_field_value(p, entry.row, entry.column, entry.length, kNoEntry);
+  if (v == kNoEntry) return;
+  if (!(v > 0.0f && v <= entry.max)) {
+    p.beep();
+    return;
+  }
+  if (v != d.*entry.value) d.changedFlag = 1.0f;
+  d.*entry.value = v;
+}
+
+}  // namespace
+
+Step ring_drawing(Session& s) {
+  Display& screen = s.display();
+  FlightData& d = s.data;
+  Platform& p = s.platform;
+  draw_text(screen, d);
+  draw_ring(screen, d);
+  for (;;) {
+    wait_key(p, d);
+    switch (key_of(d)) {
+      case 'd':
+        enter_setting(p, d, {" inscrire le diametre du vario.    max. = " + number_text(4.0f), 3, 21, 4, 4.0f,
+                             &FlightData::varioDiameter});
+        return go(ring_drawing);
+      case 'e':
+        enter_setting(p, d, {" inscrire le nombre de degre pour 1000 pi./min.", 4, 10, 3, 360.0f,
+                             &FlightData::ringScale});
+        return go(ring_drawing);
+      case 'p':
+        enter_setting(p, d, {"inscrire la proportion", 5, 17, 5, 99.99f, &FlightData::ringProportion});
+        return go(ring_drawing);
+      case 'g':
+      case kEsc: return go(ring_screen);
+      case ' ': return go(ring_data_table);
+      default: p.beep();
+    }
+  }
+}
+
+}  // namespace vx

@@ -57,5 +57,21 @@ TEST(RingPicture, EllipsesInWindowUnits) {
   EXPECT_FALSE(lit_near(round.display(), 461, 40));
 }
 
+TEST(RingPicture, ZeroVarioIsListedWithoutATick) {
+  // A point the tables left at 0 (here 25 mph): its row reads an angle of 0,
+  // and it has no tick, not even the short one.
+  TestPlatform p;
+  Session s(p, ProgramId::voli41);
+  s.data = default_ring_data();
+  compute_ring_tables(s.data);
+  s.data.ringClimbTable[10] = 0.0f;
+  s.data.ringVarioTable[10] = 0.0f;
+  EXPECT_THROW(ring_drawing(s), ProgramEnd);
+  EXPECT_EQ(p.display().row_text(10).substr(0, 30), "    0      25.0      0     0.0");
+  int lines = 0;
+  for (const auto& l : p.display().drawing_record()) lines += l.rfind("line ", 0) == 0;
+  EXPECT_EQ(lines, 3 + 28 + 5 + 3);  // one short and one middle tick fewer
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -121,6 +121,26 @@ TEST(RingTables, HeadwindFasterThanEveryPoint) {
   }
 }
 
+TEST(RingTables, WindChangesTheSettingsAirSinkDoesNot) {
+  FlightData still = default_ring_data();
+  compute(still);
+  FlightData sinking = default_ring_data();
+  sinking.sinkBetweenThermals = 300.0f;  // never part of the ring
+  compute(sinking);
+  FlightData tail = default_ring_data();
+  tail.windSpeed = 10.0f;
+  compute(tail);
+  int differ = 0;
+  for (int i = 1; i <= 35; ++i) {
+    EXPECT_EQ(sinking.ringClimbTable[i], still.ringClimbTable[i]) << i;
+    EXPECT_EQ(sinking.ringVarioTable[i], still.ringVarioTable[i]) << i;
+    differ += tail.ringClimbTable[i] != still.ringClimbTable[i];
+  }
+  // The drift with the wind moves the settings of the faster points.
+  EXPECT_GT(differ, 10);
+  EXPECT_NE(tail.ringClimbTable[35], still.ringClimbTable[35]);
+}
+
 TEST(RingTables, RingAngle) {
   FlightData d = default_ring_data();
   d.ringVarioTable[3] = -2259.0f;

@@ -3,6 +3,8 @@
 
 #include "console/polar_screen_keys.h"
 #include "console/prompts.h"
+#include "crosscountry/course_screen.h"
+#include "crosscountry/xc_screen.h"
 #include "cruise/cruise_screen.h"
 #include "frame/data_files.h"
 #include "frame/menu.h"
@@ -47,6 +49,8 @@ ScreenFn item_screen(const Session& s, char key) {
     case 'f': return v41 ? ground_glide_keys : nullptr;
     case 'd': return v41 ? polar_data_screen : nullptr;
     case 'v': return cruise_screen;
+    case 'p': return s.is_voli42() ? course_summary_screen : nullptr;
+    case 'x': return s.is_voli42() ? xc_summary_screen : nullptr;
     case 'o': return v41 ? ring_screen : nullptr;
     case 's': return v41 ? save_data_file : nullptr;
     case 'r': return v41 ? recover_data_file : nullptr;

@@ -1,0 +1,298 @@
+#include "crosscountry/trajectory_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "console/fields.h"
+#include "console/number_format.h"
+#include "console/parameter_panel.h"
+#include "console/prompts.h"
+#include "crosscountry/course_screen.h"
+#include "crosscountry/xc_screen.h"
+#include "cruise/graph_frames.h"
+
+namespace vx {
+
+namespace {
+
+// Dash patterns handed to draw_trajectory as singles: the chosen speed's
+// path dotted, the optimum's solid (-1 holds all sixteen bits).
+constexpr float kChosenPattern = 21845.0f;  // &H5555
+constexpr float kSolidPattern = -1.0f;
+constexpr std::uint16_t kActivityEnd = 0xF0F0;
+constexpr int kZoneWidth = 14;
+constexpr int kLastZone = 57;
+
+const std::string kAltitudeTitle = "                                                   Altitude   (  500 pi. )";
+
+// One key lower-cased, kept out of menuKey: menuKey says which view is shown.
+char read_local_key(Platform& p) {
+  const int key = p.read_key();
+  char ch = key > 0 && key < 256 ? static_cast<char>(key) : '\0';
+  if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return ch;
+}
+
+bool showing_trajectory(const FlightData& d) { return d.menuKey == "t"; }
+
+// Rows 1 to 18, the same on both versions but for the title's end.
+void title_and_panel(Session& s, const char* what) {
+  Display& screen = s.display();
+  FlightData& d = s.data;
+  screen.clear();
+  screen.locate(1, 23);
+  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               (showing_trajectory(d) ? "   TRAJECTOIRE  " : "   BAROGRAPHE  ") + what);
+  screen.new_line();
+  screen.print(kAltitudeTitle);
+  screen.new_line();
+  draw_parameter_panel(screen, d, 3.0f);
+  // An empty line after the panel.
+  screen.locate(19, 1);
+}
+
+// The keys both versions share; back and summary are the screens of the
+// simulation shown, tableAllowed whether "d" opens the data table.
+Step trajectory_keys(Session& s, ScreenFn self, ScreenFn results, ScreenFn summary, bool tableAllowed) {
+  FlightData& d = s.data;
+  Platform& p = s.platform;
+  for (;;) {
+    switch (read_local_key(p)) {
+      case 'v':
+        // A refused speed leaves the screen as it was, drawn again.
+        choose_speed(p, d, 21.0f, 15.0f);
+        return go(self);
+      case 't':
+        if (d.menuKey == "x") {
+          d.menuKey = "t";
+          return go(self);
+        }
+        break;
+      case 'x':
+        if (d.menuKey == "t") {
+          d.menuKey = "x";
+          return go(self);
+        }
+        break;
+      case 'g':
+        d.menuKey = "g";
+        return go(results);
+      case 'd':
+        if (tableAllowed) return go(trajectory_table_screen);
+        break;
+      case kEsc:
+        return go(summary);
+      default:
+        break;
+    }
+    p.beep();
+  }
+}
+
+// The table's cursor to the start of the next print zone, as after a number.
+void next_zone(Display& screen) {
+  const int column = screen.cursor_column();
+  if (column >= kLastZone) {
+    screen.new_line();
+    return;
+  }
+  screen.locate(screen.cursor_row(), (column - 1) / kZoneWidth * kZoneWidth + kZoneWidth + 1);
+}
+
+// Rows of one stored point: distance, altitude and time, each in its zone.
+void point_row(Display& screen, const std::array<float, 4>& point) {
+  display_number(screen, point[1], Separator::NextZone);
+  display_number(screen, point[2], Separator::NextZone);
+  display_number(screen, point[3], Separator::LineEnd);
+}
+
+// Title, conditions and column heads of every page of the data table.
+void table_heading(Display& screen, FlightData& d) {
+  screen.clear();
+  screen.locate(1, 1);
+  screen.print("         DONNEES de la TRAJECTOIRE  @ ");
+  display_number(screen, d.chosenSpeed);
+  screen.print(kUnitMph);
+  // The flag tells which simulation filled the tables.
+  if (d.staleGoal != 0.0f) {
+    screen.print("   X-C en ");
+    display_number(screen, d.thermalMinutes);
+    screen.print(" minutes d'activite");
+  } else {
+    screen.print("    BUT ");
+    display_number(screen, d.goalDistance);
+    screen.print(kUnitMiles);
+  }
+  screen.new_line();
+
+  std::string conditions = "Ascendance " + format_fixed_value(5.0f, 0.0f, d.thermalLift) + kUnitFpm +
+                           " Espace de " + format_fixed_value(3.0f, 0.0f, d.thermalSpacing) + kUnitMiles + ".Vent ";
+  if (d.windSpeed != 0.0f)
+    conditions += format_fixed_value(3.0f, 0.0f, std::fabs(d.windSpeed)) + kUnitMph;
+  else
+    conditions += "nul";
+  if (d.windSpeed < 0.0f) conditions += " de face";
+  if (d.windSpeed > 0.0f) conditions += " de dos";
+  conditions += ".Sink ";
+  if (d.sinkBetweenThermals != 0.0f)
+    conditions += format_fixed_value(5.0f, 0.0f, d.sinkBetweenThermals) + kUnitFpm;
+  else
+    conditions += "nul";
+  if (d.sinkBetweenThermals < 0.0f) conditions += " UP";
+  screen.print(conditions);
+  screen.new_line();
+
+  screen.print(" cycle       distance     altitude        temps");
+  screen.new_line();
+  screen.print("             milles         pieds        minutes");
+  screen.new_line();
+}
+
+}  // namespace
+
+Step course_trajectory_screen(Session& s) {
+  Display& screen = s.display();
+  FlightData& d = s.data;
+  OptimumResults& r = s.optimum;
+  if (r.optimumSpeed == 0.0f) {
+    // No speed reaches the goal: nothing to show.
+    s.platform.beep();
+    return go(course_summary_screen);
+  }
+  const int o = idx(r.optimumIndex);
+  const int c = idx(d.chosenSpeedIndex);
+  title_and_panel(s, "course au but");
+
+  screen.print("   Optimum  @ " + format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph + " en" +
+               format_fixed(8.0f, 1.0f, d.flightTimeTable[o]) + " minutes  (");
+  display_number(screen, r.optimumCycles);
+  screen.print(" cycles)");
+  screen.new_line();
+  screen.new_line();
+
+  screen.print(" Vitesse .... " + format_fixed(4.0f, 1.0f, d.chosenSpeed) + kUnitMph);
+  const float time = d.flightTimeTable[c];
+  if (time == -1.0f) {
+    screen.print("    BUT INATTEIGNABLE @ cette vitesse");
+    screen.new_line();
+  } else {
+    // A straight final glide after several cycles uses no climb in the last
+    // thermal; one straight from the start still counts its one cycle.
+    float cycles = d.cycleCountTable[c];
+    if (cycles != 1.0f && d.finalLegCodeTable[c] == 2.0f) cycles -= 1.0f;
+    screen.print("  en" + format_fixed_value(8.0f, 1.0f, time) + " minutes  (");
+    display_number(screen, cycles);
+    screen.print(" cycles)    ");
+    screen.new_line();
+    screen.print("               derniere glissade de ");
+    display_number(screen, std::floor(d.climbToTable[c]));
+    screen.print(kUnitFeet);
+    if (d.finalSpeedTable[c] != 0.0f) screen.print(" @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[c]) + kUnitMph);
+    screen.new_line();
+    screen.print(" D");
+  }
+
+  if (showing_trajectory(d))
+    draw_distance_frame(screen, d, d.goalDistance);
+  else
+    draw_time_frame(screen, d, r.maxFlightTime);
+  if (d.flightTimeTable[c] > 0.0f) draw_trajectory(screen, d, d.chosenSpeedIndex, kChosenPattern, kChosenPattern);
+  draw_trajectory(screen, d, r.optimumIndex, kSolidPattern, kSolidPattern);
+
+  return trajectory_keys(s, course_trajectory_screen, course_results_screen, course_summary_screen,
+                         d.flightTimeTable[c] > 0.0f);
+}
+
+Step xc_trajectory_screen(Session& s) {
+  Display& screen = s.display();
+  FlightData& d = s.data;
+  OptimumResults& r = s.optimum;
+  if (r.optimumSpeed == 0.0f || r.cycleLimitHit == 1.0f) {
+    // The results screen says why there is no flight to show.
+    d.menuKey = "g";
+    return go(xc_results_screen);
+  }
+  const int o = idx(r.optimumIndex);
+  const int c = idx(d.chosenSpeedIndex);
+  title_and_panel(s, "XC");
+
+  screen.print("    optimum   " + format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph + "  " +
+               format_fixed(9.0f, 2.0f, r.optimumDistance) + kUnitMiles + "  en " +
+               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + " minutes  (" +
+               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + " cycles)");
+  screen.new_line();
+  screen.new_line();
+
+  screen.print("Vitesse ....  " + format_fixed(4.0f, 1.0f, d.chosenSpeed) + kUnitMph);
+  if (d.flightTimeTable[c] < 0.0f) {
+    screen.print(" IMPOSSIBLE ");
+    screen.new_line();
+  } else {
+    screen.print("  " + format_fixed(9.0f, 2.0f, d.xcDistanceTable[c]) + kUnitMiles + "  en " +
+                 format_fixed(6.0f, 1.0f, d.flightTimeTable[c]) + " minutes  (" +
+                 format_fixed_value(3.0f, 0.0f, d.cycleCountTable[c] - d.finalLegCodeTable[c]) + " cycles)");
+    screen.new_line();
+    if (d.finalSpeedTable[c] != d.speedTable[c])
+      screen.print("     finale @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[c]) + kUnitMph);
+    screen.new_line();
+    screen.print("D");
+    screen.new_line();
+
+    if (showing_trajectory(d)) {
+      draw_distance_frame(screen, d, r.optimumDistance);
+    } else {
+      draw_time_frame(screen, d, r.maxFlightTime);
+    }
+    draw_trajectory(screen, d, d.chosenSpeedIndex, kChosenPattern, kChosenPattern);
+    draw_trajectory(screen, d, r.optimumIndex, kSolidPattern, kSolidPattern);
+    // The end of the thermal activity, wherever the time scale puts it.
+    if (!showing_trajectory(d)) screen.line(d.thermalMinutes, 0.0f, d.thermalMinutes, d.cloudBase, kActivityEnd);
+  }
+
+  return trajectory_keys(s, xc_trajectory_screen, xc_results_screen, xc_summary_screen, true);
+}
+
+Step trajectory_table_screen(Session& s) {
+  Display& screen = s.display();
+  FlightData& d = s.data;
+  Platform& p = s.platform;
+  const int c = std::clamp(idx(d.chosenSpeedIndex), 0, kSpeedSlots);
+  const auto& top = d.trajectoryTop[c];
+  const auto& bottom = d.trajectoryBottom[c];
+
+  table_heading(screen, d);
+  // The start point is not stored: distance 0 at the start altitude, time 0.
+  screen.print("               0");
+  next_zone(screen);
+  display_number(screen, d.startAltitude, Separator::NextZone);
+  display_number(screen, 0.0f, Separator::LineEnd);
+
+  bool leftEarly = false;
+  const int cycles = std::min(idx(d.cycleCountTable[c]), kCycleSlots);
+  for (int k = 1; k <= cycles; ++k) {
+    if (k % 9 == 0) {
+      // A page holds nine cycles, the first one eight and the start row.
+      show_status_value(screen, kMsgPressKey);
+      const int key = p.read_key();
+      show_status_value(screen, "");
+      if (key == kKeyEsc) {
+        leftEarly = true;
+        break;
+      }
+      table_heading(screen, d);
+    }
+    display_number(screen, static_cast<float>(k), Separator::NextZone);
+    point_row(screen, top[k]);
+    next_zone(screen);
+    point_row(screen, bottom[k]);
+  }
+  if (!leftEarly) {
+    show_status_value(screen, kMsgPressKey);
+    p.read_key();
+  }
+  // The same view (menuKey) of the simulation that filled the tables.
+  return go(d.staleGoal != 0.0f ? xc_trajectory_screen : course_trajectory_screen);
+}
+
+}  // namespace vx

@@ -1,0 +1,206 @@
+#include "crosscountry/xc_screen.h"
+
+#include <string>
+
+#include "console/fields.h"
+#include "console/number_format.h"
+#include "console/parameter_panel.h"
+#include "console/prompts.h"
+#include "crosscountry/course_screen.h"
+#include "crosscountry/simulation.h"
+#include "crosscountry/trajectory_screen.h"
+#include "cruise/graph_frames.h"
+#include "frame/menu.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::uint16_t kDotted = 0x1111;
+constexpr float kAxisColumn = 54.0f;  // mph, the scale column of the airspeed frames
+// A distance scale never has more marks than this; the loop must end even
+// for an absurd distance.
+constexpr long long kMaxMarks = 10000;
+
+const std::string kBlankRow(79, ' ');
+
+char first_key(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
+
+// The distance flown against airspeed, in the window of the distance axis.
+void draw_distance_curve(Display& screen, const FlightData& d) {
+  const int n = speed_points(d);
+  for (int i = 1; i <= n; ++i) {
+    if (d.sinkTable[i] == 0.0f) continue;
+    const float time = d.flightTimeTable[i];
+    if (time > 0.0f && d.arrivalAltitudeTable[i] != d.cloudBase) screen.pset(d.speedTable[i], d.xcDistanceTable[i]);
+    if (i != 1 && time >= 0.0f && d.flightTimeTable[i - 1] >= 0.0f && d.sinkTable[i - 1] != 0.0f)
+      screen.line(d.speedTable[i], d.xcDistanceTable[i], d.speedTable[i - 1], d.xcDistanceTable[i - 1]);
+  }
+}
+
+void draw_optimum_mark(Display& screen, const OptimumResults& r) {
+  const float l = (r.optimumDistance - r.minDistance) / 25.0f;
+  screen.line(r.optimumSpeed, r.optimumDistance + l, r.optimumSpeed, r.optimumDistance - l);
+}
+
+// Keys of the results screen, from menuKey; with a graph on screen the
+// optimum mark is drawn again before each further wait.
+Step results_key(Session& s, bool withGraph) {
+  FlightData& d = s.data;
+  Platform& p = s.platform;
+  for (;;) {
+    switch (first_key(d)) {
+      case 'd': enter_start_altitude(p, d); return go(xc_summary_screen);
+      case 'n': enter_cloud_base(p, d); return go(xc_summary_screen);
+      case 'b': enter_ballast(p, d, 6.0f, 9.0f); return go(xc_summary_screen);
+      case 'a': enter_thermal_lift(p, d); return go(xc_summary_screen);
+      case 'e': enter_thermal_spacing(p, d); return go(xc_summary_screen);
+      case 'v': enter_wind(p, d); return go(xc_summary_screen);
+      case 's': enter_air_sink(p, d); return go(xc_summary_screen);
+      case 'm': enter_thermal_minutes(p, d); return go(xc_summary_screen);
+      case 't':
+      case 'x': return go(xc_trajectory_screen);
+      case kEsc: return go(xc_summary_screen);
+      default:
+        p.beep();
+        if (withGraph) draw_optimum_mark(s.display(), s.optimum);
+        wait_key(p, d);
+    }
+  }
+}
+
+Step summary_key(Session& s) {
+  FlightData& d = s.data;
+  Platform& p = s.platform;
+  for (;;) {
+    switch (first_key(d)) {
+      case 'd': enter_start_altitude(p, d); return go(xc_summary_screen);
+      case 'n': enter_cloud_base(p, d); return go(xc_summary_screen);
+      case 'b': enter_ballast(p, d, 6.0f, 9.0f); return go(xc_summary_screen);
+      case 'a': enter_thermal_lift(p, d); return go(xc_summary_screen);
+      case 'e': enter_thermal_spacing(p, d); return go(xc_summary_screen);
+      case 'v': enter_wind(p, d); return go(xc_summary_screen);
+      case 's': enter_air_sink(p, d); return go(xc_summary_screen);
+      case 'm': enter_thermal_minutes(p, d); return go(xc_summary_screen);
+      // Ctrl+B, the ballast variation, is not there yet: it beeps below.
+      case kEsc: return go(show_menu);
+      case 'g':
+      case ' ':
+      case 't':
+      case 'x': return go(xc_results_screen);
+      default:
+        p.beep();
+        wait_key(p, d);
+    }
+  }
+}
+
+}  // namespace
+
+void draw_xc_distance_axis(Display& display, const OptimumResults& r) {
+  display.set_window(16.0f, r.minDistance, 55.0f, r.optimumDistance);
+  for (long long k = 0; k <= kMaxMarks; ++k) {
+    const long long whole = 5 * k;
+    const float y = static_cast<float>(whole);
+    if (y > r.optimumDistance) break;
+    const float l = whole % 100 == 0 ? 2.0f : whole % 50 == 0 ? 1.5f : whole % 10 == 0 ? 1.0f : 0.5f;
+    display.line(kAxisColumn, y, kAxisColumn - l, y);
+  }
+  display.line(kAxisColumn, 0.0f, kAxisColumn, r.optimumDistance, kDotted);
+  display.line(kAxisColumn, r.minDistance + (r.optimumDistance - r.minDistance) / 18.0f, kAxisColumn,
+               r.optimumDistance);
+}
+
+Step xc_summary_screen(Session& s) {
+  Display& screen = s.display();
+  FlightData& d = s.data;
+  screen.clear();
+  screen.locate(1, 1);
+  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "                 DISTANCE  X-C");
+  screen.new_line();
+  draw_parameter_panel(screen, d, 0.0f);
+  // Two empty lines after the panel.
+  screen.locate(20, 1);
+  screen.print("Graphique : distance parcourue / vitesse entre les thermiques");
+  screen.new_line();
+  screen.print("Trajectoire  XC");
+  screen.new_line();
+  screen.print("X- Barographe  XC");
+  screen.new_line();
+  screen.print("  Variation : <Ctrl>Ballast");
+  show_status_value(screen, kPromptChooseLine + "      <Esc>");
+  wait_key(s.platform, d);
+  return summary_key(s);
+}
+
+Step xc_results_screen(Session& s) {
+  Display& screen = s.display();
+  FlightData& d = s.data;
+  OptimumResults& r = s.optimum;
+
+  if (d.staleXc != 0.0f) {
+    // The summary stays on screen with the live minimum-altitude curve over it.
+    show_status_value(screen, "");
+    screen.locate(20, 1);
+    for (int k = 0; k < 3; ++k) {
+      screen.print(kBlankRow);
+      screen.new_line();
+    }
+    screen.print(kBlankRow);
+    draw_altitude_frame(screen, d, d.cloudBase);
+    simulate_xc_distance(d, &screen);
+    find_xc_optimum(d, r);
+  }
+  const char key = first_key(d);
+  if (r.optimumSpeed != 0.0f && (key == 't' || key == 'x')) return go(xc_trajectory_screen);
+
+  screen.clear();
+  screen.locate(1, 1);
+  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               "                                DISTANCE  X-C      (   5 mi. )");
+  screen.new_line();
+  screen.print("                                        ...ALTITUDE MINIMUM...( 500 pi. )");
+  screen.new_line();
+  draw_parameter_panel(screen, d, 0.0f);
+  // An empty line after the panel.
+  screen.locate(19, 1);
+
+  if (r.cycleLimitHit == 1.0f) {
+    // No results at all, even where other speeds flew.
+    screen.print(" X - C  INCALCULABLE car besoin de plus que ");
+    display_number(screen, d.maxCycles);
+    screen.print(" cycles");
+    screen.new_line();
+    wait_key(s.platform, d);
+    return results_key(s, false);
+  }
+  if (r.optimumSpeed == 0.0f) {
+    screen.new_line();
+    screen.print("   X - C  IMPOSSIBLE ");
+    screen.new_line();
+    wait_key(s.platform, d);
+    return results_key(s, false);
+  }
+
+  const int o = idx(r.optimumIndex);
+  // The cycles shown are the climbs: a flight that ended on the ground
+  // (code 0) climbed in every cycle.
+  screen.print("  optimum " + format_fixed(9.0f, 2.0f, r.optimumDistance) + kUnitMiles + " @ " +
+               format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph + "  en " +
+               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + " minutes  (" +
+               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + " cycles )");
+  screen.new_line();
+  if (d.finalSpeedTable[o] != d.speedTable[o])
+    screen.print("                    finale @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[o]) + kUnitMph);
+  screen.new_line();
+
+  draw_altitude_frame(screen, d, r.maxArrivalAltitudeXc);
+  draw_min_altitude_curve(screen, d, true);
+  draw_xc_distance_axis(screen, r);
+  draw_distance_curve(screen, d);
+  draw_optimum_mark(screen, r);
+  wait_key(s.platform, d);
+  return results_key(s, true);
+}
+
+}  // namespace vx

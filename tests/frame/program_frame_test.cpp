@@ -143,14 +143,13 @@ TEST(Menu, HandOverKeysWriteTheWorkingFileAndStartTheOtherProgram) {
 }
 
 TEST(Menu, TheOtherProgramRunsTheItemAndStaysItsOwn) {
-  // voli41 "p" -> voli42, whose course screen does not exist yet, so the
-  // item ends at once on the menu of voli42; "o" there hands back to voli41.
+  // voli41 "p" -> voli42, which opens the course summary at once; Esc
+  // there shows the menu of voli42, and "o" on it hands back to voli41.
   fs::path dir = fresh_dir("roundtrip");
   put_working_file(dir);
-  Outcome run = run_headless("voli41", "po", dir);
+  Outcome run = run_headless("voli41", "p<Esc>o", dir);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.row(2, 20), "Parcours, course au but");
-  EXPECT_EQ(run.row(3, 20), "Parcours, course au but.");
+  EXPECT_EQ(run.row(3, 20), "Parcours, course au but");
   std::vector<std::string> programs;
   for (const auto& e : run.events())
     if (e.rfind("program ", 0) == 0) programs.push_back(e);

@@ -209,11 +209,12 @@ Json course(const FlightData& start) {
   vx::OptimumResults r;
   vx::find_course_optimum(d, r);
 
-  // The results drawn: the panel again, then the direct final leg from the
-  // start that both course screens show.
+  // The results drawn: the panel again, then, only beside an optimum, the
+  // direct final leg from the start that both course screens show. Without
+  // one the final-leg values stay as the simulation left them.
   scratch.clear();
   vx::draw_parameter_panel(scratch, d, 0.0f);
-  vx::best_final_leg(d, d.startAltitude, d.goalDistance);
+  if (r.optimumSpeed != 0.0f) vx::best_final_leg(d, d.startAltitude, d.goalDistance);
 
   Json out;
   simulation_tables(out, d);

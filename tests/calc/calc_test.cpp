@@ -115,7 +115,7 @@ Library library_course(FlightData d) {
   Library lib{d, {}};
   find_course_optimum(lib.d, lib.r);
   draw_parameter_panel(screen, lib.d, 0.0f);
-  best_final_leg(lib.d, lib.d.startAltitude, lib.d.goalDistance);
+  if (lib.r.optimumSpeed != 0.0f) best_final_leg(lib.d, lib.d.startAltitude, lib.d.goalDistance);
   return lib;
 }
 
@@ -169,6 +169,8 @@ TEST(Calc, EveryAnalysisMatchesTheLibraryUnderManyConditions) {
       {"ballast", {"ballast=30"}, [](FlightData& d) { apply_ballast(d, 30.0f); }},
       {"sink between thermals", {"sinkBetweenThermals=100"}, [](FlightData& d) { d.sinkBetweenThermals = 100.0f; }},
       {"goal within reach", {"goalDistance=8"}, [](FlightData& d) { d.goalDistance = 8.0f; }},
+      // No speed reaches the goal (the screens then show no final leg).
+      {"cloud base too low", {"cloudBase=4500"}, [](FlightData& d) { d.cloudBase = 4500.0f; }},
       {"weak lift, long activity",
        {"thermalLift=400", "thermalMinutes=180", "cloudBase=4500"},
        [](FlightData& d) {

@@ -831,6 +831,30 @@ TEST(XcScreens, EveryGlideEndsOnTheGround) {
   EXPECT_EQ(windows[2], "window 16 5.681818 55 11.87");
 }
 
+TEST(XcScreens, NoNetClimb) {
+  // Lift 205 against a least sink of 205: no climb, every speed glides once
+  // from the start. The best is 26 mph at 10.45: 1000 x 10.4475 / 5280 =
+  // 1.98 miles in 1000 / 219 = 4.6 min, no climb counted, no other final speed.
+  Outcome run = run42("xa205<Enter>g", "xc-no-climb");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.row(run.last(), 19), "  optimum      1.98 milles @ 26.0 mph  en    4.6 minutes  (  0 cycles )");
+  EXPECT_EQ(run.row(run.last(), 20), "");
+}
+
+TEST(XcScreens, EachRunMakesTheOtherStale) {
+  // Course, then X-C, then the course trajectory: computed again for the
+  // course, not shown from the X-C tables.
+  Outcome run = run42("pg<Esc><Esc>xg<Esc><Esc>pt", "xc-course-stale");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int last = run.last();
+  EXPECT_EQ(run.row(last - 4, 19), "  optimum     11.87 milles @ 26.0 mph  en   32.4 minutes  (  1 cycles )");
+  EXPECT_EQ(run.row(last, 1), trajectory_title("TRAJECTOIRE  course au but"));
+  EXPECT_EQ(run.row(last, 19), "   Optimum  @ 34.0 mph en   139.4 minutes  ( 6  cycles)");
+  // And the other way: X-C again after the course run.
+  Outcome back = run42("pg<Esc><Esc>xt", "xc-after-course");
+  EXPECT_EQ(back.row(back.last(), 19), "    optimum   26.0 mph      11.87 milles  en   32.4 minutes  (  1 cycles)");
+}
+
 TEST(XcScreens, NoFlightAndCycleLimit) {
   // Rising air of 1000 ft/min between thermals: no speed can fly.
   Outcome none = run42("xs-1000gt", "xc-impossible");

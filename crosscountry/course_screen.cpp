@@ -1,3 +1,4 @@
+#include "crosscountry/ballast_variation.h"
 #include "crosscountry/course_screen.h"
 
 #include <algorithm>
@@ -108,7 +109,9 @@ Step summary_key(Session& s) {
   for (;;) {
     switch (first_key(d)) {
       case kEsc: return go(show_menu);
-      // Ctrl+B, the ballast variation, is not there yet: it beeps below.
+      case 2:  // Ctrl+B
+        d.variationContext = "b";
+        return go(ballast_variation_screen);
       case 'g':
       case ' ': return go(course_results_screen);
       case 't':

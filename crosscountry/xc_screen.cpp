@@ -1,3 +1,4 @@
+#include "crosscountry/ballast_variation.h"
 #include "crosscountry/xc_screen.h"
 
 #include <string>
@@ -82,7 +83,9 @@ Step summary_key(Session& s) {
       case 'v': enter_wind(p, d); return go(xc_summary_screen);
       case 's': enter_air_sink(p, d); return go(xc_summary_screen);
       case 'm': enter_thermal_minutes(p, d); return go(xc_summary_screen);
-      // Ctrl+B, the ballast variation, is not there yet: it beeps below.
+      case 2:  // Ctrl+B
+        d.variationContext = "x";
+        return go(ballast_variation_screen);
       case kEsc: return go(show_menu);
       case 'g':
       case ' ':

@@ -99,6 +99,11 @@ struct FlightData {
   // and the average speed of its cycle (mph).
   float bestCycleIndex = 0.0f;
   float bestCycleValue = 0.0f;
+  // The ballast variation of the cross-country screens: "b" course to goal,
+  // "x" X-C distance; rows 1 to 9 of its table (index 0 unused): ballast
+  // (lb), optimum speed (mph, 0 = none), time to goal (min) or distance (miles).
+  std::string variationContext;
+  std::array<float, 10> ballastValues{}, ballastOptimumSpeed{}, ballastResult{};
 };
 
 // Dash patterns that tell curves apart, in order; the last is solid.

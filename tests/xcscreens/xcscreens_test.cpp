@@ -293,9 +293,8 @@ TEST(CourseScreens, SummaryKeys) {
     EXPECT_EQ(run.row(3, c.nextRow), c.next) << c.key;
     EXPECT_EQ(beeps(run), 0) << c.key;
   }
-  // Wrong keys, Ctrl+B among them until its variation is there, beep and
-  // wait again on the same screen.
-  Outcome wrong = run42("pz<C-b>m", "course-summary-wrong");
+  // Wrong keys beep and wait again on the same screen.
+  Outcome wrong = run42("pz<C-a>m", "course-summary-wrong");
   ASSERT_EQ(wrong.status, 0) << wrong.err;
   EXPECT_EQ(beeps(wrong), 3);
   EXPECT_EQ(wrong.screens(), 5);
@@ -730,7 +729,7 @@ TEST(XcScreens, SummaryKeys) {
     EXPECT_EQ(run.row(3, c.nextRow), c.next) << c.key;
     EXPECT_EQ(beeps(run), 0) << c.key;
   }
-  Outcome wrong = run42("xp<C-b>", "xc-summary-wrong");
+  Outcome wrong = run42("xp<C-a>", "xc-summary-wrong");
   EXPECT_EQ(beeps(wrong), 2);
   EXPECT_EQ(wrong.rows(2), wrong.rows(4));
   Outcome prompt = run42("xm30<Enter>", "xc-summary-prompt");

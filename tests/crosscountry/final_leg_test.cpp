@@ -31,7 +31,9 @@ struct LegCase {
 };
 
 void expect_near_or_skip(float expected, float actual, float tolerance, const std::string& what) {
-  if (!std::isnan(expected)) EXPECT_NEAR(actual, expected, tolerance) << what;
+  if (!std::isnan(expected)) {
+    EXPECT_NEAR(actual, expected, tolerance) << what;
+  }
 }
 
 const std::vector<LegCase>& leg_cases() {

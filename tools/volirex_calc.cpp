@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console/parameter_panel.h"
+#include "crosscountry/ballast_variation.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
 #include "cruise/cruise_speed.h"
@@ -32,6 +33,7 @@
 #include "platform/display.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "ring/ring_tables.h"
 
 namespace {
 
@@ -306,6 +308,57 @@ Json cruise(const FlightData& start) {
   return out;
 }
 
+// ring: the ring screen computing its tables after its panel (mode "o"),
+// which leaves minSink rounded: the lift of each setting and the setting of
+// the points never chosen come from that value. The search's last
+// bestCycleIndex tells whether it reached the fastest point.
+Json ring(const FlightData& start) {
+  FlightData d = start;
+  vx::Display scratch;
+  d.screenMode = "o";
+  vx::draw_parameter_panel(scratch, d, 0.0f);
+  vx::compute_ring_tables(d);
+  Json angles = Json::array();
+  const int n = vx::speed_points(d);
+  for (int i = 1; i <= n; ++i) angles.push_back(number(vx::ring_angle(d, i)));
+  Json out;
+  out["ringClimbTable"] = speed_table(d, d.ringClimbTable);
+  out["ringVarioTable"] = speed_table(d, d.ringVarioTable);
+  out["ringAngleTable"] = angles;
+  out["minSink"] = number(d.minSink);
+  out["bestCycleIndex"] = number(d.bestCycleIndex);
+  out["bestCycleValue"] = number(d.bestCycleValue);
+  return out;
+}
+
+// The ballast variation as Ctrl+B from a summary screen computes it: its own
+// panel (indented, in the summary's mode), the still-air slope that panel
+// leaves, then the nine rows, ballast - 40 to ballast + 40 lb.
+Json ballast_variation(const FlightData& start, const char* mode) {
+  FlightData d = start;
+  vx::Display scratch;
+  d.screenMode = mode;
+  d.variationContext = mode;
+  vx::draw_parameter_panel(scratch, d, 2.0f);
+  const float slope = d.tangentSlope;
+  vx::OptimumResults r;
+  vx::compute_ballast_variation(d, r, slope, nullptr, nullptr);
+  Json values = Json::array(), speeds = Json::array(), results = Json::array();
+  for (int k = 1; k <= 9; ++k) {
+    values.push_back(number(d.ballastValues[k]));
+    speeds.push_back(number(d.ballastOptimumSpeed[k]));
+    results.push_back(number(d.ballastResult[k]));
+  }
+  Json out;
+  out["ballastValues"] = values;
+  out["ballastOptimumSpeed"] = speeds;
+  out["ballastResult"] = results;
+  return out;
+}
+
+Json ballast_course(const FlightData& start) { return ballast_variation(start, "b"); }
+Json ballast_xc(const FlightData& start) { return ballast_variation(start, "x"); }
+
 struct Analysis {
   const char* name;
   Json (*run)(const FlightData& start);
@@ -317,6 +370,9 @@ const Analysis kAnalyses[] = {
     {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
     {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
+    {"ring", ring, "MacCready ring: setting, vario reading and ring angle per speed"},
+    {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
+    {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
 };
 
 const Analysis* find_analysis(std::string_view name) {
@@ -331,7 +387,10 @@ void print_help() {
   std::cout << "usage: " << kProgram << " [--file NAME.VLX] [--set FIELD=VALUE]... ANALYSIS...\n\n"
             << "Starts from the defaults, or from the data file, applies each --set in order,\n"
             << "then writes one JSON object with a member for each analysis.\n\nanalyses:\n";
-  for (const Analysis& a : kAnalyses) std::cout << "  " << a.name << std::string(8 - std::string(a.name).size(), ' ') << a.what << "\n";
+  std::size_t width = 0;
+  for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
+  for (const Analysis& a : kAnalyses)
+    std::cout << "  " << a.name << std::string(width + 2 - std::string_view(a.name).size(), ' ') << a.what << "\n";
   std::cout << "\nfields for --set:\n";
   for (const ScalarField& f : kScalarFields) {
     std::cout << "  " << f.name;

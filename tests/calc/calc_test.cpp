@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/parameter_panel.h"
+#include "crosscountry/ballast_variation.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
 #include "cruise/cruise_speed.h"
@@ -26,6 +29,7 @@
 #include "model/flight_data.h"
 #include "model/polar.h"
 #include "platform/display.h"
+#include "ring/ring_tables.h"
 
 namespace vx {
 namespace {
@@ -130,6 +134,27 @@ Library library_xc(FlightData d) {
   return lib;
 }
 
+// The ring screen: its panel in mode "o", then the tables.
+FlightData library_ring(FlightData d) {
+  Display screen;
+  d.screenMode = "o";
+  draw_parameter_panel(screen, d, 0.0f);
+  compute_ring_tables(d);
+  return d;
+}
+
+// Ctrl+B from the summary screen of `mode`: the indented panel, its
+// still-air slope, the nine rows.
+FlightData library_ballast(FlightData d, const std::string& mode) {
+  Display screen;
+  d.screenMode = mode;
+  d.variationContext = mode;
+  draw_parameter_panel(screen, d, 2.0f);
+  OptimumResults r;
+  compute_ballast_variation(d, r, d.tangentSlope, nullptr, nullptr);
+  return d;
+}
+
 void expect_table(const json& got, const SpeedTable& want, const std::string& what) {
   ASSERT_TRUE(got.is_array()) << what;
   ASSERT_EQ(got.size(), 35u) << what;
@@ -147,6 +172,12 @@ void expect_trajectory(const json& got, const FlightData& d, const TrajectoryTab
         EXPECT_EQ(single(cycles[c - 1][k - 1]), want[i][c][k]) << what << " speed " << i << " cycle " << c;
     }
   }
+}
+
+void expect_rows(const json& got, const std::array<float, 10>& want, const std::string& what) {
+  ASSERT_TRUE(got.is_array()) << what;
+  ASSERT_EQ(got.size(), 9u) << what;
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(single(got[k - 1]), want[k]) << what << " row " << k;
 }
 
 void expect_values(const json& got, const std::vector<std::pair<std::string, float>>& want, const std::string& what) {
@@ -355,11 +386,16 @@ TEST(Calc, CourseUsesTheGoalAsThePanelRoundsIt) {
 TEST(Calc, EachAnalysisStartsFromTheSameData) {
   // Order on the command line changes nothing: the course panel's rounding of
   // the goal does not reach the X-C analysis, nor the other way round.
-  const json one = calc({"--set", "goalDistance=12.34", "xc", "course", "polar"}).result();
-  const json two = calc({"--set", "goalDistance=12.34", "polar", "course", "xc"}).result();
-  EXPECT_EQ(one["xc"], two["xc"]);
-  EXPECT_EQ(one["course"], two["course"]);
-  EXPECT_EQ(one["polar"], two["polar"]);
+  // Nor does a ballast variation's shifted polar, nor the ring panel's
+  // rounding of the minimum sink.
+  const json one = calc({"--set", "goalDistance=12.34", "--set", "ballast=15", "ballast-xc", "ring", "xc",
+                         "ballast-course", "course", "polar"})
+                       .result();
+  const json two = calc({"--set", "goalDistance=12.34", "--set", "ballast=15", "polar", "course",
+                         "ballast-course", "xc", "ring", "ballast-xc"})
+                       .result();
+  for (const char* name : {"polar", "course", "xc", "ring", "ballast-course", "ballast-xc"})
+    EXPECT_EQ(one[name], two[name]) << name;
 }
 
 TEST(Calc, StartsFromADataFile) {
@@ -393,7 +429,7 @@ TEST(Calc, HelpListsTheFields) {
   const CalcRun run = calc({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* name : {"cloudBase", "sinkBetweenThermals", "windSpeed", "ballast", "sinkTable.I", "polar",
-                           "course", "xc"})
+                           "course", "xc", "cruise", "ring", "ballast-course", "ballast-xc"})
     EXPECT_NE(run.out.find(name), std::string::npos) << name;
 }
 
@@ -498,6 +534,122 @@ TEST(Calc, CruiseByHandAndAgainstTheLibrary) {
         expect_table(got["curves"][4], d.cruiseSpeedTable, name + " fifth curve");
     }
   }
+}
+
+// ---- ring and ballast variations -------------------------------------------------------
+
+TEST(Calc, RingAndBallastVariationsMatchTheLibrary) {
+  const std::vector<Conditions> cases = {
+      {"defaults", {}, [](FlightData&) {}},
+      {"headwind", {"windSpeed=-10"}, [](FlightData& d) { d.windSpeed = -10.0f; }},
+      {"tailwind", {"windSpeed=12"}, [](FlightData& d) { d.windSpeed = 12.0f; }},
+      {"ballast", {"ballast=30"}, [](FlightData& d) { apply_ballast(d, 30.0f); }},
+      // Rows without an optimum hold 0 (the course reaches no goal here).
+      {"cloud base too low", {"cloudBase=4500"}, [](FlightData& d) { d.cloudBase = 4500.0f; }},
+  };
+  for (const Conditions& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args;
+    for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
+    args.insert(args.end(), {"ring", "ballast-course", "ballast-xc"});
+    const CalcRun run = calc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const json j = run.result();
+    EXPECT_EQ(keys_of(j), sorted({"ring", "ballast-course", "ballast-xc"}));
+
+    FlightData start = defaults();
+    c.same(start);
+
+    const FlightData ring = library_ring(start);
+    const json& rj = j["ring"];
+    EXPECT_EQ(keys_of(rj), sorted({"ringClimbTable", "ringVarioTable", "ringAngleTable", "minSink",
+                                   "bestCycleIndex", "bestCycleValue"}));
+    expect_table(rj["ringClimbTable"], ring.ringClimbTable, "ring climb");
+    expect_table(rj["ringVarioTable"], ring.ringVarioTable, "ring vario");
+    SpeedTable angles{};
+    for (int i = 1; i <= 35; ++i) angles[i] = ring_angle(ring, i);
+    expect_table(rj["ringAngleTable"], angles, "ring angle");
+    expect_values(rj,
+                  {{"minSink", ring.minSink}, {"bestCycleIndex", ring.bestCycleIndex},
+                   {"bestCycleValue", ring.bestCycleValue}},
+                  "ring");
+
+    for (const auto& [name, mode] : {std::pair{"ballast-course", "b"}, std::pair{"ballast-xc", "x"}}) {
+      const FlightData b = library_ballast(start, mode);
+      const json& bj = j[name];
+      EXPECT_EQ(keys_of(bj), sorted({"ballastValues", "ballastOptimumSpeed", "ballastResult"})) << name;
+      expect_rows(bj["ballastValues"], b.ballastValues, std::string(name) + " values");
+      expect_rows(bj["ballastOptimumSpeed"], b.ballastOptimumSpeed, std::string(name) + " speed");
+      expect_rows(bj["ballastResult"], b.ballastResult, std::string(name) + " result");
+    }
+  }
+}
+
+// Default polar in still air. The first setting, 1 ft/min, already makes
+// best glide (26 mph, 219 ft/min) the speed to fly: vario -219 - 1 = -220,
+// at 220 x 44 / 1000 = 9.68 degrees. The slower points, and those without
+// data, get minSink - 1 = -206; 21 mph sinks 206 itself, so it reads 0.
+// The search ends on the 50-mph point.
+TEST(Calc, DefaultRingByHand) {
+  const CalcRun run = calc({"ring"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json r = run.result()["ring"];
+  EXPECT_EQ(single(r["ringClimbTable"][10]), 1.0f);
+  EXPECT_EQ(single(r["ringVarioTable"][10]), -220.0f);
+  EXPECT_NEAR(single(r["ringAngleTable"][10]), 9.68f, 1e-5f);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(single(r["ringClimbTable"][i]), -206.0f) << i;
+  EXPECT_EQ(single(r["ringVarioTable"][0]), 206.0f);
+  EXPECT_EQ(single(r["ringVarioTable"][5]), 0.0f);
+  EXPECT_EQ(single(r["minSink"]), -205.0f);
+  EXPECT_EQ(single(r["bestCycleIndex"]), 35.0f);
+}
+
+// 30 lb shift the polar by 1.5 mph and 1.5 x -219 / 26 = -12.635 ft/min: a
+// minimum sink of -217.635, which the ring panel leaves at -217.63. The
+// points never chosen take that rounded value less 1.
+TEST(Calc, RingUsesTheMinimumSinkAsThePanelRoundsIt) {
+  const json r = calc({"--set", "ballast=30", "ring"}).result()["ring"];
+  EXPECT_EQ(single(r["minSink"]), -217.63f);
+  EXPECT_EQ(single(r["ringClimbTable"][0]), -217.63f - 1.0f);
+  EXPECT_EQ(single(r["ringClimbTable"][5]), -217.63f - 1.0f);
+}
+
+// Rows are the ballast -40 to +40 lb. The row of the present ballast flies
+// the present polar: 34 mph and 139.408 min to the goal, 26 mph and 11.872
+// miles of X-C (as the course and xc analyses). Every shift slides the polar
+// along its best-glide tangent, so each row keeps the glide ratio 10.4475 at
+// 26 + bk / 20 mph; one minute of thermals gives one climb, a 10-mile glide
+// and the final glide, the same 11.872 miles in every row.
+TEST(Calc, BallastVariationsByHand) {
+  const CalcRun run = calc({"ballast-course", "ballast-xc", "course", "xc"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json j = run.result();
+  const json& b = j["ballast-course"];
+  const json& x = j["ballast-xc"];
+  for (int k = 1; k <= 9; ++k) {
+    const float bk = 10.0f * static_cast<float>(k) - 50.0f;
+    EXPECT_EQ(single(b["ballastValues"][k - 1]), bk) << k;
+    EXPECT_EQ(single(x["ballastValues"][k - 1]), bk) << k;
+    EXPECT_EQ(single(x["ballastOptimumSpeed"][k - 1]), 26.0f + bk / 20.0f) << k;
+    EXPECT_NEAR(single(x["ballastResult"][k - 1]), 11.8721f, 2e-4f) << k;
+  }
+  EXPECT_EQ(single(b["ballastOptimumSpeed"][4]), 34.0f);
+  EXPECT_NEAR(single(b["ballastResult"][4]), 139.408f, 1e-3f);
+  EXPECT_EQ(single(b["ballastResult"][4]), single(j["course"]["optimumTime"]));
+  EXPECT_EQ(single(x["ballastOptimumSpeed"][4]), 26.0f);
+  EXPECT_NEAR(single(x["ballastResult"][4]), 11.872f, 1e-3f);
+  EXPECT_EQ(single(x["ballastResult"][4]), single(j["xc"]["optimumDistance"]));
+}
+
+// With 30 lb aboard the rows are -10 to 70 lb, and the fifth one is the
+// present polar unchanged.
+TEST(Calc, BallastVariationAroundThePresentBallast) {
+  const json j = calc({"--set", "ballast=30", "ballast-course", "course"}).result();
+  const json& b = j["ballast-course"];
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(single(b["ballastValues"][k - 1]), 10.0f * static_cast<float>(k) - 20.0f) << k;
+  EXPECT_EQ(single(b["ballastOptimumSpeed"][4]), single(j["course"]["optimumSpeed"]));
+  EXPECT_EQ(single(b["ballastResult"][4]), single(j["course"]["optimumTime"]));
 }
 
 }  // namespace

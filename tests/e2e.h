@@ -55,6 +55,13 @@ struct Outcome {
     return s;
   }
   std::vector<std::string> gfx(int n) const { return split_lines(read_text_file(dump / (screen_name(n) + ".gfx"))); }
+  // The drawing calls of screen n without its first line, the window in
+  // force at the clear: what the screen itself drew.
+  std::vector<std::string> drawn_since_clear(int n) const {
+    auto all = gfx(n);
+    if (!all.empty()) all.erase(all.begin());
+    return all;
+  }
   std::vector<std::string> events() const { return split_lines(read_text_file(dump / "events.log")); }
   int screens() const {
     int n = 0;

@@ -29,8 +29,7 @@ TEST(BallastVariationScreen, CourseTableThenBackToTheSummary) {
   EXPECT_EQ(gfx[1], "window -40 32 40 36");  // the speeds, 32 to 36 mph
   EXPECT_EQ(gfx[2], "line -40 31.96 -40 32.04 FFFF");
   EXPECT_EQ(run.rows(5), run.rows(3));
-  auto again = run.gfx(5);
-  EXPECT_EQ(std::vector<std::string>(again.begin() + 1, again.end()), std::vector<std::string>(gfx.begin() + 1, gfx.end()));
+  EXPECT_EQ(run.drawn_since_clear(5), run.drawn_since_clear(3));
   // The key leads back to the course summary.
   EXPECT_EQ(run.row(4, 21), "Graphique : temps au but , altitude minimum  /  Vitesse entre les thermiques");
 }

@@ -31,11 +31,6 @@ std::vector<std::string> curve_segments(const std::vector<std::string>& gfx) {
   return out;
 }
 
-std::vector<std::string> without_first(std::vector<std::string> v) {
-  if (!v.empty()) v.erase(v.begin());
-  return v;
-}
-
 bool has_line(const std::vector<std::string>& gfx, const std::string& prefix) {
   for (const auto& l : gfx)
     if (l.rfind(prefix, 0) == 0) return true;
@@ -161,7 +156,7 @@ TEST(CruiseScreen, Variations) {
     EXPECT_EQ(run.rows(4)[1].substr(59, 6), " max.=") << c.key;
     // Esc: the base screen again, as before the variation.
     EXPECT_EQ(run.rows(5), run.rows(2)) << c.key;
-    EXPECT_EQ(without_first(run.gfx(5)), without_first(run.gfx(2))) << c.key;
+    EXPECT_EQ(run.drawn_since_clear(5), run.drawn_since_clear(2)) << c.key;
   }
 }
 

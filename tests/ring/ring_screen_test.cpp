@@ -39,11 +39,6 @@ std::vector<Seg> lines_of(const std::vector<std::string>& gfx) {
   return out;
 }
 
-std::vector<std::string> without_first(std::vector<std::string> v) {
-  if (!v.empty()) v.erase(v.begin());
-  return v;
-}
-
 int count_of(const std::vector<std::string>& events, const std::string& line) {
   return static_cast<int>(std::count(events.begin(), events.end(), line));
 }
@@ -126,7 +121,7 @@ TEST(RingScreen, SecondVisitShowsTheGraphAtOnce) {
   EXPECT_EQ(run.row(5, 19), "Anneau");
   EXPECT_EQ(run.row(5, 7), "");  // nothing computed
   EXPECT_EQ(run.row(5, 8), "");
-  EXPECT_EQ(without_first(run.gfx(5)), without_first(run.gfx(3)));
+  EXPECT_EQ(run.drawn_since_clear(5), run.drawn_since_clear(3));
 }
 
 TEST(RingScreen, KeysOfTheQuestion) {

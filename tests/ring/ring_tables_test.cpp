@@ -121,6 +121,29 @@ TEST(RingTables, HeadwindFasterThanEveryPoint) {
   }
 }
 
+TEST(RingTables, HeadwindComputedAgainGivesTheSameTables) {
+  // 40 mph against: only 50 mph (10 over the ground) gives a cycle, and only
+  // from a high setting. The first settings choose index 0, whose first time
+  // keeps the step at 1: 1, 2, 4, ... 46, then by 10 to 4676 = 46 + 10 x 463.
+  // What an earlier computation left in slot 0 must not shift that sequence.
+  FlightData d = default_ring_data();
+  d.windSpeed = -40.0f;
+  const std::vector<Line> first = compute(d);
+  const SpeedTable climb = d.ringClimbTable, vario = d.ringVarioTable;
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].j, 0);
+  EXPECT_EQ(first[1].j, 35);
+  EXPECT_EQ(d.ringClimbTable[35], 4676.0f);
+  d.staleRing = 1.0f;
+  const std::vector<Line> again = compute(d);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[1].climb, 4676.0f);
+  for (int i = 1; i <= 35; ++i) {
+    EXPECT_EQ(d.ringClimbTable[i], climb[i]) << i;
+    EXPECT_EQ(d.ringVarioTable[i], vario[i]) << i;
+  }
+}
+
 TEST(RingTables, WindChangesTheSettingsAirSinkDoesNot) {
   FlightData still = default_ring_data();
   compute(still);

@@ -192,6 +192,34 @@ TEST(RingScreen, HalfMphSpeedsRoundToEvenForTheProgressLines) {
   EXPECT_EQ(run.row(s, 9), pad("", 23) + "   16      1.8       27.5   -248.2");  // 27.5 * 16 / 248.2
 }
 
+TEST(RingScreen, ProgressTableReachesTheBottomRows) {
+  // Sinks 100 + 10 x + x^2 at 16 + x mph: neighbours trade places at
+  // Va |wb| - Vb |wa| (76, 110, 146, ... 2254 for 49/50), more than a step
+  // apart, so every speed is chosen and all 18 even ones get a line from row
+  // 8 on. The lines of 48 and 50 mph end on row 24 and scroll rows 1 to 24
+  // up twice; the status line stays where it is.
+  Outcome run = ring("og", "manylines", [](FlightData& d) {
+    for (int i = 1; i <= 35; ++i) {
+      const float x = static_cast<float>(i - 1);
+      d.sinkTable[i] = -(100.0f + 10.0f * x + x * x);
+    }
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int s = run.last();
+  EXPECT_EQ(run.row(s, 1), pad("   Vne 45 mph  Charge 200 lb", 68) + "S2F 50 mph");
+  EXPECT_EQ(run.row(s, 5), kProgressHeader);
+  // 16 mph at the first setting: 16 / 101 mph, vario -101; 18 mph first at
+  // 116 (past 110): 18 x 116 / 240; 50 mph at 2256: 50 x 2256 / 3852.
+  EXPECT_EQ(run.row(s, 6), pad("", 23) + "    1      0.2       16.0   -101.0");
+  EXPECT_EQ(run.row(s, 7), pad("", 23) + "  116      8.7       18.0   -240.0");
+  EXPECT_EQ(run.row(s, 17), pad("Graphique", 23) + " 1216     22.9       38.0  -2020.0");
+  EXPECT_EQ(run.row(s, 19), pad("Anneau", 23) + " 1526     25.0       42.0  -2562.0");
+  EXPECT_EQ(run.row(s, 21), pad("Donnees", 23) + " 1876     27.2       46.0  -3176.0");
+  EXPECT_EQ(run.row(s, 23), pad("", 23) + " 2256     29.3       50.0  -3852.0");
+  EXPECT_EQ(run.row(s, 24), std::string(45, ' ') + "Vario en montee  ( 100 pi./min. )");
+  EXPECT_EQ(run.row(s, 25), "");
+}
+
 // Rows of the data table for the default wing, left (points 1-19 from row 4)
 // and right (20-35 from row 4, column 44); hand-checked ones:
 // 21 mph: at minSink - 1 = -206, vario 0; 25 mph: 1 - 207/5 = -40.4,

@@ -44,6 +44,10 @@ Step handle_error(Session& s) {
       std::string message = cp437("IMPRIMANTE NON PRETE. Installer et taper une touche pour réessayer, sinon <Esc>");
       show_status(screen, message);
       wait_key(s.platform, d);
+      if (d.menuKey != kEscapeKey) {
+        std::string printing = " IMPRESSION en COURS ...         <Esc>";
+        show_status(screen, printing);
+      }
       break;
     }
     case FailureGroup::disk: {

@@ -87,6 +87,18 @@ TEST(ErrorHandler, IllegalCallAndPrinter) {
               cp437("IMPRIMANTE NON PRETE. Installer et taper une touche pour réessayer, sinon <Esc>")) << number;
     EXPECT_EQ(p.keys_left(), 0u);
   }
+  {
+    // Any other key says the printing goes on; with nothing to print again,
+    // the menu follows.
+    TestPlatform p("k");
+    Session s(p, ProgramId::voli42);
+    set_defaults(s.data);
+    s.failureNumber = 27;
+    Step next = handle_error(s);
+    EXPECT_NE(next.next, nullptr);
+    EXPECT_EQ(trimmed(p.display(), 25), " IMPRESSION en COURS ...         <Esc>");
+    EXPECT_EQ(p.beeps, 1);
+  }
   EXPECT_EQ(failure_group(51), FailureGroup::other);
   EXPECT_EQ(failure_group(52), FailureGroup::disk);
   EXPECT_EQ(failure_group(200), FailureGroup::disk);

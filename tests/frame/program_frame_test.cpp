@@ -156,6 +156,24 @@ TEST(Menu, TheOtherProgramRunsTheItemAndStaysItsOwn) {
   EXPECT_EQ(programs, (std::vector<std::string>{"program voli41", "program voli42", "program voli41"}));
 }
 
+TEST(Menu, SinkBetweenThermalsStaysInItsProgram) {
+  // Typed on the cruise screen of each program, it is not in the working
+  // file: voli42's X-C panel and, back in voli41, its cruise panel show none.
+  fs::path dir = fresh_dir("sink-handover");
+  put_working_file(dir);
+  Outcome run = run_headless("voli41", "vs100<Enter><Esc>x<Esc>vs50<Enter><Esc>o<Esc>v", dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.row(7, 15), "Sink   100 pi./min.");
+  EXPECT_EQ(run.row(9, 1), " VOLIREX 1.1                 DISTANCE  X-C");
+  EXPECT_EQ(run.row(9, 15), "Sink nul");
+  EXPECT_EQ(run.row(15, 15), "Sink    50 pi./min.");
+  EXPECT_EQ(run.row(19, 15), "Sink nul");
+  std::vector<std::string> programs;
+  for (const auto& e : run.events())
+    if (e.rfind("program ", 0) == 0) programs.push_back(e);
+  EXPECT_EQ(programs, (std::vector<std::string>{"program voli41", "program voli42", "program voli41"}));
+}
+
 TEST(Menu, WrongKeysOnlyBeep) {
   fs::path dir = fresh_dir("wrong");
   put_working_file(dir);

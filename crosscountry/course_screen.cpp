@@ -21,9 +21,6 @@ namespace {
 
 constexpr std::uint16_t kDotted = 0x1111;
 constexpr float kAxisColumn = 54.0f;  // mph, the scale column of the airspeed frames
-// A time scale never has more marks than this; only an absurd range of
-// flight times reaches it, and the loop must still end.
-constexpr long long kMaxMarks = 10000;
 
 const std::string kBlankRow(79, ' ');
 
@@ -59,7 +56,7 @@ void draw_time_graph(Display& screen, const FlightData& d, const OptimumResults&
   screen.set_window(d.speedTable[1], r.optimumTime - 5.0f, 55.0f, r.maxFlightTime);
   const float t0 = 10.0f * std::floor(std::floor(r.optimumTime - 10.0f) / 10.0f);
   const float end = r.maxFlightTime + 10.0f;
-  for (long long k = 0; k <= kMaxMarks; ++k) {
+  for (long long k = 0; k <= kMaxScaleMarks; ++k) {
     const float y = t0 + 5.0f * static_cast<float>(k);
     if (y > end) break;
     const float length = std::llround(y) % 10 == 0 ? 1.0f : 0.5f;

@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::uint16_t kDotted = 0x1111;
 constexpr float kAxisColumn = 54.0f;  // mph, the scale column of the airspeed frames
-// A distance scale never has more marks than this; the loop must end even
-// for an absurd distance.
-constexpr long long kMaxMarks = 10000;
 
 const std::string kBlankRow(79, ' ');
 
@@ -102,7 +99,7 @@ Step summary_key(Session& s) {
 
 void draw_xc_distance_axis(Display& display, const OptimumResults& r) {
   display.set_window(16.0f, r.minDistance, 55.0f, r.optimumDistance);
-  for (long long k = 0; k <= kMaxMarks; ++k) {
+  for (long long k = 0; k <= kMaxScaleMarks; ++k) {
     const long long whole = 5 * k;
     const float y = static_cast<float>(whole);
     if (y > r.optimumDistance) break;

@@ -16,9 +16,6 @@ constexpr float kSpeedRight = 55.0f;  // mph, right edge
 constexpr float kAxisColumn = 54.0f;  // mph, where the vertical marks stand
 constexpr std::uint16_t kSolid = 0xFFFF;
 
-// A scale never has more marks than this. Far more than the 640 columns can
-// tell apart, so only an absurd range reaches it; the loop must still end.
-constexpr long long kMaxMarks = 10000;
 
 const std::string kSpeedCaption =
     "       20                  30 mph             Vitesse/air entre les thermiques";
@@ -29,7 +26,7 @@ const std::string kSpeedCaption =
 // it are exact.
 template <class Mark>
 void scale_marks(long long step, float limit, Mark mark) {
-  for (long long k = 0; k <= kMaxMarks; ++k) {
+  for (long long k = 0; k <= kMaxScaleMarks; ++k) {
     const long long whole = k * step;
     const float at = static_cast<float>(whole);
     if (step > 0 ? at > limit : at < limit) break;

@@ -10,6 +10,11 @@
 
 namespace vx {
 
+// The most marks one scale draws. Every range the prompts allow stays below
+// it (weak lift and a doubled time scale reach some 40 000 marks); only an
+// absurd range stops here, and the loop still ends.
+constexpr long long kMaxScaleMarks = 1000000;
+
 // Airspeed (16..55 mph) across, average speed (mph) from bottom to top up;
 // marks leftward from the 54 mph column.
 void draw_speed_frame(Display& display, FlightData& d, float bottom, float top);

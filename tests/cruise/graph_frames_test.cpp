@@ -116,7 +116,7 @@ TEST(SpeedFrame, AbsurdTopEndsWithABoundedScale) {
   draw_speed_frame(s, d, 0.0f, 1e30f);
   // Less the 54 mph mark of the airspeed scale.
   const int marks = count_prefix(s, "line 54 ") - 1;
-  EXPECT_LE(marks, 10001);
+  EXPECT_LE(marks, kMaxScaleMarks + 1);
   EXPECT_GT(marks, 1000);
 }
 
@@ -312,7 +312,7 @@ TEST(DistanceFrame, EmptyRangesDrawASensibleOne) {
     FlightData d = default_data();
     d.thermalSpacing = 1e30f;  // a backward scale that would never end
     ASSERT_NO_THROW(draw_distance_frame(s, d, 12.0f));
-    EXPECT_LE(count_prefix(s, "line -"), 10001 + 10);
+    EXPECT_LE(count_prefix(s, "line -"), kMaxScaleMarks + 1 + 10);
   }
 }
 

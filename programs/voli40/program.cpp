@@ -19,9 +19,9 @@ void draw_decorative_polar(Display& screen, FlightData& d) {
   const float w = d.polarWindHorizontal;
   const float v = d.polarWindVertical;
   const int b = idx(find_best_glide(d, w, v));
-  // The slope of the tangent; a search without result gives a steep line.
-  const float rb = d.ldMax == 0.0f ? 0.0f : 1.0f / d.tangentSlope;
-  const float slope = rb != 0.0f ? 1.0f / rb : 1.0f / (rb + 0.000001f);
+  // The slope of the tangent is 1 over the best ratio (the search's own
+  // figure); a search without result gives a steep line.
+  const float slope = d.ldMax != 0.0f ? d.tangentSlope : 1.0f / (0.0f + 0.000001f);
   const float intercept = w * slope - v;
 
   for (int x = 0; x <= 55; ++x) {

@@ -13,16 +13,10 @@ namespace {
 using test::bottom;
 using test::top;
 
-constexpr int kD = 1, kA = 2, kT = 3;
-
-void expect_point(const FlightData& d, bool isTop, int i, int cycle, float distance, float altitude,
-                  float time) {
-  SCOPED_TRACE(std::string(isTop ? "top" : "bottom") + " of cycle " + std::to_string(cycle));
-  const auto& p = isTop ? d.trajectoryTop[i][cycle] : d.trajectoryBottom[i][cycle];
-  EXPECT_NEAR(p[kD], distance, 1e-3f);
-  EXPECT_NEAR(p[kA], altitude, 2e-2f);
-  EXPECT_NEAR(p[kT], time, 2e-3f);
-}
+using test::expect_point;
+using test::kA;
+using test::kD;
+using test::kT;
 
 TEST(CourseToGoal, WorkedWindExampleFliesFiveCyclesAndAFinalClimb) {
   // 40 mph: the first climb takes 12.5 min and drifts 2.083 miles; then each

@@ -1,6 +1,10 @@
 #pragma once
 // Flight data the simulation tests start from.
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "model/flight_data.h"
 #include "model/polar.h"
 
@@ -41,6 +45,19 @@ constexpr int k26Mph = 11;
 inline float top(const FlightData& d, int i, int cycle, int k) { return d.trajectoryTop[i][cycle][k]; }
 inline float bottom(const FlightData& d, int i, int cycle, int k) {
   return d.trajectoryBottom[i][cycle][k];
+}
+
+// Quantities of a trajectory point: distance (miles), altitude (ft), time (min).
+constexpr int kD = 1, kA = 2, kT = 3;
+
+// A stored point of the trajectory: the top of the climb or the end of the glide of a cycle.
+inline void expect_point(const FlightData& d, bool isTop, int i, int cycle, float distance, float altitude,
+                         float time) {
+  SCOPED_TRACE(std::string(isTop ? "top" : "bottom") + " of cycle " + std::to_string(cycle));
+  const auto& p = isTop ? d.trajectoryTop[i][cycle] : d.trajectoryBottom[i][cycle];
+  EXPECT_NEAR(p[kD], distance, 1e-3f);
+  EXPECT_NEAR(p[kA], altitude, 2e-2f);
+  EXPECT_NEAR(p[kT], time, 2e-3f);
 }
 
 }  // namespace vx::test

@@ -88,6 +88,12 @@ Step handle_error(Session& s) {
       break;
     }
   }
+  if (s.drawingMenu) {
+    // The menu itself failed: it would fail again. The quit sequence still
+    // offers to save, and to stay.
+    s.drawingMenu = false;
+    return go(quit_program);
+  }
   return go(show_menu);
 }
 

@@ -16,7 +16,8 @@ FailureGroup failure_group(int number);
 // pour continuer". 55 names the version, written with format_fixed(5, 2).
 std::string disk_message(int number, float& versionNumber);
 
-// Reports s.failureNumber and goes to the menu.
+// Reports s.failureNumber and goes to the menu, or to the quit sequence when
+// the menu failed while it was drawn.
 Step handle_error(Session& s);
 
 }  // namespace vx

@@ -56,6 +56,7 @@ Step show_menu(Session& s) {
   Display& screen = s.display();
   const bool v42 = s.is_voli42();
   d.operationName = " menu";
+  s.drawingMenu = true;
   screen.clear();
 
   put_row(screen, 1, "                           VOLIREX " + format_fixed(3.0f, 1.0f, d.versionNumber));
@@ -93,6 +94,7 @@ Step show_menu(Session& s) {
 
   std::string prompt = kPromptChooseLine;
   show_status(screen, prompt);
+  s.drawingMenu = false;
   wait_key(s.platform, d);
   return go(dispatch_key);
 }

@@ -33,6 +33,10 @@ struct Session {
   ProgramId program;
   FlightData data;
   int failureNumber = 0;  // the failure the error handler reports
+  // Set while the menu draws itself: a failure then would only bring the
+  // pilot back to the same failure, so the handler leads to the quit
+  // sequence instead.
+  bool drawingMenu = false;
 
   // The cruise speed screen between its steps: the variation shown (its
   // index in kVariations) and the second pass's range (mph).

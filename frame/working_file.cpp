@@ -1,6 +1,7 @@
 #include "frame/working_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/failure.h"
 
@@ -9,6 +10,61 @@ namespace vx {
 namespace {
 
 const std::string kSignature = "VOLIREX";
+
+// What a field may hold in a file: the values the prompts and screens can
+// leave in the data, nothing else. A file with any other value was not
+// written by the system and is refused whole.
+namespace bound {
+constexpr float kLoad = 999.0f;          // three digits of the load field
+constexpr float kBallast = 100.0f;       // a magnitude the ballast entry refuses
+constexpr float kVne = 55.0f;
+// The speeds: the default polar's 16 to 50 mph, moved by the ballast by
+// less than 5 mph; twice the fastest leaves room for other wings.
+constexpr float kSpeed = 100.0f;
+// Four digits of the sink field, plus what a ballast shift adds.
+constexpr float kSink = -20000.0f;
+constexpr float kVarioDiameter = 4.0f;
+constexpr float kRingScale = 360.0f;
+constexpr float kRingProportion = 99.99f;
+constexpr float kAltitude = 99999.0f;    // five digits
+constexpr float kSpacing = 999.0f;       // three digits
+constexpr float kGoal = 99999.0f;        // five digits
+constexpr float kLift = 5000.0f;
+constexpr float kMinutes = 999.0f;       // three digits
+constexpr float kHeadwind = -99.0f;      // three characters with the sign
+constexpr float kVerticalWind = 5000.0f;
+}  // namespace bound
+
+bool within(float v, float low, float high) { return v >= low && v <= high; }  // false for NaN
+bool above_within(float v, float low, float high) { return v > low && v <= high; }
+
+bool holds_what_the_system_writes(const FlightData& r, int n) {
+  if (!within(r.load, 0.0f, bound::kLoad)) return false;
+  if (!(std::fabs(r.ballast) < bound::kBallast)) return false;
+  if (!within(r.vne, 0.0f, bound::kVne)) return false;
+  float before = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    if (!above_within(r.speedTable[i], before, bound::kSpeed)) return false;  // rising
+    before = r.speedTable[i];
+    if (!within(r.sinkTable[i], bound::kSink, 0.0f)) return false;
+  }
+  if (!above_within(r.varioDiameter, 0.0f, bound::kVarioDiameter)) return false;
+  if (!above_within(r.ringScale, 0.0f, bound::kRingScale)) return false;
+  if (!above_within(r.ringProportion, 0.0f, bound::kRingProportion)) return false;
+  // The prompts keep minimum < start < cloud base.
+  if (!within(r.minimumAltitude, 0.0f, bound::kAltitude)) return false;
+  if (!(r.startAltitude > r.minimumAltitude && r.cloudBase > r.startAltitude && r.cloudBase <= bound::kAltitude))
+    return false;
+  if (!above_within(r.thermalSpacing, 0.0f, bound::kSpacing)) return false;
+  if (!above_within(r.goalDistance, 0.0f, bound::kGoal)) return false;
+  if (!within(r.thermalLift, 0.0f, bound::kLift)) return false;
+  if (!above_within(r.thermalMinutes, 0.0f, bound::kMinutes)) return false;
+  // A tailwind stays below the fastest speed of the polar.
+  if (!within(r.windSpeed, bound::kHeadwind, bound::kSpeed)) return false;
+  if (!within(r.polarWindHorizontal, bound::kHeadwind, bound::kSpeed)) return false;
+  if (!within(r.polarWindVertical, -bound::kVerticalWind, bound::kVerticalWind)) return false;
+  return r.changedFlag == 0.0f || r.changedFlag == 1.0f;
+}
 
 }  // namespace
 
@@ -76,7 +132,7 @@ void read_working_file(FileSystem& files, FlightData& d, const std::string& name
   ByteReader in(bytes);
   in.text(7);
   float version = in.single();
-  if (version < d.versionNumber) raise_failure(55, "data file of an older version");
+  if (!(version >= d.versionNumber) || !std::isfinite(version)) raise_failure(55, "data file of an older version");
 
   // Everything goes into a copy first: a file that fails half-way changes
   // nothing in memory.
@@ -100,6 +156,7 @@ void read_working_file(FileSystem& files, FlightData& d, const std::string& name
     *v = in.single();
   r.menuKey = in.text(1);
   r.dataFileName = in.text(30);
+  if (!holds_what_the_system_writes(r, n)) raise_failure(55, "a field the system never writes");
   r.staleGoal = r.staleXc = r.staleBallastGoal = r.staleBallastXc = r.staleRing = 1.0f;
   d = r;
 }

@@ -27,8 +27,9 @@ void write_working_file(FileSystem& files, const FlightData& d, std::string& nam
 
 // Reads the file called `name` into the data. The whole file is checked
 // before any field changes: not the system's or older than this version 55,
-// a polar count that is not a whole number from 1 to 35 55, shorter than its
-// layout 62. Sets the five recompute flags.
+// a polar count that is not a whole number from 1 to 35 55, any field with a
+// value the system never writes 55, shorter than its layout 62. Sets the
+// five recompute flags.
 void read_working_file(FileSystem& files, FlightData& d, const std::string& name);
 
 }  // namespace vx

@@ -201,7 +201,7 @@ fs::path resolve_name(const std::string& name, bool allow_empty) {
     if (c == ".") continue;
     if (c == "..") raise_failure(kBadName, name);  // a typed name stays inside its drive
     for (unsigned char ch : c)
-      if (ch == 0 || ch == 255 || ch == ':' || ch == '*' || ch == '?') raise_failure(kBadName, name);
+      if (ch < 32 || ch == 255 || ch == ':' || ch == '*' || ch == '?') raise_failure(kBadName, name);
 
     std::optional<std::string> host;
     if (looking) host = find_entry(out, c);

@@ -226,6 +226,19 @@ TEST(Save, OtherFailuresOfTheExistenceTestGoToTheGeneralHandler) {
   }
 }
 
+TEST(Save, AControlCharacterInTheNameIsABadName) {
+  // Ctrl-A typed between A and B: a name no other tool could type.
+  fs::path dir = fresh_dir("save-control");
+  put_working_file(dir);
+  Outcome run = run_headless("voli41", "sA<C-a>B<Enter>k", dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int report = run.last() - 1;
+  EXPECT_EQ(run.row(report, 24), "ERREUR DISQUE  en sauvegardant");
+  EXPECT_EQ(run.row(report, 25), "nom de fichier invalide. " + kPress);
+  EXPECT_EQ(run.row(run.last(), 2), "  fichier  vlx.vlx");
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"VLX.VLX", "dump"}));
+}
+
 TEST(Save, AFullDiskKeepsTheOldFileAndTheChanges) {
   // The fixture's disk fills up 128 bytes into every write.
   {
@@ -398,6 +411,8 @@ TEST(Recover, AMissingFileOrAFileNotOursChangesNoData) {
       // Named before it is read: the name stays although the data do not change.
       {"notes.txt", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  NOTES.TXT"},
       {"vieux", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  VIEUX.VLX"},
+      // One NaN sink: read, it made every drawing of the menu fail.
+      {"nan", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  NAN.VLX"},
   };
   for (const auto& c : cases) {
     fs::path dir = fresh_dir("recover-fails");
@@ -410,6 +425,12 @@ TEST(Recover, AMissingFileOrAFileNotOursChangesNoData) {
       d.versionNumber = 1.0f;
       d.wingName = "Ancienne            ";
     });
+    FlightData nan = default_data();
+    nan.wingName = "NaN                 ";
+    auto nan_bytes = working_file_bytes(nan, Writer::voli41);
+    const std::uint8_t quiet_nan[4] = {0x00, 0x00, 0xc0, 0x7f};
+    std::copy(quiet_nan, quiet_nan + 4, nan_bytes.begin() + 123);
+    put_file(dir / "NAN.VLX", nan_bytes);
     Outcome run = run_headless("voli41", "r" + c.entry + "<Enter>k", dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const int report = run.last() - 1;

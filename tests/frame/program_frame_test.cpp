@@ -242,6 +242,25 @@ TEST(Quit, AsksToSaveOnlyWithChanges) {
   }
 }
 
+TEST(Quit, AMenuThatFailsWhileDrawnLeadsToTheQuitSequence) {
+  // The fixture's menu fails every time it is drawn. After the report the
+  // pilot gets the quit sequence, which saves, instead of the menu again.
+  fs::path dir = fresh_dir("broken-menu");
+  Outcome run = run_headless("broken_menu_fixture", "k<Enter>xko", dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.row(1, 7), "#  6");
+  EXPECT_EQ(run.row(1, 9), " menu");
+  EXPECT_EQ(run.row(2, 25), "Voulez-vous SAUVEGARDER les changements avant de quitter ( O/n) ?");
+  EXPECT_EQ(run.row(3, 25), " Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?");
+  // Not quitting tries the menu once more: the report again, then, the
+  // changes saved, only the question to quit.
+  EXPECT_EQ(run.row(4, 7), "#  6");
+  EXPECT_EQ(run.row(5, 25), " Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?");
+  EXPECT_EQ(run.screens(), 5);
+  EXPECT_EQ(run.events().back(), "exit 0");
+  EXPECT_EQ(file_bytes(dir / "VLX.VLX").size(), 414u);
+}
+
 TEST(StartUp, FailuresOfTheWorkingFileAreReportedThenTheMenu) {
   struct Case {
     std::string name;
@@ -278,6 +297,40 @@ TEST(StartUp, FailuresOfTheWorkingFileAreReportedThenTheMenu) {
     // Then the menu, with the defaults.
     EXPECT_EQ(run.row(2, 4), "Aile Sensor 510 X vg") << c.name;
     EXPECT_EQ(run.row(2, 2), "") << c.name;
+  }
+}
+
+// Hand-overs the system cannot have written: refused whole, then the menu
+// with the defaults. Each once locked the menu, showed nan or inf, drew
+// millions of marks or said there was nothing to save while q asked.
+TEST(StartUp, AWorkingFileWithValuesTheSystemNeverWritesIsRefused) {
+  struct Case {
+    std::string name;
+    std::size_t offset;
+    std::uint8_t bytes[4];
+  };
+  const std::vector<Case> cases = {
+      {"nan-sink", 123, {0x00, 0x00, 0xc0, 0x7f}},
+      {"speed-1e16", 319, {0xca, 0x1b, 0x0e, 0x5a}},
+      {"changed-2", 379, {0x00, 0x00, 0x00, 0x40}},
+      {"inf-wind", 367, {0x00, 0x00, 0x80, 0x7f}},
+  };
+  for (const auto& c : cases) {
+    fs::path dir = fresh_dir("startbad-" + c.name);
+    FlightData f = default_data();
+    f.menuKey = std::string(1, '\x1b');
+    f.wingName = "Autre aile          ";
+    f.load = 150.0f;
+    auto bytes = working_file_bytes(f, Writer::voli40);
+    std::copy(c.bytes, c.bytes + 4, bytes.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    put_file(dir / "VLX.VLX", bytes);
+    Outcome run = run_headless("voli41", "k", dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.screens(), 2) << c.name;
+    EXPECT_EQ(run.row(1, 25), "fichier INCOMPATIBLE pour VOLIREX   1.10  taper une touche pour continuer") << c.name;
+    for (int r = 4; r <= 9; ++r)
+      EXPECT_EQ(padded_row(run, 2, r).substr(0, kDefaultWingRows[r - 4].size()), kDefaultWingRows[r - 4]) << c.name;
+    EXPECT_EQ(run.row(2, 22), "Sauvegarder") << c.name;
   }
 }
 

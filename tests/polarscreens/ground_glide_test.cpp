@@ -238,12 +238,12 @@ TEST(GroundGlide, BallastAndComparison) {
 
 TEST(GroundGlide, VerticalWindAtOrAboveTheLeastSinkStartsAtZero) {
   for (auto [stored, shown] : {std::pair{205.0f, "Vertical  nul"}, std::pair{204.0f, "Vertical   204 pi./min. ascendant"}}) {
-    Outcome run = ground_glide("", "settle", [&](FlightData& d) { d.polarWindVertical = stored; });
+    Outcome run = ground_glide("", "settle", [v = stored](FlightData& d) { d.polarWindVertical = v; });
     EXPECT_EQ(run.row(2, 17), shown) << stored;
   }
   // -99 lb lifts the least sink to -163.3: 170 goes, 160 stays.
   for (auto [stored, shown] : {std::pair{170.0f, "Vertical  nul"}, std::pair{160.0f, "Vertical   160 pi./min. ascendant"}}) {
-    Outcome run = ground_glide("b-99", "settle-ballast", [&](FlightData& d) { d.polarWindVertical = stored; });
+    Outcome run = ground_glide("b-99", "settle-ballast", [v = stored](FlightData& d) { d.polarWindVertical = v; });
     EXPECT_EQ(run.row(run.last(), 17), shown) << stored;
   }
 }

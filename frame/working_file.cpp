@@ -23,6 +23,10 @@ constexpr float kVne = 55.0f;
 constexpr float kSpeed = 100.0f;
 // Four digits of the sink field, plus what a ballast shift adds.
 constexpr float kSink = -20000.0f;
+// The least sink a point with data can hold: a tenth of the least that can
+// be typed (0.001), which a ballast shift lessens only a little, since every
+// point stays below the best-glide line.
+constexpr float kLeastSink = 0.0001f;
 constexpr float kVarioDiameter = 4.0f;
 constexpr float kRingScale = 360.0f;
 constexpr float kRingProportion = 99.99f;
@@ -46,7 +50,8 @@ bool holds_what_the_system_writes(const FlightData& r, int n) {
   for (int i = 1; i <= n; ++i) {
     if (!above_within(r.speedTable[i], before, bound::kSpeed)) return false;  // rising
     before = r.speedTable[i];
-    if (!within(r.sinkTable[i], bound::kSink, 0.0f)) return false;
+    const float sink = r.sinkTable[i];
+    if (!within(sink, bound::kSink, 0.0f) || (sink != 0.0f && sink > -bound::kLeastSink)) return false;
   }
   if (!above_within(r.varioDiameter, 0.0f, bound::kVarioDiameter)) return false;
   if (!above_within(r.ringScale, 0.0f, bound::kRingScale)) return false;
@@ -124,7 +129,10 @@ void write_working_file(FileSystem& files, const FlightData& d, std::string& nam
 }
 
 void read_working_file(FileSystem& files, FlightData& d, const std::string& name) {
-  const std::vector<std::uint8_t> bytes = files.read(name);
+  read_working_bytes(files.read(name), d);
+}
+
+void read_working_bytes(const std::vector<std::uint8_t>& bytes, FlightData& d) {
   // A file that does not begin with the signature is not ours, however short.
   std::size_t head = std::min(bytes.size(), kSignature.size());
   if (!std::equal(bytes.begin(), bytes.begin() + head, kSignature.begin()))

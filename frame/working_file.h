@@ -32,4 +32,7 @@ void write_working_file(FileSystem& files, const FlightData& d, std::string& nam
 // five recompute flags.
 void read_working_file(FileSystem& files, FlightData& d, const std::string& name);
 
+// The same for the bytes of a file already read.
+void read_working_bytes(const std::vector<std::uint8_t>& bytes, FlightData& d);
+
 }  // namespace vx

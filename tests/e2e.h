@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "frame/working_file.h"
+#include "platform/failure.h"
+
 namespace vx::test {
 
 namespace fs = std::filesystem;
@@ -92,6 +97,41 @@ inline fs::path fresh_dir(const std::string& name) {
   return dir;
 }
 
+// The data files under a folder (the dumps left out), with their bytes.
+inline std::map<fs::path, std::string> data_files_in(const fs::path& dir) {
+  std::map<fs::path, std::string> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory() && it->path().filename() == "dump") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (it->is_regular_file() && ext == ".VLX") found[it->path()] = read_text_file(it->path());
+  }
+  return found;
+}
+
+// Every data file a run wrote reads back: the reader accepts whatever the
+// programs write. Files the test put there and the run left alone are not
+// looked at.
+inline void expect_written_files_read_back(const std::map<fs::path, std::string>& before, const fs::path& dir) {
+  for (const auto& [path, bytes] : data_files_in(dir)) {
+    auto old = before.find(path);
+    if (old != before.end() && old->second == bytes) continue;
+    FlightData d;
+    set_defaults(d);
+    try {
+      read_working_bytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), d);
+    } catch (const Failure& failure) {
+      ADD_FAILURE() << path.filename() << " written by the run does not read back: error " << failure.number()
+                    << " (" << failure.what() << ")";
+    }
+  }
+}
+
 // Runs `program` (a path, or a name in the build folder) headless in `dir`,
 // typing `keys`. `env` adds or overrides variables; an empty value removes one.
 inline Outcome run_headless(const std::string& program, const std::string& keys, const fs::path& dir,
@@ -120,6 +160,7 @@ inline Outcome run_headless(const std::string& program, const std::string& keys,
   for (auto& s : flat) envp.push_back(s.data());
   envp.push_back(nullptr);
   fs::path err_file = dir / "stderr.txt";
+  const auto files_before = data_files_in(dir);
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
@@ -135,6 +176,7 @@ inline Outcome run_headless(const std::string& program, const std::string& keys,
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   run.err = read_text_file(err_file);
   fs::remove(err_file);
+  expect_written_files_read_back(files_before, dir);
   return run;
 }
 

@@ -244,21 +244,27 @@ TEST(Quit, AsksToSaveOnlyWithChanges) {
 
 TEST(Quit, AMenuThatFailsWhileDrawnLeadsToTheQuitSequence) {
   // The fixture's menu fails every time it is drawn. After the report the
-  // pilot gets the quit sequence, which saves, instead of the menu again.
+  // pilot gets the quit sequence, which offers to save, instead of the menu
+  // again. (Its data hold a NaN, so the save is declined here: the file
+  // would not read back.)
   fs::path dir = fresh_dir("broken-menu");
-  Outcome run = run_headless("broken_menu_fixture", "k<Enter>xko", dir);
+  Outcome run = run_headless("broken_menu_fixture", "knxknoz", dir);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.row(1, 7), "#  6");
   EXPECT_EQ(run.row(1, 9), " menu");
   EXPECT_EQ(run.row(2, 25), "Voulez-vous SAUVEGARDER les changements avant de quitter ( O/n) ?");
   EXPECT_EQ(run.row(3, 25), " Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?");
-  // Not quitting tries the menu once more: the report again, then, the
-  // changes saved, only the question to quit.
+  // Not quitting tries the menu once more: the same report and questions,
+  // and "o" ends the program with keys to spare.
   EXPECT_EQ(run.row(4, 7), "#  6");
-  EXPECT_EQ(run.row(5, 25), " Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?");
-  EXPECT_EQ(run.screens(), 5);
-  EXPECT_EQ(run.events().back(), "exit 0");
-  EXPECT_EQ(file_bytes(dir / "VLX.VLX").size(), 414u);
+  EXPECT_EQ(run.row(5, 25), "Voulez-vous SAUVEGARDER les changements avant de quitter ( O/n) ?");
+  EXPECT_EQ(run.row(6, 25), " Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?");
+  EXPECT_EQ(run.screens(), 6);
+  auto events = run.events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], "key o");
+  EXPECT_EQ(events.back(), "exit 0");
+  EXPECT_FALSE(fs::exists(dir / "VLX.VLX"));
 }
 
 TEST(StartUp, FailuresOfTheWorkingFileAreReportedThenTheMenu) {

@@ -102,6 +102,7 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
       {"NaN sink", sink_offset(10), nan},
       {"infinite sink", sink_offset(10), -inf},
       {"positive sink", sink_offset(10), 5.0f},
+      {"sink nearer 0 than any typed", sink_offset(10), -1e-30f},
       {"speed of 1E16", speed_offset(35), 1e16f},
       {"speed not above the one before", speed_offset(20), 34.0f},
       {"speed 0", speed_offset(1), 0.0f},
@@ -143,7 +144,8 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
   }
   // The edges the prompts accept are read.
   const std::vector<Case> accepted = {
-      {"sink 0", sink_offset(10), 0.0f},     {"load 999", 31, 999.0f},
+      {"sink 0", sink_offset(10), 0.0f},     {"sink typed -.001", sink_offset(10), -0.001f},
+      {"load 999", 31, 999.0f},
       {"ballast -99", 35, -99.0f},           {"Vne 55", 39, 55.0f},
       {"vario diameter 4", after_polar(0), 4.0f}, {"ring proportion 99.99", after_polar(2), 99.99f},
       {"lift 0", after_polar(8), 0.0f},      {"headwind -99", after_polar(10), -99.0f},

@@ -63,12 +63,19 @@ class HeadlessPlatform : public Platform {
       std::ofstream gfx(dump_ / (number + ".gfx"), std::ios::binary);
       for (const std::string& entry : display_.drawing_record()) gfx << entry << '\n';
     }
-    write_png((dump_ / (number + ".png")).string(), display_.picture(), Display::kWidth,
-              Display::kPictureHeight);
+    if (pictures_)
+      write_png((dump_ / (number + ".png")).string(), display_.picture(), Display::kWidth,
+                Display::kPictureHeight);
   }
 
   std::deque<ScriptKey> keys_;
   std::filesystem::path dump_;
+  // VOLIREX_DUMP_PNG=0 leaves the pictures out: long runs that only read the
+  // rows and the drawing records spend most of their time compressing them.
+  bool pictures_ = [] {
+    const char* png = std::getenv("VOLIREX_DUMP_PNG");
+    return !(png && std::string(png) == "0");
+  }();
   int screen_ = 0;
 };
 

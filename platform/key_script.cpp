@@ -39,6 +39,8 @@ std::string key_spelling(int code) {
   }
   if (code >= 1 && code <= 26) return std::string("<C-") + static_cast<char>('a' + code - 1) + ">";
   if (code <= 0 || code > 255) return "<Invalid>";
+  // Shown as a space, typed as the non-breaking space it is.
+  if (code == 255) return utf8(U'\u00A0');
   return utf8(cp437_to_unicode(static_cast<std::uint8_t>(code)));
 }
 

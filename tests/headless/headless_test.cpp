@@ -48,6 +48,8 @@ TEST(Headless, NamedKeysReachTheProgramAndAreLoggedAsSpelled) {
       {"<F12>", 0, "<F12>"},      {"<Up>", 0, "<Up>"},        {"<Down>", 0, "<Down>"},
       {"<Left>", 0, "<Left>"},    {"<Right>", 0, "<Right>"},  {"x", 120, "x"},
       {"É", 144, "É"},            {"\n", -1, ""},
+      // 255 is shown as a space, but logged as the script typed it.
+      {"\u00a0", 255, "\u00a0"},
   };
   std::string script;
   for (const auto& c : cases) script += c.script;

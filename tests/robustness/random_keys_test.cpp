@@ -64,7 +64,7 @@ TEST(RandomKeys, NoRunTrapsShowsNanOrLosesAFile) {
       if (std::regex_search(text, found, not_a_number))
         ADD_FAILURE() << entry.path().filename() << " shows \"" << found.str() << "\"";
     }
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    if (!::testing::Test::HasFailure() && !std::getenv("VOLIREX_KEEP_TEST_DIRS")) fs::remove_all(dir);
   }
   std::cout << "[ random   ] " << runs << " runs of " << keys << " keys, " << screens << " screens\n";
 }

@@ -31,7 +31,6 @@ struct RingTick {
   int index;
   float angle;  // ring_angle, degrees from the index toward the sink side
   bool fives, tens;
-  float length() const { return tens ? 0.5f : fives ? 0.25f : 0.1f; }  // the longest, inches
 };
 std::vector<RingTick> ring_ticks(const FlightData& d);
 

@@ -121,7 +121,8 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
     // bottom of the ring (y grows downward here).
     const double theta = std::numbers::pi * (1.0 + static_cast<double>(tick.angle) / 180.0);
     const double ux = std::cos(theta), uy = -std::sin(theta);
-    const double length = mm(tick.length());
+    // One stroke, as long as the longest of the point's ticks.
+    const double length = mm(tick.tens ? kRingWidth : tick.fives ? 0.25 : 0.1);
     page.ticks.push_back({tick.index, tick.angle, length,
                           {along(c, r, ux, uy), along(c, r + length, ux, uy), kRingStroke}});
     if (tick.tens)

@@ -1,10 +1,7 @@
 // Where the pilot gets the ring at true size: print-screen on the ring
 // drawing screen of voli41 headless, and volirex-calc --ring-pdf/--ring-svg.
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -48,36 +45,8 @@ void with_file_size_limit(rlim_t bytes, Body body) {
   std::signal(SIGXFSZ, previous);
 }
 
-struct CalcRun {
-  int status = -1;
-  std::string out, err;
-};
-
-CalcRun calc(const std::vector<std::string>& args, const fs::path& dir) {
-  std::vector<std::string> text{(bin_dir() / "volirex-calc").string()};
-  text.insert(text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const fs::path outFile = dir / "calc.out", errFile = dir / "calc.err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  CalcRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus), read_text_file(outFile),
-              read_text_file(errFile)};
-  fs::remove(outFile);
-  fs::remove(errFile);
-  return run;
+ToolRun calc(const std::vector<std::string>& args, const fs::path& dir) {
+  return run_tool(bin_dir() / "volirex-calc", args, dir);
 }
 
 TEST(RingPrintScreen, PrintScreenOnTheDrawingWritesTheRingBesideThePicture) {
@@ -95,7 +64,7 @@ TEST(RingPrintScreen, PrintScreenOnTheDrawingWritesTheRingBesideThePicture) {
   // The same page as volirex-calc draws for the same wing: one drawing
   // function for both.
   const fs::path calcDir = fresh_dir("print-drawing-calc");
-  const CalcRun c = calc({"--ring-pdf", "ring.pdf", "--ring-svg", "ring.svg"}, calcDir);
+  const ToolRun c = calc({"--ring-pdf", "ring.pdf", "--ring-svg", "ring.svg"}, calcDir);
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(read_text_file(dir / "volirex-0001.svg"), read_text_file(calcDir / "ring.svg"));
   EXPECT_NE(output_of("pdfinfo '" + (dir / "volirex-0001.pdf").string() + "'").find("(A4)"), std::string::npos);
@@ -137,7 +106,7 @@ TEST(RingPrintScreen, ARingThatCannotBeWrittenBeepsAndLeavesNoPart) {
 TEST(RingPrintCalc, FilesAndTheirErrors) {
   const fs::path dir = fresh_dir("calc-ring");
   // With the ring analysis: its JSON as before, the page for the same tables.
-  CalcRun c = calc({"--set", "windSpeed=-12", "--set", "ballast=30", "--ring-svg", "r.svg", "--paper", "letter",
+  ToolRun c = calc({"--set", "windSpeed=-12", "--set", "ballast=30", "--ring-svg", "r.svg", "--paper", "letter",
                     "ring"}, dir);
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_NE(c.out.find("\"ringAngleTable\""), std::string::npos);

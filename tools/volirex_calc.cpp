@@ -440,8 +440,6 @@ struct OutputError {
 // The ring drawing at true size, from the same tables as the ring analysis.
 void write_ring_files(const Request& q, const FlightData& start) {
   if (!q.ringPdf && !q.ringSvg) return;
-  if (!vx::ring_print_available())
-    throw OutputError{"this build writes no PDF or SVG (built without cairo)"};
   const vx::RingPrint page = vx::layout_ring_print(ring_data(start), q.paper.value_or(vx::Paper::a4));
   std::string error;
   if (q.ringPdf && !vx::write_ring_pdf(page, *q.ringPdf, error)) throw OutputError{error};

@@ -2,6 +2,7 @@
 // the table of its speeds at multiples of 5 mph. Coordinates in inches.
 
 #include <cmath>
+#include <exception>
 
 #include "console/fields.h"
 #include "console/number_format.h"
@@ -145,10 +146,14 @@ Step ring_drawing(Session& s) {
   // size beside the picture, from the values drawn.
   PrintOffer offer(p, {{".pdf", ".svg"}, [&d](const std::string& stem) {
                          if (!ring_print_available()) return true;  // the picture alone, as before
-                         const RingPrint page = layout_ring_print(d, machine_paper());
-                         std::string error;
-                         return write_ring_pdf(page, stem + ".pdf", error) &&
-                                write_ring_svg(page, stem + ".svg", error);
+                         try {
+                           const RingPrint page = layout_ring_print(d, machine_paper());
+                           std::string error;
+                           return write_ring_pdf(page, stem + ".pdf", error) &&
+                                  write_ring_svg(page, stem + ".svg", error);
+                         } catch (const std::exception&) {
+                           return false;  // heard as a failed print, the screen goes on
+                         }
                        }});
   for (;;) {
     wait_key(p, d);

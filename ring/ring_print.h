@@ -87,9 +87,15 @@ struct RingPrint {
 // page shows what the drawing screen shows.
 RingPrint layout_ring_print(const FlightData& d, Paper paper);
 
+// Why the page cannot be printed, or empty: a diameter the drawing screen
+// would refuse (above 0, at most 4 inches), which a data file or
+// volirex-calc may still hold.
+std::string ring_print_problem(const RingPrint& page);
+
 // Writers of the page (the cairo renderer; without it both fail, saying
 // so). Each writes a file beside the target and renames it over the target
-// when complete, so a failed write leaves no half file under that name.
+// when complete, so a failed write leaves no half file under that name. A
+// page with a ring_print_problem is not written.
 // False with the reason in `error` when the file cannot be written.
 bool ring_print_available();
 bool write_ring_pdf(const RingPrint& page, const std::string& path, std::string& error);

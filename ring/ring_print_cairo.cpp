@@ -95,6 +95,7 @@ bool write_page(const RingPrint& page, const std::string& path, Kind kind, std::
     return false;
   };
   if (target.filename().empty()) return fail("not a file name");
+  if (const std::string problem = ring_print_problem(page); !problem.empty()) return fail(problem);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail(std::strerror(errno));
   // mkstemp keeps the file to its owner; a page is as readable as any file made here.

@@ -310,6 +310,19 @@ TEST(RingPrintFiles, AFailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(write_ring_pdf(page, (dir / "ring.pdf").string(), error));
   EXPECT_TRUE(fs::is_directory(dir / "ring.pdf"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  // A diameter the drawing screen would refuse, from a data file: no page.
+  for (float diameter : {0.0f, -1.0f, 4.2f}) {
+    FlightData d = ring_case(0.0f, 0.0f);
+    d.varioDiameter = diameter;
+    const RingPrint wide = layout_ring_print(d, Paper::a4);
+    EXPECT_NE(ring_print_problem(wide), "");
+    EXPECT_FALSE(write_ring_svg(wide, (dir / "wide.svg").string(), error));
+    EXPECT_FALSE(fs::exists(dir / "wide.svg"));
+  }
+  EXPECT_EQ(error, (dir / "wide.svg").string() +
+                       ": a vario 4.2 inches across cannot be printed: the diameter must be above 0 and at most 4 inches");
+  EXPECT_EQ(ring_print_problem(page), "");
 }
 
 #endif

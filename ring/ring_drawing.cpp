@@ -1,12 +1,14 @@
 // The printable MacCready ring at the size of the pilot's variometer, beside
-// the table of its speeds at multiples of 5 mph. Coordinates in inches.
+// the table of its speeds at multiples of 5 mph. Coordinates in inches. Its
+// texts and ticks also make the ring printed at true size.
+
+#include "ring/ring_drawing.h"
 
 #include <cmath>
 #include <exception>
 
 #include "console/fields.h"
 #include "console/number_format.h"
-#include "ring/ring_drawing.h"
 #include "ring/ring_print.h"
 #include "ring/ring_screen.h"
 #include "ring/ring_tables.h"

@@ -16,7 +16,7 @@ std::string Platform::print_screen() {
     // A number is free only when none of the files that share it exists.
     if (print_extra_)
       for (const std::string& extension : print_extra_->extensions)
-        taken = taken || std::filesystem::exists(stem + extension, error);
+        if (!taken && !error) taken = std::filesystem::exists(stem + extension, error);
     if (error) return "";
     if (taken) continue;
     if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight)) return "";

@@ -43,10 +43,12 @@ class Platform {
   std::string print_screen();
 
   // What a screen offers to print beside the picture while it is shown: the
-  // extensions of its files (".pdf") and how to write them, given the name
-  // they share with the picture ("volirex-0001"); false when one cannot be
-  // written. Set by the screen with a PrintOffer, gone when it is left.
+  // start of its files' names ("volirex-ring-"), their extensions (".pdf")
+  // and how to write them, given that start with the picture's number
+  // ("volirex-ring-0001"); false when one cannot be written. Set by the
+  // screen with a PrintOffer, gone when it is left.
   struct PrintExtra {
+    std::string prefix;
     std::vector<std::string> extensions;
     std::function<bool(const std::string& stem)> write;
   };

@@ -8,9 +8,10 @@ namespace vx {
 
 std::string Platform::print_screen() {
   for (int number = 1;; ++number) {
-    char stem[32];
-    std::snprintf(stem, sizeof stem, "volirex-%04d", number);
-    const std::string name = std::string(stem) + ".png";
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    const std::string name = std::string("volirex-") + digits + ".png";
+    const std::string stem = print_extra_ ? print_extra_->prefix + digits : "";
     std::error_code error;
     bool taken = std::filesystem::exists(name, error);
     // A number is free only when none of the files that share it exists.

@@ -146,7 +146,7 @@ Step ring_drawing(Session& s) {
   draw_ring(screen, d);
   // While the drawing is shown, print-screen also writes the ring at true
   // size beside the picture, from the values drawn.
-  PrintOffer offer(p, {{".pdf", ".svg"}, [&d](const std::string& stem) {
+  PrintOffer offer(p, {"volirex-ring-", {".pdf", ".svg"}, [&d](const std::string& stem) {
                          if (!ring_print_available()) return true;  // the picture alone, as before
                          try {
                            const RingPrint page = layout_ring_print(d, machine_paper());

@@ -55,8 +55,8 @@ TEST(RingPrintScreen, PrintScreenOnTheDrawingWritesTheRingBesideThePicture) {
   // On the drawing, then back on the ring screen ("g"), then the menu.
   const Outcome run = run_headless("voli41", kToDrawing + "<PrtSc>g<PrtSc><Esc><PrtSc>", dir, {{"PAPERSIZE", "a4"}});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"VLX.VLX", "volirex-0001.pdf", "volirex-0001.png",
-                                                     "volirex-0001.svg", "volirex-0002.png", "volirex-0003.png"}));
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"VLX.VLX", "volirex-0001.png", "volirex-0002.png",
+                                                     "volirex-0003.png", "volirex-ring-0001.pdf", "volirex-ring-0001.svg"}));
   const auto events = run.events();
   EXPECT_EQ(count_of(events, "printscreen volirex-0001.png"), 1);
   EXPECT_EQ(count_of(events, "beep"), 0);
@@ -66,14 +66,14 @@ TEST(RingPrintScreen, PrintScreenOnTheDrawingWritesTheRingBesideThePicture) {
   const fs::path calcDir = fresh_dir("print-drawing-calc");
   const ToolRun c = calc({"--ring-pdf", "ring.pdf", "--ring-svg", "ring.svg"}, calcDir);
   ASSERT_EQ(c.status, 0) << c.err;
-  EXPECT_EQ(read_text_file(dir / "volirex-0001.svg"), read_text_file(calcDir / "ring.svg"));
-  EXPECT_NE(output_of("pdfinfo '" + (dir / "volirex-0001.pdf").string() + "'").find("(A4)"), std::string::npos);
+  EXPECT_EQ(read_text_file(dir / "volirex-ring-0001.svg"), read_text_file(calcDir / "ring.svg"));
+  EXPECT_NE(output_of("pdfinfo '" + (dir / "volirex-ring-0001.pdf").string() + "'").find("(A4)"), std::string::npos);
 
   // Letter where the machine's paper is Letter.
   const fs::path us = fresh_dir("print-letter");
   put_working_file(us);
   ASSERT_EQ(run_headless("voli41", kToDrawing + "<PrtSc>", us, {{"PAPERSIZE", "Letter"}}).status, 0);
-  EXPECT_NE(output_of("pdfinfo '" + (us / "volirex-0001.pdf").string() + "'").find("612 x 792 pts"),
+  EXPECT_NE(output_of("pdfinfo '" + (us / "volirex-ring-0001.pdf").string() + "'").find("612 x 792 pts"),
             std::string::npos);
 }
 
@@ -81,11 +81,11 @@ TEST(RingPrintScreen, ANumberIsTakenByAnyOfItsFiles) {
   // A ring kept from before under 0001: the next print takes 0002 for all three.
   const fs::path dir = fresh_dir("print-taken");
   put_working_file(dir);
-  { std::ofstream(dir / "volirex-0001.svg") << "kept"; }
+  { std::ofstream(dir / "volirex-ring-0001.svg") << "kept"; }
   ASSERT_EQ(run_headless("voli41", kToDrawing + "<PrtSc>", dir).status, 0);
-  EXPECT_EQ(read_text_file(dir / "volirex-0001.svg"), "kept");
-  EXPECT_TRUE(fs::exists(dir / "volirex-0002.png") && fs::exists(dir / "volirex-0002.pdf") &&
-              fs::exists(dir / "volirex-0002.svg"));
+  EXPECT_EQ(read_text_file(dir / "volirex-ring-0001.svg"), "kept");
+  EXPECT_TRUE(fs::exists(dir / "volirex-0002.png") && fs::exists(dir / "volirex-ring-0002.pdf") &&
+              fs::exists(dir / "volirex-ring-0002.svg"));
   EXPECT_FALSE(fs::exists(dir / "volirex-0001.png"));
 }
 
@@ -100,7 +100,7 @@ TEST(RingPrintScreen, ARingThatCannotBeWrittenBeepsAndLeavesNoPart) {
   const auto print = std::find(events.begin(), events.end(), "printscreen ");
   ASSERT_NE(print, events.end());
   EXPECT_EQ(*(print + 1), "beep");
-  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"VLX.VLX", "volirex-0001.pdf", "volirex-0001.png"}));
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"VLX.VLX", "volirex-0001.png", "volirex-ring-0001.pdf"}));
 }
 
 TEST(RingPrintCalc, FilesAndTheirErrors) {

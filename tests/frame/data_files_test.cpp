@@ -47,7 +47,7 @@ std::string padded(const std::string& name, std::size_t width = 30) {
 // A data file as another session left it.
 template <typename Change>
 void put_data_file(const fs::path& path, Change change, Writer writer = Writer::voli41) {
-  FlightData d = default_data();
+  FlightData d = default_flight_data();
   d.menuKey = "s";
   change(d);
   put_file(path, working_file_bytes(d, writer));
@@ -425,7 +425,7 @@ TEST(Recover, AMissingFileOrAFileNotOursChangesNoData) {
       d.versionNumber = 1.0f;
       d.wingName = "Ancienne            ";
     });
-    FlightData nan = default_data();
+    FlightData nan = default_flight_data();
     nan.wingName = "NaN                 ";
     auto nan_bytes = working_file_bytes(nan, Writer::voli41);
     const std::uint8_t quiet_nan[4] = {0x00, 0x00, 0xc0, 0x7f};

@@ -65,7 +65,7 @@ TEST(StartUp, WorkingFileFieldByField) {
   EXPECT_EQ(single_at(b, 35), 0.0f);
   EXPECT_EQ(single_at(b, 39), 45.0f);
   EXPECT_EQ(single_at(b, 43), 35.0f);
-  FlightData d = default_data();
+  FlightData d = default_flight_data();
   for (int i = 1; i <= 35; ++i) {
     EXPECT_EQ(single_at(b, 47 + 8 * (i - 1)), static_cast<float>(i + 15));
     EXPECT_EQ(single_at(b, 51 + 8 * (i - 1)), d.sinkTable[i]);
@@ -283,7 +283,7 @@ TEST(StartUp, FailuresOfTheWorkingFileAreReportedThenTheMenu) {
        "fichier INCOMPATIBLE pour VOLIREX   1.10" + press},
       {"short",
        [](const fs::path& d) {
-         FlightData f = default_data();
+         FlightData f = default_flight_data();
          f.wingName = "Autre aile          ";
          auto bytes = working_file_bytes(f, Writer::voli41);
          bytes.resize(200);
@@ -323,7 +323,7 @@ TEST(StartUp, AWorkingFileWithValuesTheSystemNeverWritesIsRefused) {
   };
   for (const auto& c : cases) {
     fs::path dir = fresh_dir("startbad-" + c.name);
-    FlightData f = default_data();
+    FlightData f = default_flight_data();
     f.menuKey = std::string(1, '\x1b');
     f.wingName = "Autre aile          ";
     f.load = 150.0f;

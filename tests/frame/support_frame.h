@@ -8,7 +8,9 @@
 
 namespace vx::test {
 
-inline FlightData default_data() {
+// Named apart from the simulation tests' default_data, which also sets
+// minSink: both can meet in one test program.
+inline FlightData default_flight_data() {
   FlightData d;
   set_defaults(d);
   return d;
@@ -27,7 +29,7 @@ inline std::vector<std::uint8_t> file_bytes(const fs::path& path) {
 // A working file as voli40 leaves it, with changes applied to the data first.
 template <typename Change>
 inline void put_working_file(const fs::path& dir, Change change, Writer writer = Writer::voli40) {
-  FlightData d = default_data();
+  FlightData d = default_flight_data();
   d.menuKey = std::string(1, '\x1b');
   change(d);
   put_file(dir / "VLX.VLX", working_file_bytes(d, writer));

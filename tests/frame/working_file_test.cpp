@@ -47,7 +47,7 @@ TEST(WorkingFile, RoundTripAndFlags) {
   fs::path dir = fresh_dir("roundtrip-unit");
   fs::current_path(dir);
   FileSystem files;
-  FlightData d = default_data();
+  FlightData d = default_flight_data();
   d.wingName = "Essai               ";
   d.load = 187.5f;
   d.sinkTable[3] = -250.25f;
@@ -58,7 +58,7 @@ TEST(WorkingFile, RoundTripAndFlags) {
   std::string name;
   write_working_file(files, d, name, Writer::voli41);
   EXPECT_EQ(name, "VLX.VLX");
-  FlightData r = default_data();
+  FlightData r = default_flight_data();
   r.staleGoal = r.staleRing = 0.0f;
   read_working_file(files, r, "vlx.vlx  ");
   EXPECT_EQ(r.wingName, d.wingName);
@@ -90,7 +90,7 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
   fs::path dir = fresh_dir("bounds-unit");
   fs::current_path(dir);
   FileSystem files;
-  const auto good = working_file_bytes(default_data(), Writer::voli42);
+  const auto good = working_file_bytes(default_flight_data(), Writer::voli42);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
@@ -132,7 +132,7 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
   };
   for (const auto& c : refused) {
     put_file(dir / "VLX.VLX", with_single(good, c.offset, c.value));
-    FlightData d = default_data();
+    FlightData d = default_flight_data();
     d.load = 150.0f;
     d.staleGoal = 0.0f;
     const FlightData before = d;
@@ -153,7 +153,7 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
   };
   for (const auto& c : accepted) {
     put_file(dir / "VLX.VLX", with_single(good, c.offset, c.value));
-    FlightData d = default_data();
+    FlightData d = default_flight_data();
     EXPECT_EQ(failure_of([&] { read_working_file(files, d, "VLX.VLX"); }), 0) << c.what;
   }
 }
@@ -162,7 +162,7 @@ TEST(WorkingFile, AFileThatFailsChangesNothing) {
   fs::path dir = fresh_dir("refused-unit");
   fs::current_path(dir);
   FileSystem files;
-  FlightData other = default_data();
+  FlightData other = default_flight_data();
   other.wingName = "Autre               ";
   other.load = 150.0f;
   auto good = working_file_bytes(other, Writer::voli42);
@@ -191,7 +191,7 @@ TEST(WorkingFile, AFileThatFailsChangesNothing) {
   };
   for (const auto& c : cases) {
     put_file(dir / "VLX.VLX", c.bytes);
-    FlightData d = default_data();
+    FlightData d = default_flight_data();
     d.staleGoal = 0.0f;
     const FlightData before = d;
     EXPECT_EQ(failure_of([&] { read_working_file(files, d, "VLX.VLX"); }), c.failure) << c.what;
@@ -207,7 +207,7 @@ TEST(WorkingFile, AFileThatFailsChangesNothing) {
   auto ten = working_file_bytes(ten_points, Writer::voli42);
   ASSERT_EQ(ten.size(), 134u + 80u);
   put_file(dir / "VLX.VLX", ten);
-  FlightData d = default_data();
+  FlightData d = default_flight_data();
   read_working_file(files, d, "VLX.VLX");
   EXPECT_EQ(d.speedCount, 10.0f);
   EXPECT_EQ(d.load, 150.0f);

@@ -38,6 +38,9 @@ class FileSystem {
   // Test seam: called before each chunk of a write with the bytes written so
   // far; a Failure thrown there fails the write.
   std::function<void(std::size_t)> write_fault;
+  // Called after a write or a removal has succeeded (a backend whose files
+  // live in a store of their own makes them last there).
+  std::function<void()> changed;
 };
 
 // Reads fields off the bytes of a file; reading past the end fails with 62.

@@ -1,0 +1,52 @@
+# The web build (emcmake cmake): the three programs as one page, index.html,
+# volirex.js and volirex.wasm. No SDL, no ncurses, no libpng: the page draws,
+# reads the keys and encodes the pictures itself.
+
+# The glyphs come from a native build's generator (it needs zlib, which the
+# web build does not have).
+set(VOLIREX_GLYPHS_INC "" CACHE FILEPATH "glyphs.inc made by the native build")
+if(NOT EXISTS "${VOLIREX_GLYPHS_INC}")
+  message(FATAL_ERROR "VOLIREX_GLYPHS_INC must name the glyphs.inc of a native build")
+endif()
+set(GLYPHS_INC ${CMAKE_BINARY_DIR}/generated/glyphs.inc)
+configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
+
+set(VOLIREX_FOLDERS frame console model polar ring cruise crosscountry platform)
+set(VOLIREX_SOURCES)
+foreach(folder ${VOLIREX_FOLDERS})
+  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND VOLIREX_SOURCES ${folder_sources})
+endforeach()
+# The other displays and the PNG writer stay out; the web backend brings the
+# platform's choice and the print-screen service of its own.
+foreach(left_out window_backend terminal_backend headless_backend backend png print_screen)
+  list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/${left_out}.cpp)
+endforeach()
+file(GLOB program_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/programs/*/program*.cpp)
+list(APPEND VOLIREX_SOURCES ${program_sources})
+
+add_compile_options(-fexceptions)
+add_library(volirex STATIC ${VOLIREX_SOURCES} ${GLYPHS_INC})
+target_include_directories(volirex PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+
+# The page starts at voli40, as a run does; the hand-overs stay in the page.
+add_executable(volirex-web programs/voli40/main.cpp)
+target_link_libraries(volirex-web PRIVATE volirex)
+set_target_properties(volirex-web PROPERTIES OUTPUT_NAME volirex SUFFIX ".js")
+set(WEB_LINK_FLAGS
+  -fexceptions
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['volirex_web_wait_key']"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH
+  -sFORCE_FILESYSTEM
+  -sENVIRONMENT=web
+  -lidbfs.js
+  --js-library ${CMAKE_SOURCE_DIR}/web/library.js
+  --pre-js ${CMAKE_SOURCE_DIR}/web/page.js)
+target_link_options(volirex-web PRIVATE ${WEB_LINK_FLAGS})
+set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js)
+add_custom_command(TARGET volirex-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
+          ${CMAKE_BINARY_DIR}/index.html)

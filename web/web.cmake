@@ -1,6 +1,6 @@
-# The web build (emcmake cmake): the three programs as one page, index.html,
-# volirex.js and volirex.wasm. No SDL, no ncurses, no libpng: the page draws,
-# reads the keys and encodes the pictures itself.
+# The web build (emcmake cmake): the three programs as one page in site/,
+# index.html, volirex.js and volirex.wasm. No SDL, no ncurses, no libpng: the
+# page draws, reads the keys and encodes the pictures itself.
 
 # The glyphs come from a native build's generator (it needs zlib, which the
 # web build does not have).
@@ -32,7 +32,10 @@ target_include_directories(volirex PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BI
 # The page starts at voli40, as a run does; the hand-overs stay in the page.
 add_executable(volirex-web programs/voli40/main.cpp)
 target_link_libraries(volirex-web PRIVATE volirex)
-set_target_properties(volirex-web PROPERTIES OUTPUT_NAME volirex SUFFIX ".js")
+# The site is a folder of its own: the page and nothing else of the build.
+set(VOLIREX_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(volirex-web PROPERTIES OUTPUT_NAME volirex SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${VOLIREX_SITE})
 set(WEB_LINK_FLAGS
   -fexceptions
   -sASYNCIFY
@@ -49,4 +52,4 @@ set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js)
 add_custom_command(TARGET volirex-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          ${CMAKE_BINARY_DIR}/index.html)
+          ${VOLIREX_SITE}/index.html)

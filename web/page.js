@@ -58,6 +58,7 @@ var volirexPage = (function () {
   // The key a key event stands for, or null when it is none of the program's.
   function keyOf(e) {
     var k = e.key;
+    if (e.isComposing) return null;
     if (k === 'PrintScreen') return PRINT_SCREEN;
     if (IGNORED.indexOf(k) >= 0 || BROWSER_KEYS.indexOf(k) >= 0 || e.metaKey) return null;
     // Ctrl+letter, and Alt+letter for the Ctrl keys the browser keeps, as
@@ -340,7 +341,11 @@ var volirexPage = (function () {
       b.addEventListener('mousedown', function (e) { e.preventDefault(); });
       b.addEventListener('click', function () { startAudio(); push(Number(b.dataset.key)); });
     });
-    el('print').addEventListener('mousedown', function (e) { e.preventDefault(); });
+    // The buttons never keep the focus: the keys are the program's.
+    ['print', 'import', 'export'].forEach(function (id) {
+      el(id).addEventListener('mousedown', function (e) { e.preventDefault(); });
+    });
+    el('files').addEventListener('change', function () { this.blur(); });
     el('print').addEventListener('click', function () { push(PRINT_SCREEN); });
     el('export').addEventListener('click', exportFile);
     el('import').addEventListener('click', function () { el('import-file').click(); });

@@ -50,6 +50,7 @@ set(WEB_LINK_FLAGS
 target_link_options(volirex-web PRIVATE ${WEB_LINK_FLAGS})
 set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js)
-add_custom_command(TARGET volirex-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          ${VOLIREX_SITE}/index.html)
+add_custom_command(OUTPUT ${VOLIREX_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${VOLIREX_SITE}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+add_custom_target(web-page ALL DEPENDS ${VOLIREX_SITE}/index.html)

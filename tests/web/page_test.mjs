@@ -265,6 +265,7 @@ async function main() {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error' && process.env.VOLIREX_KEEP_TEST_DIRS) console.error('page: ' + m.text()); });
     await page.goto(url);
     await waitFor(page, 'title', () => window.volirexTest && volirexTest.state().waits >= 1);
     titleTimes.push((await state(page)).firstWaitAt);
@@ -278,6 +279,10 @@ async function main() {
     check(n1.events[n1.events.length - 2].startsWith('key '), 'the session keys do not end in a quit');
     await session(page, 'session', SESSION, n1, downloads);
     await sameFiles(page, 'after the session', n1.dir);
+    await page.select('#files', 'AILE.VLX');
+    await page.click('#export');
+    const exported = fs.readFileSync(await waitForDownload(downloads, 'AILE.VLX'));
+    check(exported.equals(fs.readFileSync(path.join(n1.dir, 'AILE.VLX'))), 'the exported AILE.VLX differs from the saved one');
 
     // A reload (the page's own restart) keeps what was saved.
     await page.click('#restart');

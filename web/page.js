@@ -83,6 +83,7 @@ var volirexPage = (function () {
   }
 
   function onKey(e) {
+    if (ended !== null) return;  // the page's own keys again: Enter restarts
     var code = keyOf(e);
     if (code === null) return;
     e.preventDefault();

@@ -11,20 +11,13 @@ endif()
 set(GLYPHS_INC ${CMAKE_BINARY_DIR}/generated/glyphs.inc)
 configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
 
-set(VOLIREX_FOLDERS frame console model polar ring cruise crosscountry platform)
-set(VOLIREX_SOURCES)
-foreach(folder ${VOLIREX_FOLDERS})
-  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  list(APPEND VOLIREX_SOURCES ${folder_sources})
-endforeach()
-# The other displays and the PNG writer stay out; the web backend brings the
-# platform's choice and the print-screen service of its own.
+# The sources of the native build without the other displays and the PNG
+# writer; the web backend brings the platform's choice and a print-screen
+# service of its own.
 foreach(left_out window_backend terminal_backend headless_backend backend png print_screen)
   list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/${left_out}.cpp)
 endforeach()
-file(GLOB program_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/programs/*/*.cpp)
-list(FILTER program_sources EXCLUDE REGEX "/main\\.cpp$")
-list(APPEND VOLIREX_SOURCES ${program_sources})
+list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 
 add_compile_options(-fexceptions)
 add_library(volirex STATIC ${VOLIREX_SOURCES} ${GLYPHS_INC})

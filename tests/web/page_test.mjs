@@ -241,10 +241,11 @@ async function sameFiles(page, name, dir) {
 // ---- the sessions -----------------------------------------------------------
 
 // Every item of both menus, the six variations typed three ways, hand-overs
-// voli41 -> voli42 -> voli41 twice, a save, a recovery, the quit sequence.
+// voli41 -> voli42 -> voli41 twice, a save, a recovery, a failure and its
+// message (a file that is not there), wrong keys, the quit sequence.
 const SESSION = '<Enter>d<Esc>t<Esc>f<Esc>v+<A-b><B-n><C-a><A-e><B-v><B-s><Esc>o<PrtSc><Esc>' +
                 'c180b20<Enter>m50aTest<Enter>x<A-b>k<Esc>p<C-b>k<Esc>sAILE<Enter>x<Esc>o<Esc>' +
-                'rAILE<Enter>c190z7qno';
+                'rAILE<Enter>rNOPE<Enter>kc190z7qno';
 // After a reload: the imported file recovered, a picture from the button.
 const AFTER_RELOAD = '<Enter>rVOL2<Enter>v<P-btn><Esc>qo';
 

@@ -326,7 +326,6 @@ async function main() {
               `together ${size('volirex.wasm') + size('volirex.js')}`);
   console.log(`page load to title: median ${sorted[sorted.length >> 1].toFixed(0)} ms ` +
               `(${titleTimes.map((t) => t.toFixed(0)).join(', ')})`);
-  if (!process.env.VOLIREX_KEEP_TEST_DIRS) fs.rmSync(work, { recursive: true, force: true });
   if (failures) {
     console.error(`page_test: ${failures} failed`);
     process.exit(1);
@@ -334,6 +333,10 @@ async function main() {
   console.log('page_test: all passed');
 }
 
+// The folder goes, unless VOLIREX_KEEP_TEST_DIRS is set (to look at a failure).
+process.on('exit', () => {
+  if (!process.env.VOLIREX_KEEP_TEST_DIRS) fs.rmSync(work, { recursive: true, force: true });
+});
 main().catch((e) => {
   console.error('page_test: ' + (e.stack || e));
   process.exit(1);

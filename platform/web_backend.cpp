@@ -94,7 +94,9 @@ class WebPlatform : public Platform {
 }  // namespace
 
 // The browser has one place for pictures, the downloads: each picture is
-// offered as volirex-NNNN.png, numbered from 1 in the page's session.
+// offered as volirex-NNNN.png, numbered from 1 in the page's session. The
+// files a screen offers beside it (the ring at true size) need cairo, which
+// this build has not: the picture alone.
 std::string Platform::print_screen() {
   static int number = 0;
   char name[32];

@@ -17,6 +17,8 @@ configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
 foreach(left_out window_backend terminal_backend headless_backend backend png print_screen)
   list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/${left_out}.cpp)
 endforeach()
+# No cairo either: on the ring drawing print-screen gives the picture alone.
+list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/ring/ring_print_cairo.cpp)
 list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 
 add_compile_options(-fexceptions)

@@ -37,16 +37,18 @@ void sample_parabola(FlightData& d, const Parabola& p) {
 
 void place_points(FlightData& d, const std::vector<Point>& points) {
   reset_speeds(d);
+  // Figures written to a thousandth of a km/h or a knot miss a table speed by
+  // a few millionths of a mph; such an end point still stands at that speed.
+  constexpr double kSameSpeed = 0.005;
   for (int i = 1; i <= kSpeedSlots; ++i) {
     const double v = d.speedTable[i];
-    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-      const Point& lo = points[k];
-      const Point& hi = points[k + 1];
-      if (v < lo.speed || v > hi.speed) continue;
-      const double t = (v - lo.speed) / (hi.speed - lo.speed);
-      d.sinkTable[i] = static_cast<float>(lo.sink + t * (hi.sink - lo.sink));
-      break;
-    }
+    if (v < points.front().speed - kSameSpeed || v > points.back().speed + kSameSpeed) continue;
+    std::size_t k = 0;
+    while (k + 2 < points.size() && v > points[k + 1].speed) ++k;
+    const Point& lo = points[k];
+    const Point& hi = points[k + 1];
+    const double t = std::clamp((v - lo.speed) / (hi.speed - lo.speed), 0.0, 1.0);
+    d.sinkTable[i] = static_cast<float>(lo.sink + t * (hi.sink - lo.sink));
   }
 }
 

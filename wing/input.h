@@ -35,6 +35,10 @@ std::vector<std::string> comma_fields(std::string_view line);
 // nullopt otherwise.
 std::optional<double> number_field(std::string_view field);
 
+// No figure of a polar comes near this (km/h, m/s, ft/min, kg, litres): a
+// larger one is a mistake, and could not be held as a single either.
+constexpr double kLargestFigure = 100000.0;
+
 // A number for a text file: up to `decimals` decimals, trailing zeros cut
 // ("57.41", "-0.8231", "90").
 std::string decimal_text(double value, int decimals);

@@ -1,5 +1,7 @@
 #include "wing/plr.h"
 
+#include <cmath>
+
 #include "wing/input.h"
 #include "wing/units.h"
 
@@ -38,6 +40,8 @@ PlrPolar read_plr(std::string_view text, const std::string& file) {
     for (std::size_t f = 0; f < fields.size(); ++f) {
       const std::optional<double> n = number_field(fields[f]);
       if (!n) throw InputError(file, line, "field " + std::to_string(f + 1) + " \"" + fields[f] + "\" is not a number");
+      if (std::fabs(*n) > kLargestFigure)
+        throw InputError(file, line, "field " + std::to_string(f + 1) + " (" + fields[f] + ") is out of range");
       v.push_back(*n);
     }
     out.massKg = v[0];

@@ -1,5 +1,7 @@
 #include "wing/points.h"
 
+#include <cmath>
+
 #include "wing/input.h"
 
 namespace vx::wing {
@@ -24,6 +26,9 @@ std::vector<Point> read_points(std::string_view text, const std::string& file, U
     const std::optional<double> speed = number_field(fields[0]), sink = number_field(fields[1]);
     if (!speed) throw InputError(file, line, "speed \"" + fields[0] + "\" is not a number");
     if (!sink) throw InputError(file, line, "sink \"" + fields[1] + "\" is not a number");
+    for (std::size_t f = 0; f < 2; ++f)
+      if (std::fabs(f == 0 ? *speed : *sink) > kLargestFigure)
+        throw InputError(file, line, (f == 0 ? "speed " : "sink ") + fields[f] + " is out of range");
     if (!(*speed > 0.0)) throw InputError(file, line, "speed " + fields[0] + " must be more than 0");
     if (!given.empty() && !(*speed > given.back()))
       throw InputError(file, line, "the speeds must increase: " + fields[0] + " after " + decimal_text(given.back(), 6));

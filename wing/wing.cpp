@@ -31,7 +31,7 @@ void sample_parabola(FlightData& d, const Parabola& p) {
   for (int i = 1; i <= kSpeedSlots; ++i) {
     const double v = d.speedTable[i];
     const float sink = static_cast<float>(p.at(v));
-    if (v >= slowest && sink < 0.0f) d.sinkTable[i] = sink;
+    if (v >= slowest && sink < 0.0f && std::isfinite(sink)) d.sinkTable[i] = sink;
   }
 }
 

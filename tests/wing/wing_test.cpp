@@ -189,7 +189,9 @@ TEST(WingImport, NameAndLoadFromTheCommandLineOrTheFile) {
 void expect_same_points(const FlightData& a, const FlightData& b, float margin, const std::string& what) {
   EXPECT_EQ(speeds_with_data(a), speeds_with_data(b)) << what;
   for (int i = 1; i <= 35; ++i) {
-    if (a.sinkTable[i] != 0.0f) EXPECT_NEAR(b.sinkTable[i], a.sinkTable[i], margin) << what << " point " << i;
+    if (a.sinkTable[i] != 0.0f) {
+      EXPECT_NEAR(b.sinkTable[i], a.sinkTable[i], margin) << what << " point " << i;
+    }
   }
 }
 
@@ -214,7 +216,9 @@ TEST(WingRoundTrip, ExportedPlrImportsBackOntoItsParabola) {
   const std::vector<wing::Point> typed = wing::points_with_data(defaults());
   const wing::Parabola fit = *wing::least_squares(typed);
   for (int i = 1; i <= 35; ++i) {
-    if (one.sinkTable[i] != 0.0f) EXPECT_NEAR(one.sinkTable[i], fit.at(one.speedTable[i]), 1.0) << i;
+    if (one.sinkTable[i] != 0.0f) {
+      EXPECT_NEAR(one.sinkTable[i], fit.at(one.speedTable[i]), 1.0) << i;
+    }
   }
   EXPECT_NEAR(one.load, 200.0f, 0.01f);
   const std::string plr = test::read_text_file(dir / "sensor.plr");

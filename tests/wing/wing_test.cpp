@@ -2,10 +2,6 @@
 // read back by voli41, round trips through the three-point form, lists of
 // points in each unit system, bad inputs, and host paths for both tools.
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,40 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::fresh_dir;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using test::ToolRun;
 
-// Runs a program of the build in `dir` with these arguments.
 ToolRun tool(const std::string& program, const std::vector<std::string>& args, const fs::path& dir) {
-  const fs::path exe = test::bin_dir() / program;
-  const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
-  std::vector<std::string> text{exe.string()};
-  text.insert(text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  ToolRun run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  run.out = test::read_text_file(outFile);
-  run.err = test::read_text_file(errFile);
-  fs::remove(outFile);
-  fs::remove(errFile);
-  return run;
+  return test::run_tool(program, args, dir);
 }
 
 ToolRun wing_tool(const std::vector<std::string>& args, const fs::path& dir) { return tool("volirex-wing", args, dir); }

@@ -496,7 +496,8 @@ int run(int argc, char** argv) {
       if (q.plr)
         vx::wing::import_plr(d, vx::wing::read_plr(text, *q.plr), *q.plr);
       else
-        vx::wing::place_points(d, vx::wing::read_points(text, *q.points, *vx::wing::parse_units(*q.units)));
+        vx::wing::import_points(d, vx::wing::read_points(text, *q.points, *vx::wing::parse_units(*q.units)),
+                                *q.points);
       d.wingName = vx::wing::wing_name_from_file(*wingFile);
     }
   } catch (const vx::Failure& f) {

@@ -181,7 +181,7 @@ FlightData wing_from(const std::string& path, Kind kind, std::optional<wing::Uni
   if (kind == Kind::plr) {
     wing::import_plr(d, wing::read_plr(text, path), path);
   } else {
-    wing::place_points(d, wing::read_points(text, path, *units));
+    wing::import_points(d, wing::read_points(text, path, *units), path);
   }
   d.wingName = wing::wing_name_from_file(path);
   return d;

@@ -65,7 +65,15 @@ void import_plr(FlightData& d, const PlrPolar& polar, const std::string& file) {
   if (!p.has_min_sink())
     throw InputError(file, polar.dataLine, "the three points bend upward: no speed of least sink");
   sample_parabola(d, p);
+  if (points_with_data(d).empty())
+    throw InputError(file, polar.dataLine, "the polar has no data from 16 to 50 mph, the data file's speeds");
   d.load = static_cast<float>(polar.massKg * kLbPerKg);
+}
+
+void import_points(FlightData& d, const std::vector<Point>& points, const std::string& file) {
+  place_points(d, points);
+  if (points_with_data(d).empty())
+    throw InputError(file, 0, "no whole mph from 16 to 50 lies within the points, the data file's speeds");
 }
 
 std::array<double, 3> export_speeds(const Parabola& p, const std::vector<Point>& points) {

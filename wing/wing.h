@@ -34,8 +34,13 @@ std::vector<Point> points_with_data(const FlightData& d);
 
 // A .plr polar: its load, and its three points sampled; the rest of `d`
 // (name, conditions) stays. Throws InputError (at the polar's data line)
-// when the three points bend the wrong way and have no least sink.
+// when the three points bend the wrong way and have no least sink, or when
+// none of the table's speeds is left with data.
 void import_plr(FlightData& d, const PlrPolar& polar, const std::string& file);
+
+// Points measured: placed, their load left alone. Throws InputError naming
+// `file` when none of the table's speeds falls within them.
+void import_points(FlightData& d, const std::vector<Point>& points, const std::string& file);
 
 // The three speeds an export writes (mph): the least sink, the best glide and
 // the fastest point with data, each kept within the points with data. A

@@ -130,15 +130,16 @@ TEST(WingImport, PlrOfARealGliderByHandAndReadBackByTheMenu) {
 
 TEST(WingImport, NameAndLoadFromTheCommandLineOrTheFile) {
   const fs::path dir = fresh_dir("import-name");
-  put_text(dir / "Ventus.PLR", "430, 120, 100, -0.64, 120, -0.74, 150, -1.1, 9.51\n");
-  ASSERT_EQ(wing_tool({"import", "Ventus.PLR", "-o", "v.vlx"}, dir).status, 0);
+  // With a wing area, which the data file has no place for.
+  put_text(dir / "MyWing.PLR", "100, 0, 35, -1.1, 45, -1.2, 70, -2.2, 14.5\n");
+  ASSERT_EQ(wing_tool({"import", "MyWing.PLR", "-o", "v.vlx"}, dir).status, 0);
   const FlightData byFile = read_data_file(dir / "v.vlx");
-  EXPECT_EQ(byFile.wingName, "Ventus              ");
-  EXPECT_NEAR(byFile.load, 430.0f * 2.204623f, 0.01f);
+  EXPECT_EQ(byFile.wingName, "MyWing              ");
+  EXPECT_NEAR(byFile.load, 220.4623f, 0.001f);
   EXPECT_EQ(byFile.dataFileName, "v.vlx                         ");
   EXPECT_EQ(byFile.menuKey, kEscapeKey);
 
-  ASSERT_EQ(wing_tool({"import", "Ventus.PLR", "-o", "w.vlx", "--name", "A name longer than twenty", "--load",
+  ASSERT_EQ(wing_tool({"import", "MyWing.PLR", "-o", "w.vlx", "--name", "A name longer than twenty", "--load",
                        "250"},
                       dir)
                 .status,
@@ -381,6 +382,10 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
        "volirex-wing: in.csv:2: the speeds must increase: 24 after 25\n"},
       {"csv sink upward", "25,-200\n30,210\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.csv:2: sink 210 must be negative (downward)\n"},
+      {"polar beyond the table", "600, 0, 130, -0.9, 160, -1.2, 200, -2.1\n", {"import", "in.plr", "-o", "OUT.VLX"}, 3,
+       "volirex-wing: in.plr:1: the polar has no data from 16 to 50 mph, the data file's speeds\n"},
+      {"points between speeds", "20.2,-200\n20.8,-210\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"},
+       3, "volirex-wing: in.csv: no whole mph from 16 to 50 lies within the points, the data file's speeds\n"},
       {"csv three fields", "25,-200,1\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.csv:1: 3 fields, expected 2: speed, sink\n"},
       {"missing input", "", {"import", "none.plr", "-o", "OUT.VLX"}, 3, "volirex-wing: none.plr: no such file\n"},

@@ -19,6 +19,8 @@ InputError::InputError(const std::string& file, int line, const std::string& mes
     : std::runtime_error(where(file, line) + ": " + message), file_(file), line_(line) {}
 
 std::vector<std::string> text_lines(std::string_view text) {
+  // Spreadsheets often begin a file they save as UTF-8 with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start < text.size()) {

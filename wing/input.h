@@ -22,7 +22,8 @@ class InputError : public std::runtime_error {
   int line_;
 };
 
-// The lines of a text, without their "\n" or "\r\n".
+// The lines of a text, without their "\n" or "\r\n" and without a leading
+// UTF-8 byte-order mark.
 std::vector<std::string> text_lines(std::string_view text);
 
 // Spaces and tabs off both ends.

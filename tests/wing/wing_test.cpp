@@ -256,7 +256,8 @@ TEST(WingFit, ThroughThreePointsAndLeastSquaresGiveTheParabolaBack) {
 //   km/h, m/s: 32.18688 km/h = 20 mph, 64.37376 km/h = 40 mph (/ 1.609344),
 //     -1 m/s = -196.850394 ft/min (x 196.850394), -2 m/s = -393.700788; at 30
 //     mph halfway, -295.275591;
-//   mph, ft/min as written.
+//   mph, ft/min as written, here as a spreadsheet saves it (byte-order mark,
+//     CR LF).
 TEST(WingPoints, ImportInEachUnitSystem) {
   const fs::path dir = fresh_dir("points-import");
   struct Case {
@@ -269,7 +270,7 @@ TEST(WingPoints, ImportInEachUnitSystem) {
       {"knots,fpm", "# measured on a calm morning\nspeed_knots,sink_fpm\n20,-180\n30, -260  # fast\n", 24, 34,
        {{24, -186.8435f}, {34, -180.0f - 80.0f * (34.0f - 23.015580f) / 11.507790f}}},
       {"kmh,ms", "32.18688,-1\n\n64.37376,-2\n", 20, 40, {{20, -196.850394f}, {30, -295.275591f}, {40, -393.700788f}}},
-      {"mph,fpm", "speed,sink\r\n22,-210\r\n25,-220\r\n40,-450\r\n", 22, 40,
+      {"mph,fpm", "\xEF\xBB\xBF22,-210\r\n25,-220\r\n40,-450\r\n", 22, 40,
        {{22, -210.0f}, {24, -216.6667f}, {25, -220.0f}, {30, -296.6667f}}},
   };
   for (const Case& c : cases) {

@@ -270,7 +270,7 @@ TEST(WingPoints, ImportInEachUnitSystem) {
       {"knots,fpm", "# measured on a calm morning\nspeed_knots,sink_fpm\n20,-180\n30, -260  # fast\n", 24, 34,
        {{24, -186.8435f}, {34, -180.0f - 80.0f * (34.0f - 23.015580f) / 11.507790f}}},
       {"kmh,ms", "32.18688,-1\n\n64.37376,-2\n", 20, 40, {{20, -196.850394f}, {30, -295.275591f}, {40, -393.700788f}}},
-      {"mph,fpm", "\xEF\xBB\xBF22,-210\r\n25,-220\r\n40,-450\r\n", 22, 40,
+      {"mph,fpm", "\xEF\xBB\xBF" "22,-210\r\n25,-220\r\n40,-450\r\n", 22, 40,
        {{22, -210.0f}, {24, -216.6667f}, {25, -220.0f}, {30, -296.6667f}}},
   };
   for (const Case& c : cases) {

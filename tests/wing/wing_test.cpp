@@ -69,11 +69,11 @@ std::vector<int> speeds_with_data(const FlightData& d) {
 
 float sink_at(const FlightData& d, int mph) { return d.sinkTable[mph - 15]; }
 
-// Published figures of the Schweizer SGS 1-26 sailplane (page "Performance
-// airspeeds for the soaring challenged", J. D. Burch): sink 1.6 kt at 31 kt,
-// 1.9 kt at 42 kt and 3.2 kt at 62 kt. In km/h and m/s (1 kt = 1.852 km/h =
-// 0.514444 m/s): 57.412, -0.8231; 77.784, -0.9774; 114.824, -1.6462. The
-// mass, 318 kg, is this test's own round figure.
+// Published figures of the Schweizer SGS 1-26 sailplane ("Performance
+// airspeeds for the soaring challenged", jdburch.com/polar.htm): sink 1.6 kt
+// at 31 kt, 1.9 kt at 42 kt and 3.2 kt at 62 kt. In km/h and m/s (1 kt =
+// 1.852 km/h = 0.514444 m/s): 57.412, -0.8231; 77.784, -0.9774; 114.824,
+// -1.6462. The mass, 318 kg, is this test's own round figure.
 const std::string kSgs126 =
     "* Schweizer SGS 1-26\n"
     "* mass kg, max ballast l, V1 km/h, W1 m/s, V2, W2, V3, W3\n"

@@ -67,7 +67,8 @@ void import_plr(FlightData& d, const PlrPolar& polar, const std::string& file) {
   sample_parabola(d, p);
   if (points_with_data(d).empty())
     throw InputError(file, polar.dataLine, "the polar has no data from 16 to 50 mph, the data file's speeds");
-  d.load = static_cast<float>(polar.massKg * kLbPerKg);
+  // In whole pounds, as a pilot types a load and every screen shows it.
+  d.load = static_cast<float>(std::round(polar.massKg * kLbPerKg));
 }
 
 void import_points(FlightData& d, const std::vector<Point>& points, const std::string& file) {

@@ -32,8 +32,8 @@ void place_points(FlightData& d, const std::vector<Point>& points);
 // The points of the table that have data, in order.
 std::vector<Point> points_with_data(const FlightData& d);
 
-// A .plr polar: its load, and its three points sampled; the rest of `d`
-// (name, conditions) stays. Throws InputError (at the polar's data line)
+// A .plr polar: its load (the mass in whole pounds) and its three points
+// sampled; the rest of `d` (name, conditions) stays. Throws InputError (at the polar's data line)
 // when the three points bend the wrong way and have no least sink, or when
 // none of the table's speeds is left with data.
 void import_plr(FlightData& d, const PlrPolar& polar, const std::string& file);

@@ -93,7 +93,7 @@ const std::string kSgs126 =
 // -158.4387, -158.0237, -161.2466, -169.0520, -198.6255. The best ratio,
 // 88 x 50 / 198.6255 = 22.15, is at 50 mph: the parabola's own best glide,
 // sqrt(c / a) = 50.45 mph, lies just beyond the table. Load 318 x 2.204623 =
-// 701.07 lb.
+// 701.07, 701 lb.
 TEST(WingImport, PlrOfARealGliderByHandAndReadBackByTheMenu) {
   const fs::path dir = fresh_dir("import-plr");
   put_text(dir / "sgs126.plr", kSgs126);
@@ -103,7 +103,7 @@ TEST(WingImport, PlrOfARealGliderByHandAndReadBackByTheMenu) {
 
   const FlightData d = read_data_file(dir / "AILE.VLX");
   EXPECT_EQ(d.wingName, "SGS 1-26            ");
-  EXPECT_NEAR(d.load, 701.07f, 0.01f);
+  EXPECT_EQ(d.load, 701.0f);
   EXPECT_EQ(d.ballast, 0.0f);
   for (int i = 1; i <= 35; ++i) EXPECT_EQ(d.speedTable[i], static_cast<float>(i + 15));
   std::vector<int> expected;
@@ -135,7 +135,7 @@ TEST(WingImport, NameAndLoadFromTheCommandLineOrTheFile) {
   ASSERT_EQ(wing_tool({"import", "MyWing.PLR", "-o", "v.vlx"}, dir).status, 0);
   const FlightData byFile = read_data_file(dir / "v.vlx");
   EXPECT_EQ(byFile.wingName, "MyWing              ");
-  EXPECT_NEAR(byFile.load, 220.4623f, 0.001f);
+  EXPECT_EQ(byFile.load, 220.0f);  // 100 kg
   EXPECT_EQ(byFile.dataFileName, "v.vlx                         ");
   EXPECT_EQ(byFile.menuKey, kEscapeKey);
 
@@ -187,7 +187,7 @@ TEST(WingRoundTrip, ExportedPlrImportsBackOntoItsParabola) {
       EXPECT_NEAR(one.sinkTable[i], fit.at(one.speedTable[i]), 1.0) << i;
     }
   }
-  EXPECT_NEAR(one.load, 200.0f, 0.01f);
+  EXPECT_EQ(one.load, 200.0f);
   const std::string plr = test::read_text_file(dir / "sensor.plr");
   EXPECT_EQ(plr.rfind("* Sensor 510 X vg", 0), 0u) << plr;
   // The parabola keeps the best glide ratio as the menu shows it, 10.45; its
@@ -214,7 +214,7 @@ TEST(WingRoundTrip, ExportedPlrImportsBackOntoItsParabola) {
   const FlightData g1 = read_data_file(dir / "G1.VLX"), g2 = read_data_file(dir / "G2.VLX");
   expect_same_points(g1, g2, 1.0f, "glider");
   EXPECT_EQ(searches(g2).ldMaxSpeed, searches(g1).ldMaxSpeed);
-  EXPECT_NEAR(g2.load, g1.load, 0.02f);
+  EXPECT_EQ(g2.load, g1.load);
 }
 
 // The export speeds: least sink, best glide, fastest point; within the data.

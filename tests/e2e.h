@@ -138,20 +138,20 @@ inline Outcome run_headless(const std::string& program, const std::string& keys,
   return run;
 }
 
-// What a command-line program of the build printed and its status.
+// A program's standard output and error and its exit status.
 struct ToolRun {
   int status = -1;
   std::string out, err;
 };
 
-// Runs `program` (a name in the build folder) in `dir` with these arguments.
-inline ToolRun run_tool(const std::string& program, const std::vector<std::string>& args, const fs::path& dir) {
-  const fs::path exe = bin_dir() / program;
+// Runs `exe` with `args` in `dir`, its output caught in files there that go
+// afterwards.
+inline ToolRun run_tool(const fs::path& exe, const std::vector<std::string>& args, const fs::path& dir) {
   const fs::path outFile = dir / ".tool-stdout", errFile = dir / ".tool-stderr";
-  std::vector<std::string> text{exe.string()};
-  text.insert(text.end(), args.begin(), args.end());
+  std::vector<std::string> argv_text{exe.string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (auto& a : text) argv.push_back(a.data());
+  for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {

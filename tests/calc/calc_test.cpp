@@ -37,16 +37,13 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-struct CalcRun {
-  int status = -1;
-  std::string out, err;
+struct CalcRun : test::ToolRun {
   json result() const { return json::parse(out); }
 };
 
 // Runs the built tool in `dir` with these arguments.
 CalcRun calc(const std::vector<std::string>& args, const fs::path& dir = test::fresh_dir("calc")) {
-  const test::ToolRun run = test::run_tool("volirex-calc", args, dir);
-  return CalcRun{run.status, run.out, run.err};
+  return {test::run_tool(test::bin_dir() / "volirex-calc", args, dir)};
 }
 
 float single(const json& v) { return static_cast<float>(v.get<double>()); }

@@ -32,7 +32,7 @@ using test::fresh_dir;
 using test::ToolRun;
 
 ToolRun tool(const std::string& program, const std::vector<std::string>& args, const fs::path& dir) {
-  return test::run_tool(program, args, dir);
+  return test::run_tool(test::bin_dir() / program, args, dir);
 }
 
 ToolRun wing_tool(const std::vector<std::string>& args, const fs::path& dir) { return tool("volirex-wing", args, dir); }

@@ -97,6 +97,33 @@ bool read_single(const std::string& text, float& value) {
   return !(errno == ERANGE && std::isinf(value));
 }
 
+// strtod takes more than from_chars does (spaces, "+", hexadecimal, "inf"):
+// only the decimal form goes to it.
+bool read_double(std::string_view text, double& value) {
+  std::size_t i = 0, digits = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1, exponent_digits = 0;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j, ++exponent_digits;
+    if (exponent_digits > 0) i = j;
+  }
+  if (i != text.size()) return false;
+  const std::string copy(text);
+  errno = 0;
+  const double read = std::strtod(copy.c_str(), nullptr);
+  // Beyond the range either way; a value that is merely subnormal reads.
+  if (errno == ERANGE && (std::isinf(read) || read == 0.0)) return false;
+  value = read;
+  return true;
+}
+
 }  // namespace c_library
 
 #if defined(__cpp_lib_to_chars)
@@ -124,8 +151,17 @@ bool read_single(const std::string& text, float& value) {
   return std::isfinite(value);
 }
 
+bool read_double(std::string_view text, double& value) {
+  double read = 0.0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(read)) return false;
+  value = read;
+  return true;
+}
+
 #else
 
+bool read_double(std::string_view text, double& value) { return c_library::read_double(text, value); }
 std::string shortest_text(float value) { return c_library::shortest_text(value); }
 std::string scientific_text(double value, int precision) { return c_library::scientific_text(value, precision); }
 bool read_single(const std::string& text, float& value) { return c_library::read_single(text, value); }

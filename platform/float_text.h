@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -22,11 +23,17 @@ std::string scientific_text(double value, int precision);
 // reads as the single nearest to it.
 bool read_single(const std::string& text, float& value);
 
-// The same three on the C library alone, for the builds without them.
+// The whole text as a double, as from_chars reads it (an optional "-",
+// digits with at most one ".", an optional exponent); false for anything
+// else, for "inf" and "nan" and for a value beyond the range of a double.
+bool read_double(std::string_view text, double& value);
+
+// The same on the C library alone, for the builds without them.
 namespace c_library {
 std::string shortest_text(float value);
 std::string scientific_text(double value, int precision);
 bool read_single(const std::string& text, float& value);
+bool read_double(std::string_view text, double& value);
 }  // namespace c_library
 
 }  // namespace vx

@@ -60,4 +60,23 @@ TEST(FloatText, TheCLibraryReadsAsCharconvDoes) {
   EXPECT_FALSE(vx::c_library::read_single("1" + std::string(39, '0'), v));
 }
 
+TEST(FloatText, TheCLibraryReadsDoublesAsCharconvDoes) {
+  const std::vector<std::string> texts = {
+      "0", "-0", "12.5", "-12.5", ".5", "5.", "1e3", "1E-3", "2.5e+2", "-7e0", "1e", "1e+", "1e-",
+      "+1", "--1", " 1", "1 ", "", "-", ".", "-.", "1.2.3", "0x10", "inf", "-inf", "nan", "infinity",
+      "1e400", "-1e400", "1e-400", "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308",
+      "0.1000000000000000055511151231257827", "123456789012345678901234567890", "1,5", "1e5x"};
+  for (const std::string& t : texts) {
+    double a = -1.0, b = -1.0;
+    const bool ok = vx::read_double(t, a);
+    ASSERT_EQ(vx::c_library::read_double(t, b), ok) << t;
+    if (ok) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << t;
+    }
+  }
+  double v = 0.0;
+  EXPECT_TRUE(vx::c_library::read_double("2.5e+2", v));
+  EXPECT_EQ(v, 250.0);
+}
+
 }  // namespace

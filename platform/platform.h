@@ -35,8 +35,9 @@ class Platform {
   virtual void finish(int status) { (void)status; }
 
   // The print-screen service: the picture as volirex-NNNN.png in the current
-  // directory, the first free number. Returns the file name written, or an
-  // empty name when the picture cannot be written there.
+  // directory, the first free number. Returns the file name written; when the
+  // picture cannot be written there (read-only or full folder) it beeps and
+  // returns an empty name.
   std::string print_screen();
 
  protected:

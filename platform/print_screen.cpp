@@ -12,11 +12,15 @@ std::string Platform::print_screen() {
     std::snprintf(name, sizeof name, "volirex-%04d.png", number);
     std::error_code error;
     const bool taken = std::filesystem::exists(name, error);
-    if (error) return "";
+    if (error) break;
     if (taken) continue;
-    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight)) return "";
+    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight)) break;
     return name;
   }
+  // The key is never passed to the program: without a picture the pilot
+  // would have no sign that nothing was saved.
+  beep();
+  return "";
 }
 
 }  // namespace vx

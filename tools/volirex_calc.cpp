@@ -29,6 +29,7 @@
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
+#include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/failure.h"
@@ -370,7 +371,7 @@ const Analysis kAnalyses[] = {
     {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
     {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
-    {"ring", ring, "MacCready ring: setting, vario reading and ring angle per speed"},
+    {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
 };
@@ -384,7 +385,8 @@ const Analysis* find_analysis(std::string_view name) {
 // ---- command line ---------------------------------------------------------------
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " [--file NAME.VLX] [--set FIELD=VALUE]... ANALYSIS...\n\n"
+  std::cout << "usage: " << kProgram << " [--file NAME.VLX] [--set FIELD=VALUE]... ANALYSIS...\n"
+            << "       " << kProgram << " --help | --version\n\n"
             << "Starts from the defaults, or from the data file, applies each --set in order,\n"
             << "then writes one JSON object with a member for each analysis.\n\nanalyses:\n";
   std::size_t width = 0;
@@ -398,8 +400,10 @@ void print_help() {
     std::cout << "\n";
   }
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
-            << "  sinkTable.I (ft/min, negative; 0 = no data) and speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line or unreadable file, 3 failure of the computation\n";
+            << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
+            << "  speedTable.I (mph), I = 1..speedCount\n"
+            << "\nexit status: 0 done, 2 bad command line or unreadable file,\n"
+            << "3 failure of the computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.
@@ -416,6 +420,7 @@ struct Request {
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
   bool help = false;
+  bool version = false;
 };
 
 Request parse_arguments(int argc, char** argv) {
@@ -428,20 +433,22 @@ Request parse_arguments(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       q.help = true;
+    } else if (arg == "--version") {
+      q.version = true;
     } else if (arg == "--file") {
       if (q.file) throw UsageError{"--file given twice"};
       q.file = operand();
     } else if (arg == "--set") {
       q.sets.push_back(operand());
     } else if (arg.rfind("-", 0) == 0) {
-      throw UsageError{"unknown option " + arg + " (see --help)"};
+      throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (const Analysis* a = find_analysis(arg)) {
       q.analyses.push_back(a);
     } else {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
   }
-  if (!q.help && q.analyses.empty()) throw UsageError{"no analysis named (see --help)"};
+  if (!q.help && !q.version && q.analyses.empty()) throw UsageError{"no analysis named (see --help)"};
   return q;
 }
 
@@ -455,6 +462,10 @@ int run(int argc, char** argv) {
   }
   if (q.help) {
     print_help();
+    return 0;
+  }
+  if (q.version) {
+    std::cout << vx::version_line(kProgram) << "\n";
     return 0;
   }
 

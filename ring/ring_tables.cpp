@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/best_cycle_speed.h"
+#include "cruise/best_cycle_speed.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "tests/window/x11_window.h"
+#include "tests/platform/window/x11_window.h"
 
 namespace vx::window_test {
 

@@ -1,3 +1,3 @@
 # Each test starts a tmux server of its own (a private socket) and drives
 # terminal_fixture inside it; without tmux they fail and say so.
-gtest_discover_tests(test_terminal PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 120 DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(${test_target} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 120 DISCOVERY_TIMEOUT 60)

@@ -6,7 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/program.h"
-#include "tests/window/screens.h"
+#include "tests/platform/window/screens.h"
 
 namespace {
 

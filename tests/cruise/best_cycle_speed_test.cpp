@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/best_cycle_speed.h"
-#include "support_ring.h"
+#include "cruise/best_cycle_speed.h"
+#include "ring/support_ring.h"
 
 namespace vx::test {
 namespace {

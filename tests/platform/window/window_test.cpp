@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "tests/window/screens.h"
-#include "tests/window/x11_window.h"
+#include "tests/platform/window/screens.h"
+#include "tests/platform/window/x11_window.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "model/best_cycle_speed.h"
+#include "cruise/best_cycle_speed.h"
 
 #include "cruise/cycle.h"
 

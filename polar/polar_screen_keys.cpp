@@ -1,4 +1,4 @@
-#include "console/polar_screen_keys.h"
+#include "polar/polar_screen_keys.h"
 
 #include "console/fields.h"
 #include "console/number_format.h"

@@ -7,7 +7,7 @@
 #include "e2e.h"
 #include "frame/support_frame.h"
 #include "model/polar.h"
-#include "polarscreens/support_polar.h"
+#include "polar/support_polar.h"
 
 namespace vx::test {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "console/polar_screen_keys.h"
+#include "polar/polar_screen_keys.h"
 #include "e2e.h"
 #include "frame/menu.h"
 #include "frame/support_frame.h"
 #include "model/polar.h"
-#include "polarscreens/support_polar.h"
+#include "polar/support_polar.h"
 #include "test_platform.h"
 
 namespace vx::test {

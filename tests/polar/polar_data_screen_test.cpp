@@ -11,7 +11,7 @@
 #include "frame/menu.h"
 #include "frame/support_frame.h"
 #include "model/polar.h"
-#include "model/polar_data_screen.h"
+#include "polar/polar_data_screen.h"
 #include "test_platform.h"
 
 namespace vx::test {

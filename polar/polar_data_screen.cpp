@@ -1,4 +1,4 @@
-#include "model/polar_data_screen.h"
+#include "polar/polar_data_screen.h"
 
 #include <cmath>
 #include <string>

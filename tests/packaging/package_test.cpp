@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "shell.h"
 
 namespace {
 
@@ -28,27 +29,9 @@ using vx::test::read_text_file;
 using vx::test::run_headless;
 using vx::test::split_lines;
 
-struct Shell {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-Shell shell(const std::string& command) {
-  Shell r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using vx::test::quoted;
+using vx::test::shell;
+using vx::test::Shell;
 
 std::vector<std::string> words(const std::string& text, const std::string& separators) {
   std::vector<std::string> out;

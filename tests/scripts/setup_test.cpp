@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "shell.h"
 
 namespace {
 
@@ -24,29 +25,9 @@ namespace fs = std::filesystem;
 using vx::test::read_text_file;
 using vx::test::split_lines;
 
-struct Shell {
-  int status = -1;
-  std::string out;  // stdout and stderr together, without carriage returns
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-Shell shell(const std::string& command) {
-  Shell r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    for (std::size_t k = 0; k < n; ++k)
-      if (buffer[k] != '\r') r.out += buffer[k];
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using vx::test::quoted;
+using vx::test::shell;
+using vx::test::Shell;
 
 void write_script(const fs::path& path, const std::string& body) {
   fs::create_directories(path.parent_path());

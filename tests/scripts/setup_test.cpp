@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,7 +133,10 @@ TEST_F(Setup, OnATerminalSudoAsksForThePassword) {
   // One line per step on the terminal.
   const auto shown = lines_of(run.out);
   ASSERT_EQ(shown.size(), 3u) << run.out;
-  EXPECT_EQ(shown[0].rfind("volirex: installing 23 packages: g++ cmake ", 0), 0u) << shown[0];
+  // The line counts and names the packages that sudo was given.
+  const std::string given = c[0].substr(c[0].find(" apt ") + 5);
+  const auto count = std::count(given.begin(), given.end(), ' ') + 1;
+  EXPECT_EQ(shown[0], "volirex: installing " + std::to_string(count) + " packages: " + given);
   EXPECT_EQ(shown[1], "volirex: configuring");
   EXPECT_EQ(shown[2], "volirex: building");
   EXPECT_TRUE(fs::exists(dir / "build/setup.log"));

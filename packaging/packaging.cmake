@@ -55,4 +55,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The dependencies are the runtime packages owning the libraries the programs
 # (and any display module) load, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no library names: the true-size ring print sets its text in DejaVu.
+if(CAIRO_FOUND)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+endif()
 include(CPack)

@@ -1,10 +1,12 @@
 // volirex-calc: the computations of the analysis screens without a screen,
 // for scripts and for checking results. It starts from the defaults or a data
 // file, applies the --set changes in order, runs each analysis named on its
-// own copy of that data, and writes one JSON object with a member for each.
+// own copy of that data, and writes one JSON object with a member for each;
+// on request the ring at true size as PDF and SVG.
 //
 // Exit status: 0 done, 2 a bad command line or an unreadable file, 3 a
-// failure of the computation (its number and message on stderr).
+// failure of the computation (its number and message on stderr) or a ring
+// file that cannot be written.
 
 #include <algorithm>
 #include <charconv>
@@ -34,6 +36,7 @@
 #include "platform/display.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "ring/ring_print.h"
 #include "ring/ring_tables.h"
 
 namespace {
@@ -313,12 +316,17 @@ Json cruise(const FlightData& start) {
 // which leaves minSink rounded: the lift of each setting and the setting of
 // the points never chosen come from that value. The search's last
 // bestCycleIndex tells whether it reached the fastest point.
-Json ring(const FlightData& start) {
+FlightData ring_data(const FlightData& start) {
   FlightData d = start;
   vx::Display scratch;
   d.screenMode = "o";
   vx::draw_parameter_panel(scratch, d, 0.0f);
   vx::compute_ring_tables(d);
+  return d;
+}
+
+Json ring(const FlightData& start) {
+  const FlightData d = ring_data(start);
   Json angles = Json::array();
   const int n = vx::speed_points(d);
   for (int i = 1; i <= n; ++i) angles.push_back(number(vx::ring_angle(d, i)));
@@ -386,9 +394,12 @@ const Analysis* find_analysis(std::string_view name) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " [--file NAME.VLX] [--set FIELD=VALUE]... ANALYSIS...\n"
+            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n"
             << "       " << kProgram << " --help | --version\n\n"
             << "Starts from the defaults, or from the data file, applies each --set in order,\n"
-            << "then writes one JSON object with a member for each analysis.\n\nanalyses:\n";
+            << "then writes one JSON object with a member for each analysis.\n"
+            << "--ring-pdf and --ring-svg write the MacCready ring at the vario's true size,\n"
+            << "from the tables of the ring analysis, on one A4 (default) or Letter page.\n\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
   for (const Analysis& a : kAnalyses)
@@ -403,7 +414,7 @@ void print_help() {
             << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
             << "  speedTable.I (mph), I = 1..speedCount\n"
             << "\nexit status: 0 done, 2 bad command line or unreadable file,\n"
-            << "3 failure of the computation\n";
+            << "3 failure of the computation or a ring file that cannot be written\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.
@@ -419,9 +430,25 @@ struct Request {
   std::optional<std::string> file;
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
+  std::optional<std::string> ringPdf, ringSvg;
+  std::optional<vx::Paper> paper;
   bool help = false;
   bool version = false;
 };
+
+// A file that cannot be written: one line on stderr, status 3.
+struct OutputError {
+  std::string message;
+};
+
+// The ring drawing at true size, from the same tables as the ring analysis.
+void write_ring_files(const Request& q, const FlightData& start) {
+  if (!q.ringPdf && !q.ringSvg) return;
+  const vx::RingPrint page = vx::layout_ring_print(ring_data(start), q.paper.value_or(vx::Paper::a4));
+  std::string error;
+  if (q.ringPdf && !vx::write_ring_pdf(page, *q.ringPdf, error)) throw OutputError{error};
+  if (q.ringSvg && !vx::write_ring_svg(page, *q.ringSvg, error)) throw OutputError{error};
+}
 
 Request parse_arguments(int argc, char** argv) {
   Request q;
@@ -440,6 +467,16 @@ Request parse_arguments(int argc, char** argv) {
       q.file = operand();
     } else if (arg == "--set") {
       q.sets.push_back(operand());
+    } else if (arg == "--ring-pdf" || arg == "--ring-svg") {
+      std::optional<std::string>& target = arg == "--ring-pdf" ? q.ringPdf : q.ringSvg;
+      if (target) throw UsageError{arg + " given twice"};
+      target = operand();
+      if (target->empty()) throw UsageError{arg + " needs a file name"};
+    } else if (arg == "--paper") {
+      if (q.paper) throw UsageError{"--paper given twice"};
+      const std::string name = operand();
+      q.paper = vx::paper_named(name);
+      if (!q.paper) throw UsageError{"--paper " + name + ": expected a4 or letter"};
     } else if (arg.rfind("-", 0) == 0) {
       throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (const Analysis* a = find_analysis(arg)) {
@@ -448,7 +485,9 @@ Request parse_arguments(int argc, char** argv) {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
   }
-  if (!q.help && !q.version && q.analyses.empty()) throw UsageError{"no analysis named (see --help)"};
+  const bool ringFiles = q.ringPdf || q.ringSvg;
+  if (q.paper && !ringFiles) throw UsageError{"--paper goes with --ring-pdf or --ring-svg"};
+  if (!q.help && !q.version && q.analyses.empty() && !ringFiles) throw UsageError{"no analysis named (see --help)"};
   return q;
 }
 
@@ -484,12 +523,16 @@ int run(int argc, char** argv) {
 
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
+    write_ring_files(q, d);
     Json out = Json::object();
     for (const Analysis* a : q.analyses) out[a->name] = a->run(d);
     std::cout << out.dump() << "\n";
   } catch (const UsageError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";
     return 2;
+  } catch (const OutputError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 3;
   } catch (const vx::Failure& f) {
     std::cerr << kProgram << ": erreur " << f.number() << " : " << failure_text(f.number(), d.versionNumber)
               << "\n";

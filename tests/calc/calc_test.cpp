@@ -37,39 +37,13 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-struct CalcRun {
-  int status = -1;
-  std::string out, err;
+struct CalcRun : test::ToolRun {
   json result() const { return json::parse(out); }
 };
 
 // Runs the built tool in `dir` with these arguments.
 CalcRun calc(const std::vector<std::string>& args, const fs::path& dir = test::fresh_dir("calc")) {
-  const fs::path exe = test::bin_dir() / "volirex-calc";
-  const fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
-  std::vector<std::string> argv_text{exe.string()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  CalcRun run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  run.out = test::read_text_file(outFile);
-  run.err = test::read_text_file(errFile);
-  return run;
+  return {test::run_tool(test::bin_dir() / "volirex-calc", args, dir)};
 }
 
 float single(const json& v) { return static_cast<float>(v.get<double>()); }

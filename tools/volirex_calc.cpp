@@ -404,12 +404,18 @@ void print_help() {
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
   for (const Analysis& a : kAnalyses)
     std::cout << "  " << a.name << std::string(width + 2 - std::string_view(a.name).size(), ' ') << a.what << "\n";
+  // The fields run on, wrapped, so that the help stays one screen.
   std::cout << "\nfields for --set:\n";
+  std::string line = " ";
   for (const ScalarField& f : kScalarFields) {
-    std::cout << "  " << f.name;
-    if (*f.unit) std::cout << " (" << f.unit << ")";
-    std::cout << "\n";
+    std::string entry = std::string(f.name) + (*f.unit ? std::string(" (") + f.unit + ")" : "") + ",";
+    if (line.size() + 1 + entry.size() > 79) {
+      std::cout << line << "\n";
+      line = " ";
+    }
+    line += " " + entry;
   }
+  std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
             << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
             << "  speedTable.I (mph), I = 1..speedCount\n"

@@ -121,7 +121,9 @@ TEST_F(Package, DependsOnRuntimePackagesOnly) {
   const std::set<std::string> depends = depended_names(field("Depends"));
   EXPECT_TRUE(depends.count("libc6")) << field("Depends");
   // The ring print's text is set in the DejaVu fonts, which no library names.
-  if (depends.count("libcairo2")) EXPECT_TRUE(depends.count("fonts-dejavu-core")) << field("Depends");
+  if (depends.count("libcairo2")) {
+    EXPECT_TRUE(depends.count("fonts-dejavu-core")) << field("Depends");
+  }
   for (const std::string& name : depends) {
     EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
     EXPECT_EQ(name.find("-dbg"), std::string::npos) << name;

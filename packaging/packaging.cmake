@@ -7,9 +7,11 @@
 include(GNUInstallDirs)
 
 set(VOLIREX_PROGRAMS voli40 voli41 voli42)
-if(TARGET volirex-calc)
-  list(APPEND VOLIREX_PROGRAMS volirex-calc)
-endif()
+foreach(tool volirex-calc volirex-wing)
+  if(TARGET ${tool})
+    list(APPEND VOLIREX_PROGRAMS ${tool})
+  endif()
+endforeach()
 install(TARGETS ${VOLIREX_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The displays opened at run time live beside one another, out of the

@@ -24,6 +24,7 @@ list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 add_compile_options(-fexceptions)
 add_library(volirex STATIC ${VOLIREX_SOURCES} ${GLYPHS_INC})
 target_include_directories(volirex PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_compile_definitions(volirex PUBLIC VOLIREX_VERSION="${PROJECT_VERSION}")
 
 # The page starts at voli40, as a run does; the hand-overs stay in the page.
 add_executable(volirex-web programs/voli40/main.cpp)

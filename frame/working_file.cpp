@@ -42,36 +42,40 @@ constexpr float kVerticalWind = 5000.0f;
 bool within(float v, float low, float high) { return v >= low && v <= high; }  // false for NaN
 bool above_within(float v, float low, float high) { return v > low && v <= high; }
 
-bool holds_what_the_system_writes(const FlightData& r, int n) {
-  if (!within(r.load, 0.0f, bound::kLoad)) return false;
-  if (!(std::fabs(r.ballast) < bound::kBallast)) return false;
-  if (!within(r.vne, 0.0f, bound::kVne)) return false;
+}  // namespace
+
+std::string field_out_of_bounds(const FlightData& r) {
+  if (!within(r.load, 0.0f, bound::kLoad)) return "load";
+  if (!(std::fabs(r.ballast) < bound::kBallast)) return "ballast";
+  if (!within(r.vne, 0.0f, bound::kVne)) return "vne";
+  const int n = speed_points(r);
   float before = 0.0f;
   for (int i = 1; i <= n; ++i) {
-    if (!above_within(r.speedTable[i], before, bound::kSpeed)) return false;  // rising
+    const std::string point = "(" + std::to_string(i) + ")";
+    if (!above_within(r.speedTable[i], before, bound::kSpeed)) return "speedTable" + point;  // rising
     before = r.speedTable[i];
     const float sink = r.sinkTable[i];
-    if (!within(sink, bound::kSink, 0.0f) || (sink != 0.0f && sink > -bound::kLeastSink)) return false;
+    if (!within(sink, bound::kSink, 0.0f) || (sink != 0.0f && sink > -bound::kLeastSink)) return "sinkTable" + point;
   }
-  if (!above_within(r.varioDiameter, 0.0f, bound::kVarioDiameter)) return false;
-  if (!above_within(r.ringScale, 0.0f, bound::kRingScale)) return false;
-  if (!above_within(r.ringProportion, 0.0f, bound::kRingProportion)) return false;
+  if (!above_within(r.varioDiameter, 0.0f, bound::kVarioDiameter)) return "varioDiameter";
+  if (!above_within(r.ringScale, 0.0f, bound::kRingScale)) return "ringScale";
+  if (!above_within(r.ringProportion, 0.0f, bound::kRingProportion)) return "ringProportion";
   // The prompts keep minimum < start < cloud base.
-  if (!within(r.minimumAltitude, 0.0f, bound::kAltitude)) return false;
-  if (!(r.startAltitude > r.minimumAltitude && r.cloudBase > r.startAltitude && r.cloudBase <= bound::kAltitude))
-    return false;
-  if (!above_within(r.thermalSpacing, 0.0f, bound::kSpacing)) return false;
-  if (!above_within(r.goalDistance, 0.0f, bound::kGoal)) return false;
-  if (!within(r.thermalLift, 0.0f, bound::kLift)) return false;
-  if (!above_within(r.thermalMinutes, 0.0f, bound::kMinutes)) return false;
+  if (!within(r.minimumAltitude, 0.0f, bound::kAltitude)) return "minimumAltitude";
+  if (!(r.startAltitude > r.minimumAltitude)) return "startAltitude";
+  if (!(r.cloudBase > r.startAltitude && r.cloudBase <= bound::kAltitude)) return "cloudBase";
+  if (!above_within(r.thermalSpacing, 0.0f, bound::kSpacing)) return "thermalSpacing";
+  if (!above_within(r.goalDistance, 0.0f, bound::kGoal)) return "goalDistance";
+  if (!within(r.thermalLift, 0.0f, bound::kLift)) return "thermalLift";
+  if (!above_within(r.thermalMinutes, 0.0f, bound::kMinutes)) return "thermalMinutes";
   // A tailwind stays below the fastest speed of the polar.
-  if (!within(r.windSpeed, bound::kHeadwind, bound::kSpeed)) return false;
-  if (!within(r.polarWindHorizontal, bound::kHeadwind, bound::kSpeed)) return false;
-  if (!within(r.polarWindVertical, -bound::kVerticalWind, bound::kVerticalWind)) return false;
-  return r.changedFlag == 0.0f || r.changedFlag == 1.0f;
+  if (!within(r.windSpeed, bound::kHeadwind, bound::kSpeed)) return "windSpeed";
+  if (!within(r.polarWindHorizontal, bound::kHeadwind, bound::kSpeed)) return "polarWindHorizontal";
+  if (!within(r.polarWindVertical, -bound::kVerticalWind, bound::kVerticalWind)) return "polarWindVertical";
+  if (!(r.changedFlag == 0.0f || r.changedFlag == 1.0f)) return "changedFlag";
+  return "";
 }
 
-}  // namespace
 
 std::string stored_file_name(const std::string& dataFileName, Writer writer) {
   std::string name;
@@ -164,7 +168,8 @@ void read_working_bytes(const std::vector<std::uint8_t>& bytes, FlightData& d) {
     *v = in.single();
   r.menuKey = in.text(1);
   r.dataFileName = in.text(30);
-  if (!holds_what_the_system_writes(r, n)) raise_failure(55, "a field the system never writes");
+  if (const std::string field = field_out_of_bounds(r); !field.empty())
+    raise_failure(55, field + " holds a value the system never writes");
   r.staleGoal = r.staleXc = r.staleBallastGoal = r.staleBallastXc = r.staleRing = 1.0f;
   d = r;
 }

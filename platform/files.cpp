@@ -245,7 +245,12 @@ void check_writable(const fs::path& path) {
 
 }  // namespace
 
-fs::path FileSystem::resolve(const std::string& name) const { return resolve_name(name, false); }
+fs::path FileSystem::resolve(const std::string& name) const {
+  if (!hostPaths) return resolve_name(name, false);
+  if (name.empty()) raise_failure(kBadName, "empty file name");
+  if (name.find('\0') != std::string::npos) raise_failure(kBadName, "a file name with a NUL character");
+  return fs::path(name);
+}
 
 std::vector<std::uint8_t> FileSystem::read(const std::string& name) const {
   fs::path path = resolve(name);
@@ -320,6 +325,7 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
     (void)::fsync(dfd);
     ::close(dfd);
   }
+  if (changed) changed();
 }
 
 bool FileSystem::exists(const std::string& name) const {
@@ -339,6 +345,7 @@ void FileSystem::remove(const std::string& name) const {
   if (S_ISDIR(st.st_mode)) raise_failure(kAccess, path.string() + ": a directory");
   if (S_ISREG(st.st_mode)) check_writable(path);
   if (::unlink(path.c_str()) != 0) raise_errno(errno, path);
+  if (changed) changed();
 }
 
 std::vector<std::string> FileSystem::list(const std::string& pattern) const {

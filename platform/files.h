@@ -38,6 +38,14 @@ class FileSystem {
   // Test seam: called before each chunk of a write with the bytes written so
   // far; a Failure thrown there fails the write.
   std::function<void(std::size_t)> write_fault;
+  // Called after a write or a removal has succeeded (a backend whose files
+  // live in a store of their own makes them last there).
+  std::function<void()> changed;
+
+  // Names as a shell gives them, for the command-line tools: a host path,
+  // relative to the current directory or absolute, taken exactly as it is.
+  // The screens keep the DOS rules above.
+  bool hostPaths = false;
 };
 
 // Reads fields off the bytes of a file; reading past the end fails with 62.

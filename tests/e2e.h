@@ -187,7 +187,7 @@ struct ToolRun {
 };
 
 // Runs `exe` with `args` in `dir`, its output caught in files there that go
-// afterwards.
+// afterwards. The data files it writes must read back, as for run_headless.
 inline ToolRun run_tool(const fs::path& exe, const std::vector<std::string>& args, const fs::path& dir) {
   const fs::path outFile = dir / ".tool-stdout", errFile = dir / ".tool-stderr";
   std::vector<std::string> argv_text{exe.string()};
@@ -195,6 +195,7 @@ inline ToolRun run_tool(const fs::path& exe, const std::vector<std::string>& arg
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const auto files_before = data_files_in(dir);
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
@@ -214,6 +215,7 @@ inline ToolRun run_tool(const fs::path& exe, const std::vector<std::string>& arg
   run.err = read_text_file(errFile);
   fs::remove(outFile);
   fs::remove(errFile);
+  expect_written_files_read_back(files_before, dir);
   return run;
 }
 

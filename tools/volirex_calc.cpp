@@ -4,9 +4,13 @@
 // own copy of that data, and writes one JSON object with a member for each;
 // on request the ring at true size as PDF and SVG.
 //
-// Exit status: 0 done, 2 a bad command line or an unreadable file, 3 a
-// failure of the computation (its number and message on stderr) or a ring
-// file that cannot be written.
+// The wing may also come straight from another tool's polar: a three-point
+// .plr or a list of measured points, placed at the data file's speeds as
+// volirex-wing imports them. Paths are the host's, as a shell gives them.
+//
+// Exit status: 0 done, 2 a bad command line, 3 a file that cannot be read or
+// is not a wing, a ring file that cannot be written, or a failure of the
+// computation (its number and message on stderr).
 
 #include <algorithm>
 #include <charconv>
@@ -31,12 +35,18 @@
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
+#include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "ring/ring_print.h"
 #include "ring/ring_tables.h"
+#include "wing/input.h"
+#include "wing/plr.h"
+#include "wing/points.h"
+#include "wing/units.h"
+#include "wing/wing.h"
 
 namespace {
 
@@ -378,7 +388,7 @@ const Analysis kAnalyses[] = {
     {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
     {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
-    {"ring", ring, "MacCready ring: setting, vario reading and ring angle per speed"},
+    {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
 };
@@ -392,26 +402,40 @@ const Analysis* find_analysis(std::string_view name) {
 // ---- command line ---------------------------------------------------------------
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " [--file NAME.VLX] [--set FIELD=VALUE]... ANALYSIS...\n"
-            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n\n"
-            << "Starts from the defaults, or from the data file, applies each --set in order,\n"
+  std::cout << "usage: " << kProgram << " [WING] [--set FIELD=VALUE]... ANALYSIS...\n"
+            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n"
+            << "       " << kProgram << " --help | --version\n\n"
+            << "Starts from the defaults, or from the wing given, applies each --set in order,\n"
             << "then writes one JSON object with a member for each analysis.\n"
             << "--ring-pdf and --ring-svg write the MacCready ring at the vario's true size,\n"
-            << "from the tables of the ring analysis, on one A4 (default) or Letter page.\n\nanalyses:\n";
+            << "from the tables of the ring analysis, on one A4 (default) or Letter page.\n\n"
+            << "WING, at most one of:\n"
+            << "  --file NAME.VLX       a data file\n"
+            << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
+            << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
+            << "                        measured \"speed, sink\" lines, on the defaults\n"
+            << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
   for (const Analysis& a : kAnalyses)
     std::cout << "  " << a.name << std::string(width + 2 - std::string_view(a.name).size(), ' ') << a.what << "\n";
+  // The fields run on, wrapped, so that the help stays one screen.
   std::cout << "\nfields for --set:\n";
+  std::string line = " ";
   for (const ScalarField& f : kScalarFields) {
-    std::cout << "  " << f.name;
-    if (*f.unit) std::cout << " (" << f.unit << ")";
-    std::cout << "\n";
+    std::string entry = std::string(f.name) + (*f.unit ? std::string(" (") + f.unit + ")" : "") + ",";
+    if (line.size() + 1 + entry.size() > 79) {
+      std::cout << line << "\n";
+      line = " ";
+    }
+    line += " " + entry;
   }
+  std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
-            << "  sinkTable.I (ft/min, negative; 0 = no data) and speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line or unreadable file, 3 failure of the computation\n"
-            << "or a ring file that cannot be written\n";
+            << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
+            << "  speedTable.I (mph), I = 1..speedCount\n"
+            << "\nexit status: 0 done, 2 bad command line, 3 unreadable file or input, a ring file\n"
+            << "that cannot be written, or a failure of the computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.
@@ -424,12 +448,13 @@ std::string failure_text(int number, float versionNumber) {
 }
 
 struct Request {
-  std::optional<std::string> file;
+  std::optional<std::string> file, plr, points, units;
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
   std::optional<std::string> ringPdf, ringSvg;
   std::optional<vx::Paper> paper;
   bool help = false;
+  bool version = false;
 };
 
 // A file that cannot be written: one line on stderr, status 3.
@@ -456,9 +481,14 @@ Request parse_arguments(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       q.help = true;
-    } else if (arg == "--file") {
-      if (q.file) throw UsageError{"--file given twice"};
-      q.file = operand();
+    } else if (arg == "--version") {
+      q.version = true;
+    } else if (arg == "--file" || arg == "--plr" || arg == "--points") {
+      if (q.file || q.plr || q.points) throw UsageError{"one wing only: --file, --plr or --points"};
+      (arg == "--file" ? q.file : arg == "--plr" ? q.plr : q.points) = operand();
+    } else if (arg == "--units") {
+      if (q.units) throw UsageError{"--units given twice"};
+      q.units = operand();
     } else if (arg == "--set") {
       q.sets.push_back(operand());
     } else if (arg == "--ring-pdf" || arg == "--ring-svg") {
@@ -472,16 +502,20 @@ Request parse_arguments(int argc, char** argv) {
       q.paper = vx::paper_named(name);
       if (!q.paper) throw UsageError{"--paper " + name + ": expected a4 or letter"};
     } else if (arg.rfind("-", 0) == 0) {
-      throw UsageError{"unknown option " + arg + " (see --help)"};
+      throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (const Analysis* a = find_analysis(arg)) {
       q.analyses.push_back(a);
     } else {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
   }
+  if (q.units && !q.points) throw UsageError{"--units goes with --points"};
+  if (q.units && !vx::wing::parse_units(*q.units))
+    throw UsageError{"--units " + *q.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
+  if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
   const bool ringFiles = q.ringPdf || q.ringSvg;
   if (q.paper && !ringFiles) throw UsageError{"--paper goes with --ring-pdf or --ring-svg"};
-  if (!q.help && q.analyses.empty() && !ringFiles) throw UsageError{"no analysis named (see --help)"};
+  if (!q.help && !q.version && q.analyses.empty() && !ringFiles) throw UsageError{"no analysis named (see --help)"};
   return q;
 }
 
@@ -497,18 +531,36 @@ int run(int argc, char** argv) {
     print_help();
     return 0;
   }
+  if (q.version) {
+    std::cout << vx::version_line(kProgram) << "\n";
+    return 0;
+  }
 
   FlightData d;
   vx::set_defaults(d);
-  if (q.file) {
-    try {
-      vx::FileSystem files;
+  vx::FileSystem files;
+  files.hostPaths = true;
+  const std::string* wingFile = q.file ? &*q.file : q.plr ? &*q.plr : q.points ? &*q.points : nullptr;
+  try {
+    if (q.file) {
       vx::read_working_file(files, d, *q.file);
-    } catch (const vx::Failure& f) {
-      std::cerr << kProgram << ": " << *q.file << ": " << f.number() << " "
-                << failure_text(f.number(), d.versionNumber) << "\n";
-      return 2;
+    } else if (wingFile) {
+      const std::vector<std::uint8_t> bytes = files.read(*wingFile);
+      const std::string text(bytes.begin(), bytes.end());
+      if (q.plr)
+        vx::wing::import_plr(d, vx::wing::read_plr(text, *q.plr), *q.plr);
+      else
+        vx::wing::import_points(d, vx::wing::read_points(text, *q.points, *vx::wing::parse_units(*q.units)),
+                                *q.points);
+      d.wingName = vx::wing::wing_name_from_file(*wingFile);
     }
+  } catch (const vx::Failure& f) {
+    std::cerr << kProgram << ": " << *wingFile << ": " << f.number() << " "
+              << failure_text(f.number(), d.versionNumber) << "\n";
+    return 3;
+  } catch (const vx::wing::InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 3;
   }
 
   try {

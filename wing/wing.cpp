@@ -69,6 +69,7 @@ void import_plr(FlightData& d, const PlrPolar& polar, const std::string& file) {
     throw InputError(file, polar.dataLine, "the polar has no data from 16 to 50 mph, the data file's speeds");
   // In whole pounds, as a pilot types a load and every screen shows it.
   d.load = static_cast<float>(std::round(polar.massKg * kLbPerKg));
+  if (!(d.load > 0.0f)) throw InputError(file, polar.dataLine, "the mass comes to 0 lb");
 }
 
 void import_points(FlightData& d, const std::vector<Point>& points, const std::string& file) {

@@ -402,6 +402,8 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
       {"bad load", good, {"import", "in.plr", "-o", "OUT.VLX", "--load", "-5"}, 2,
        "volirex-wing: --load -5: expected a load in lb, more than 0\n"},
       {"unknown command", good, {"convert", "in.plr"}, 2, "volirex-wing: unknown command 'convert' (try --help)\n"},
+      {"mass under half a pound", "0.1, 0, 57.412, -0.8231, 77.784, -0.9774, 114.824, -1.6462\n",
+       {"import", "in.plr", "-o", "OUT.VLX"}, 3, "volirex-wing: in.plr:1: the mass comes to 0 lb\n"},
       // Figures the programs' fields cannot hold: a data file they would refuse.
       {"load of four digits", good, {"import", "in.plr", "-o", "OUT.VLX", "--load", "1000"}, 2,
        "volirex-wing: --load: a load of 1000 lb, more than the programs accept\n"},

@@ -14,7 +14,9 @@ std::string Platform::print_screen() {
     const bool taken = std::filesystem::exists(name, error);
     if (error) return "";
     if (taken) continue;
-    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight)) return "";
+    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight,
+                   &kPrintScreenResolution))
+      return "";
     return name;
   }
 }

@@ -15,10 +15,9 @@ float find_best_cycle_speed(FlightData& d, float wind, float lift, float airSink
   float best = 0.0f;
   int chosen = 0;
   const int n = speed_points(d);
+  const CycleEvaluator cycle(d, wind, kUnlimitedCloudBase, lift, kSpacing, airSink);
   for (int i = 1; i <= n; ++i) {
-    const float v =
-        cycle_cruise_speed(d, static_cast<float>(i), wind, kUnlimitedCloudBase, lift, kSpacing, airSink)
-            .cruiseSpeed;
+    const float v = cycle.at(i).cruiseSpeed;
     // Strict, so the slower point keeps a tie.
     if (v > best) {
       best = v;

@@ -317,7 +317,7 @@ class FinalLegEvaluator {
 
   int points() const { return n_; }
 
-  FinalLeg at(int p) const {
+  [[gnu::always_inline]] FinalLeg at(int p) const {
     FinalLeg leg;
     const FlightData& d = d_;
     if (p < 1 || p > n_ || d.sinkTable[p] == 0.0f) {
@@ -445,19 +445,20 @@ float best_final_leg(FlightData& d, float altitude, float distance) {
   const FinalLegEvaluator legs(d, altitude, distance);
   float bestTime = d.bestFinalTime;
   int bestIndex = 0;
-  // A leg that can be flown has set all its work values.
-  FinalLeg best;
-  best.code = 0.0f;
   const int n = legs.points();
   for (int j = 1; j <= n; ++j) {
-    const FinalLeg leg = legs.at(j);
+    const float time = legs.at(j).time;
     // Strict: ties keep the slower speed; a time of 0 never wins.
-    if (leg.time > 0.0f && leg.time < bestTime) {
-      bestTime = leg.time;
+    if (time > 0.0f && time < bestTime) {
+      bestTime = time;
       bestIndex = j;
-      best = leg;
     }
   }
+  // The quickest leg once more for its work values (a leg that can be flown
+  // sets them all): cheaper than keeping every candidate's on the way.
+  FinalLeg best;
+  best.code = 0.0f;
+  if (bestIndex != 0) best = legs.at(bestIndex);
   d.finalLegCode = best.code;
   d.finalAltitude = best.altitude;
   d.finalDrift = best.drift;

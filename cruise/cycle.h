@@ -42,7 +42,7 @@ class CycleEvaluator {
         spacingMinutes_(spacing * 60.0f) {}
 
   // Point p, 0 to kSpeedSlots.
-  CycleResult at(int p) const {
+  [[gnu::always_inline]] CycleResult at(int p) const {
     CycleResult r;
     const float sink = d_.sinkTable[p];
     // The tests run in this order; the first that fails ends with 0.

@@ -26,13 +26,13 @@ class Failure : public std::runtime_error {
 [[noreturn, gnu::cold]] void raise_not_finite(int number);
 [[noreturn, gnu::cold]] void raise_division_by_zero();
 
-inline float checked(float value, int number_if_not_finite = 6) {
+[[gnu::always_inline]] inline float checked(float value, int number_if_not_finite = 6) {
   if (!std::isfinite(value)) [[unlikely]]
     raise_not_finite(number_if_not_finite);
   return value;
 }
 
-inline float checked_div(float numerator, float denominator) {
+[[gnu::always_inline]] inline float checked_div(float numerator, float denominator) {
   if (denominator == 0.0f) [[unlikely]]
     raise_division_by_zero();
   return checked(numerator / denominator, 6);

@@ -83,6 +83,8 @@ TEST(Backends, WithoutItsModuleTheWindowSaysWhatIsMissingAndHeadlessStillRuns) {
 }
 
 TEST(Backends, AnInstallationFindsItsModulesInLibVolirex) {
+  for (const char* module : {"volirex-window.so", "volirex-terminal.so"})
+    if (!fs::exists(bin_dir() / module)) GTEST_SKIP() << module << " is not built";
   const fs::path root = installed("modules", {"volirex-window.so", "volirex-terminal.so"});
   const fs::path program = root / "bin" / "voli40";
 

@@ -3,6 +3,8 @@
 // to the next thermal, climb back to cloud base in it. Speeds in mph,
 // altitudes in ft, vertical speeds in ft/min (negative down), miles.
 
+#include <array>
+
 #include "model/flight_data.h"
 #include "platform/failure.h"
 
@@ -21,11 +23,36 @@ struct CycleResult {
 CycleResult cycle_cruise_speed(const FlightData& d, float i, float wind, float cloudBase,
                                float lift, float spacing, float airSink);
 
+// What the cycle at each point owes to the polar, the wind, the cloud base,
+// the spacing and the air's sink alone: for a search that only changes the
+// lift. Per point the glide's first quotient (the glide slope in wind, the
+// glide's hours per mile of spacing in still air), unchecked until used.
+struct CycleSlopes {
+  CycleSlopes(const FlightData& d, float wind, float cloudBase, float spacing, float airSink)
+      : wind(wind), cloudBase(cloudBase), spacing(spacing), airSink(airSink) {
+    const int n = speed_points(d);
+    for (int p = 0; p <= n; ++p) {
+      const float groundSpeed = d.speedTable[p] + wind;
+      const float totalSink = d.sinkTable[p] - airSink;
+      if (!(groundSpeed > 0.0f)) continue;
+      quotient[p] = wind == 0.0f ? spacing / groundSpeed : totalSink * 60.0f / groundSpeed;
+    }
+  }
+  float wind, cloudBase, spacing, airSink;
+  std::array<float, kSpeedSlots + 1> quotient{};
+};
+
 // The same cycle for one set of conditions, point after point: what does not
 // depend on the point is worked out once. Every step and every failure as
 // cycle_cruise_speed has them, so the results are the same to the bit.
 class CycleEvaluator {
  public:
+  // With the points' slopes of these conditions (points 0 to its polar's count).
+  CycleEvaluator(const FlightData& d, const CycleSlopes& slopes, float lift)
+      : CycleEvaluator(d, slopes.wind, slopes.cloudBase, lift, slopes.spacing, slopes.airSink) {
+    slopes_ = &slopes;
+  }
+
   CycleEvaluator(const FlightData& d, float wind, float cloudBase, float lift, float spacing,
                  float airSink)
       : d_(d),
@@ -54,10 +81,13 @@ class CycleEvaluator {
     if (!(totalSink < 0.0f)) return r;  // the glide must come down
 
     float entry;
+    // The ground speed is above 0 here: only the result needs its check.
+    const float quotient =
+        checked(slopes_ ? slopes_->quotient[p] : (wind_ == 0.0f ? spacing_ : totalSink * 60.0f) / groundSpeed);
     if (wind_ == 0.0f) {
-      entry = checked(cloudBase_ + totalSink * (checked_div(spacing_, groundSpeed) * 60.0f));
+      entry = checked(cloudBase_ + totalSink * (quotient * 60.0f));
     } else {
-      const float glideSlope = checked_div(totalSink * 60.0f, groundSpeed);  // ft per ground mile
+      const float glideSlope = quotient;  // ft per ground mile
       checked(driftGain_);
       if (glideSlope == driftGain_) return r;
       // Glide distance for which the height lost equals the height regained
@@ -85,6 +115,7 @@ class CycleEvaluator {
   float climbRate_;
   bool usable_;
   float driftGain_, glideHeight_, spacingMinutes_;
+  const CycleSlopes* slopes_ = nullptr;
 };
 
 }  // namespace vx

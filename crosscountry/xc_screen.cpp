@@ -1,4 +1,3 @@
-#include "crosscountry/ballast_variation.h"
 #include "crosscountry/xc_screen.h"
 
 #include <string>
@@ -7,6 +6,7 @@
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
+#include "crosscountry/ballast_variation.h"
 #include "crosscountry/course_screen.h"
 #include "crosscountry/simulation.h"
 #include "crosscountry/trajectory_screen.h"

@@ -8,7 +8,7 @@ namespace {
 // voli41 and voli42: the start-up, then the menu and its items.
 class MainProgram : public Program {
  public:
-  MainProgram(Platform& platform, ProgramId id) : session_(platform, id) {}
+  MainProgram(Platform& platform, ProgramId id, MenuTable menu) : session_(platform, id, menu) {}
   ProgramExit run() override { return run_screens(session_, start_up); }
 
  private:
@@ -17,8 +17,8 @@ class MainProgram : public Program {
 
 }  // namespace
 
-std::unique_ptr<Program> make_main_program(Platform& platform, ProgramId id) {
-  return std::make_unique<MainProgram>(platform, id);
+std::unique_ptr<Program> make_main_program(Platform& platform, ProgramId id, MenuTable menu) {
+  return std::make_unique<MainProgram>(platform, id, menu);
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 
 #include "console/fields.h"
 #include "console/number_format.h"
+#include "console/prompts.h"
 #include "frame/error_handler.h"
 #include "model/polar.h"
 #include "platform/cp437.h"
@@ -23,9 +24,11 @@ std::string trim_right(std::string text) {
   return text;
 }
 
-Step run_item(Session& s, char key) {
-  if (ScreenFn screen = item_screen(s, key)) return go(screen);
-  return go(show_menu);
+// The item of this program's menu for a key, or null for a key it lacks.
+const MenuItem* find_item(const Session& s, char key) {
+  for (const MenuItem& item : s.menu)
+    if (item.key == key) return &item;
+  return nullptr;
 }
 
 }  // namespace
@@ -99,50 +102,51 @@ Step show_menu(Session& s) {
 
 Step dispatch_key(Session& s) {
   FlightData& d = s.data;
-  const bool v42 = s.is_voli42();
   for (;;) {
     const char key = d.menuKey.empty() ? '\0' : d.menuKey[0];
     if (d.menuKey == kEscapeKey) return go(show_title_screen);
-    switch (key) {
-      case 'b':
-        return run_item(s, 'b');
-      case 'a':
-      case 'c':
-      case 'm':
-      case 't':
-      case 'f':
-      case 'd':
-        if (v42) return go(hand_over);
-        return run_item(s, key);
-      case 'q':
-        return go(quit_program);
-      case 'p':
-        if (!v42) return go(hand_over);
+    if (key == 'q') return go(quit_program);
+    if (const MenuItem* item = find_item(s, key)) {
+      // The ring's mode goes into the working file too, for the other program.
+      if (key == 'o') d.screenMode = "o";
+      if (!item->screen) return go(hand_over);
+      // What each screen reads of menuKey and screenMode on its way in.
+      if (key == 'p') {
         d.menuKey = "b";
         d.screenMode = "b";
-        return run_item(s, 'p');
-      case 'x':
-        if (!v42) return go(hand_over);
+      } else if (key == 'x') {
         d.menuKey = "g";
         d.screenMode = "x";
-        return run_item(s, 'x');
-      case 'v':
+      } else if (key == 'v') {
         d.screenMode = "m";
-        return run_item(s, 'v');
-      case 'o':
-        d.screenMode = "o";
-        if (v42) return go(hand_over);
-        return run_item(s, 'o');
-      case 's':
-      case 'r':
-        if (v42) return go(hand_over);
-        return run_item(s, key);
-      default:
-        // A wrong key costs a beep; the menu stays as it is.
-        s.platform.beep();
-        wait_key(s.platform, d);
+      }
+      return go(item->screen);
     }
+    // A wrong key costs a beep; the menu stays as it is.
+    s.platform.beep();
+    wait_key(s.platform, d);
   }
+}
+
+// The wing prompts take their input over the value on the menu row.
+Step menu_ballast(Session& s) {
+  enter_ballast(s.platform, s.data, 9.0f, 9.0f);
+  return go(show_menu);
+}
+
+Step menu_wing_name(Session& s) {
+  enter_wing_name(s.platform, s.data);
+  return go(show_menu);
+}
+
+Step menu_load(Session& s) {
+  enter_load(s.platform, s.data);
+  return go(show_menu);
+}
+
+Step menu_vne(Session& s) {
+  enter_vne(s.platform, s.data);
+  return go(show_menu);
 }
 
 Step hand_over(Session& s) {

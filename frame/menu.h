@@ -24,8 +24,10 @@ inline const std::string kContactLine = "  Remarques et questions : aupres de l'
 
 Writer writer_of(const Session& s);
 
-// The screen of a menu item run in this program, or null while that item's
-// screen does not exist yet (its key then leads back to the menu).
-ScreenFn item_screen(const Session& s, char key);
+// The wing prompts of the menu, each over its value on the menu row.
+Step menu_ballast(Session& s);
+Step menu_wing_name(Session& s);
+Step menu_load(Session& s);
+Step menu_vne(Session& s);
 
 }  // namespace vx

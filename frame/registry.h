@@ -9,7 +9,7 @@ std::unique_ptr<Program> make_voli41(Platform& platform);
 std::unique_ptr<Program> make_voli42(Platform& platform);
 
 // voli41 or voli42.
-std::unique_ptr<Program> make_main_program(Platform& platform, ProgramId id);
+std::unique_ptr<Program> make_main_program(Platform& platform, ProgramId id, MenuTable menu);
 
 // The three programs of the system, by name.
 ProgramRegistry volirex_programs();

@@ -3,6 +3,7 @@
 // screens it moves through. A screen draws, takes its keys and returns the
 // next screen; one loop runs them, so the stack never grows.
 
+#include <span>
 #include <string>
 
 #include "crosscountry/optimum.h"
@@ -27,10 +28,19 @@ struct Step {
 
 inline Step go(ScreenFn screen) { return Step{screen, "", false}; }
 
+// One letter of a program's menu: the screen it opens in this program, or
+// null when the other program carries it out (the key then hands over).
+struct MenuItem {
+  char key;
+  ScreenFn screen;
+};
+using MenuTable = std::span<const MenuItem>;
+
 struct Session {
-  Session(Platform& p, ProgramId id) : platform(p), program(id) {}
+  Session(Platform& p, ProgramId id, MenuTable items = {}) : platform(p), program(id), menu(items) {}
   Platform& platform;
   ProgramId program;
+  MenuTable menu;  // the letters of this program's menu; empty for a screen run alone
   FlightData data;
   int failureNumber = 0;  // the failure the error handler reports
 

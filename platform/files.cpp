@@ -243,7 +243,12 @@ void check_writable(const fs::path& path) {
 
 }  // namespace
 
-fs::path FileSystem::resolve(const std::string& name) const { return resolve_name(name, false); }
+fs::path FileSystem::resolve(const std::string& name) const {
+  if (!hostPaths) return resolve_name(name, false);
+  if (name.empty()) raise_failure(kBadName, "empty file name");
+  if (name.find('\0') != std::string::npos) raise_failure(kBadName, "a file name with a NUL character");
+  return fs::path(name);
+}
 
 std::vector<std::uint8_t> FileSystem::read(const std::string& name) const {
   fs::path path = resolve(name);

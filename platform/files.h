@@ -48,6 +48,11 @@ class FileSystem {
   // passes, 0 for the whole file at once (a disk failing half-way).
   std::function<void(std::size_t)> write_fault;
   std::size_t write_chunk = 0;
+
+  // Names as a shell gives them, for the command-line tools: a host path,
+  // relative to the current directory or absolute, taken exactly as it is.
+  // The screens keep the DOS rules above.
+  bool hostPaths = false;
 };
 
 // Reads fields off the bytes of a file; reading past the end fails with 62.

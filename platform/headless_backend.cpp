@@ -34,7 +34,9 @@ class HeadlessPlatform : public Platform {
       ScriptKey key = keys_.front();
       keys_.pop_front();
       if (key.print_screen) {
-        log("printscreen " + print_screen());
+        const std::string name = print_screen();
+        log("printscreen " + name);
+        if (name.empty()) beep();  // as the other backends answer a failed print
         continue;
       }
       log("key " + key.spelling);

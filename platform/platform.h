@@ -3,8 +3,10 @@
 // files, print-screen. Backends (window, terminal, headless) differ only in
 // how they show the screen and where keys come from.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/files.h"
@@ -35,13 +37,47 @@ class Platform {
   virtual void finish(int status) { (void)status; }
 
   // The print-screen service: the picture as volirex-NNNN.png in the current
-  // directory, the first free number. Returns the file name written, or an
-  // empty name when the picture cannot be written there.
+  // directory, the first free number, and the files the screen shown offers
+  // beside it with the same number. Returns the picture's file name, or an
+  // empty name when the picture or one of those files cannot be written.
   std::string print_screen();
+
+  // What a screen offers to print beside the picture while it is shown: the
+  // start of its files' names ("volirex-ring-"), their extensions (".pdf")
+  // and how to write them, given that start with the picture's number
+  // ("volirex-ring-0001"); false when one cannot be written. Set by the
+  // screen with a PrintOffer, gone when it is left.
+  struct PrintExtra {
+    std::string prefix;
+    std::vector<std::string> extensions;
+    std::function<bool(const std::string& stem)> write;
+  };
 
  protected:
   Display display_;
   FileSystem files_;
+
+ private:
+  friend class PrintOffer;
+  const PrintExtra* print_extra_ = nullptr;
+};
+
+// Offers extra print output for as long as it lives (a screen's lifetime);
+// the offer it replaced comes back when it goes.
+class PrintOffer {
+ public:
+  PrintOffer(Platform& platform, Platform::PrintExtra extra)
+      : platform_(platform), extra_(std::move(extra)), previous_(platform.print_extra_) {
+    platform_.print_extra_ = &extra_;
+  }
+  ~PrintOffer() { platform_.print_extra_ = previous_; }
+  PrintOffer(const PrintOffer&) = delete;
+  PrintOffer& operator=(const PrintOffer&) = delete;
+
+ private:
+  Platform& platform_;
+  Platform::PrintExtra extra_;
+  const Platform::PrintExtra* previous_;
 };
 
 // The backend VOLIREX_DISPLAY names (window, terminal, headless); without it a

@@ -8,15 +8,22 @@ namespace vx {
 
 std::string Platform::print_screen() {
   for (int number = 1;; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "volirex-%04d.png", number);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    const std::string name = std::string("volirex-") + digits + ".png";
+    const std::string stem = print_extra_ ? print_extra_->prefix + digits : "";
     std::error_code error;
-    const bool taken = std::filesystem::exists(name, error);
+    bool taken = std::filesystem::exists(name, error);
+    // A number is free only when none of the files that share it exists.
+    if (print_extra_)
+      for (const std::string& extension : print_extra_->extensions)
+        if (!taken && !error) taken = std::filesystem::exists(stem + extension, error);
     if (error) return "";
     if (taken) continue;
     if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight,
                    &kPrintScreenResolution))
       return "";
+    if (print_extra_ && !print_extra_->write(stem)) return "";
     return name;
   }
 }

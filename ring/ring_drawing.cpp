@@ -1,10 +1,15 @@
 // The printable MacCready ring at the size of the pilot's variometer, beside
-// the table of its speeds at multiples of 5 mph. Coordinates in inches.
+// the table of its speeds at multiples of 5 mph. Coordinates in inches. Its
+// texts and ticks also make the ring printed at true size.
+
+#include "ring/ring_drawing.h"
 
 #include <cmath>
+#include <exception>
 
 #include "console/fields.h"
 #include "console/number_format.h"
+#include "ring/ring_print.h"
 #include "ring/ring_screen.h"
 #include "ring/ring_tables.h"
 
@@ -28,32 +33,26 @@ void line_end(Display& screen, const std::string& text) {
 }
 
 void draw_text(Display& screen, FlightData& d) {
+  const RingDrawingTexts t = ring_drawing_texts(d);
   screen.clear();
   screen.locate(1, 1);
-  line_end(screen, " VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "     ANNEAU DE MacCREADY");
+  line_end(screen, t.title);
   line_end(screen, "   vario");
-  line_end(screen, "Diametre horizontal " + format_fixed(4.0f, 1.0f, d.varioDiameter) + " pouces");
-  line_end(screen, "Echelle " + format_fixed_value(3.0f, 0.0f, d.ringScale) + " degres pour 1000 " + kUnitFpm);
-  line_end(screen, "Proportion y:x " + format_fixed(5.0f, 2.0f, d.ringProportion));
+  line_end(screen, t.diameter);
+  line_end(screen, t.scale);
+  line_end(screen, t.proportion);
   screen.new_line();
   screen.new_line();
-  line_end(screen, " climb     S2F   vario   degres");
-  line_end(screen, kUnitFpm + " " + kUnitMph + "  " + kUnitFpm);
-  const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i) {
-    if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
-    // The speed itself is formatted, so it keeps its one-decimal rounding.
-    line_end(screen, format_fixed_value(5.0f, 0.0f, d.ringClimbTable[i]) + format_fixed(10.0f, 1.0f, d.speedTable[i]) +
-                         format_fixed_value(7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
-                         format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
-  }
+  line_end(screen, t.tableHeader);
+  line_end(screen, t.tableUnits);
+  for (const std::string& row : t.tableRows) line_end(screen, row);
   screen.new_line();
-  line_end(screen, "  " + d.wingName);
-  line_end(screen, "   charge " + format_fixed_value(3.0f, 0.0f, d.load) + " lb.");
+  line_end(screen, t.wing);
+  line_end(screen, t.load);
   screen.new_line();
-  line_end(screen, "    ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb.");
+  line_end(screen, t.ballast);
   screen.new_line();
-  line_end(screen, "    vent " + ring_wind_words(d));
+  line_end(screen, t.wind);
   screen.new_line();
   screen.print("Graphique");
   show_status_value(screen, kPromptChooseLine + ".  <Shift><Prt Sc> pout imprimer.");
@@ -64,23 +63,20 @@ void draw_ring(Display& screen, const FlightData& d) {
   const float prop = d.ringProportion;
   screen.set_window(-6.5f, -2.375f, 2.5f, 2.375f);
   screen.ellipse(0.0f, 0.0f, r, kPixelAspect * prop);
-  screen.ellipse(0.0f, 0.0f, r + 0.5f, kPixelAspect * prop);
+  screen.ellipse(0.0f, 0.0f, r + kRingWidth, kPixelAspect * prop);
   screen.line(-0.1f, 0.0f, 0.1f, 0.0f);
   screen.line(0.0f, 0.1f, 0.0f, -0.1f);
   screen.line(-0.125f - r, 0.0f, 0.125f - r, 0.0f);  // the index, the vario's zero
-  const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i) {
-    if (d.ringVarioTable[i] == 0.0f || d.sinkTable[i] == 0.0f) continue;
+  for (const RingTick& t : ring_ticks(d)) {
     // From the index at the left, counterclockwise toward the sink side.
-    const float theta = kPi + kPi * ring_angle(d, i) / 180.0f;
+    const float theta = kPi + kPi * t.angle / 180.0f;
     const float c = std::cos(theta), sn = std::sin(theta);
     auto tick = [&](float length) {
       screen.line((r + length) * c, (r + length) * sn * prop, r * c, r * sn * prop);
     };
-    tick(0.1f);
-    const float whole = std::floor(d.speedTable[i]);
-    if (multiple_of(whole, 5.0f)) tick(0.25f);
-    if (multiple_of(whole, 10.0f)) tick(0.5f);  // across to the outer ellipse
+    tick(kShortTick);
+    if (t.fives) tick(kMiddleTick);
+    if (t.tens) tick(kRingWidth);  // across to the outer ellipse
   }
 }
 
@@ -107,12 +103,60 @@ void enter_setting(Platform& p, FlightData& d, const RingEntry& entry) {
 
 }  // namespace
 
+RingDrawingTexts ring_drawing_texts(FlightData& d) {
+  RingDrawingTexts t;
+  t.title = " VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "     ANNEAU DE MacCREADY";
+  t.diameter = "Diametre horizontal " + format_fixed(4.0f, 1.0f, d.varioDiameter) + " pouces";
+  t.scale = "Echelle " + format_fixed_value(3.0f, 0.0f, d.ringScale) + " degres pour 1000 " + kUnitFpm;
+  t.proportion = "Proportion y:x " + format_fixed(5.0f, 2.0f, d.ringProportion);
+  t.tableHeader = " climb     S2F   vario   degres";
+  t.tableUnits = kUnitFpm + " " + kUnitMph + "  " + kUnitFpm;
+  const int n = speed_points(d);
+  for (int i = 1; i <= n; ++i) {
+    if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
+    // The speed itself is formatted, so it keeps its one-decimal rounding.
+    t.tableRows.push_back(format_fixed_value(5.0f, 0.0f, d.ringClimbTable[i]) +
+                          format_fixed(10.0f, 1.0f, d.speedTable[i]) +
+                          format_fixed_value(7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
+                          format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
+  }
+  t.wing = "  " + d.wingName;
+  t.load = "   charge " + format_fixed_value(3.0f, 0.0f, d.load) + " lb.";
+  t.ballast = "    ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb.";
+  t.wind = "    vent " + ring_wind_words(d);
+  return t;
+}
+
+std::vector<RingTick> ring_ticks(const FlightData& d) {
+  std::vector<RingTick> ticks;
+  const int n = speed_points(d);
+  for (int i = 1; i <= n; ++i) {
+    if (d.ringVarioTable[i] == 0.0f || d.sinkTable[i] == 0.0f) continue;
+    const float whole = std::floor(d.speedTable[i]);
+    ticks.push_back({i, ring_angle(d, i), multiple_of(whole, 5.0f), multiple_of(whole, 10.0f)});
+  }
+  return ticks;
+}
+
 Step ring_drawing(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;
   Platform& p = s.platform;
   draw_text(screen, d);
   draw_ring(screen, d);
+  // While the drawing is shown, print-screen also writes the ring at true
+  // size beside the picture, from the values drawn.
+  PrintOffer offer(p, {"volirex-ring-", {".pdf", ".svg"}, [&d](const std::string& stem) {
+                         if (!ring_print_available()) return true;  // the picture alone, as before
+                         try {
+                           const RingPrint page = layout_ring_print(d, machine_paper());
+                           std::string error;
+                           return write_ring_pdf(page, stem + ".pdf", error) &&
+                                  write_ring_svg(page, stem + ".svg", error);
+                         } catch (const std::exception&) {
+                           return false;  // heard as a failed print, the screen goes on
+                         }
+                       }});
   for (;;) {
     wait_key(p, d);
     switch (key_of(d)) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "cruise/best_cycle_speed.h"
 #include "cruise/cycle.h"
-#include "model/best_cycle_speed.h"
 
 namespace vx {
 

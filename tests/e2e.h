@@ -138,4 +138,41 @@ inline Outcome run_headless(const std::string& program, const std::string& keys,
   return run;
 }
 
+// A program's standard output and error and its exit status.
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs `exe` with `args` in `dir`, its output caught in files there that go
+// afterwards.
+inline ToolRun run_tool(const fs::path& exe, const std::vector<std::string>& args, const fs::path& dir) {
+  const fs::path outFile = dir / ".tool-stdout", errFile = dir / ".tool-stderr";
+  std::vector<std::string> argv_text{exe.string()};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) _exit(127);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  ToolRun run;
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.out = read_text_file(outFile);
+  run.err = read_text_file(errFile);
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return run;
+}
+
 }  // namespace vx::test

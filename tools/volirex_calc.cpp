@@ -1,10 +1,16 @@
 // volirex-calc: the computations of the analysis screens without a screen,
 // for scripts and for checking results. It starts from the defaults or a data
 // file, applies the --set changes in order, runs each analysis named on its
-// own copy of that data, and writes one JSON object with a member for each.
+// own copy of that data, and writes one JSON object with a member for each;
+// on request the ring at true size as PDF and SVG.
 //
-// Exit status: 0 done, 2 a bad command line or an unreadable file, 3 a
-// failure of the computation (its number and message on stderr).
+// The wing may also come straight from another tool's polar: a three-point
+// .plr or a list of measured points, placed at the data file's speeds as
+// volirex-wing imports them. Paths are the host's, as a shell gives them.
+//
+// Exit status: 0 done, 2 a bad command line, 3 a file that cannot be read or
+// is not a wing, a ring file that cannot be written, or a failure of the
+// computation (its number and message on stderr).
 
 #include <algorithm>
 #include <charconv>
@@ -33,7 +39,13 @@
 #include "platform/display.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "ring/ring_print.h"
 #include "ring/ring_tables.h"
+#include "wing/input.h"
+#include "wing/plr.h"
+#include "wing/points.h"
+#include "wing/units.h"
+#include "wing/wing.h"
 
 namespace {
 
@@ -312,12 +324,17 @@ Json cruise(const FlightData& start) {
 // which leaves minSink rounded: the lift of each setting and the setting of
 // the points never chosen come from that value. The search's last
 // bestCycleIndex tells whether it reached the fastest point.
-Json ring(const FlightData& start) {
+FlightData ring_data(const FlightData& start) {
   FlightData d = start;
   vx::Display scratch;
   d.screenMode = "o";
   vx::draw_parameter_panel(scratch, d, 0.0f);
   vx::compute_ring_tables(d);
+  return d;
+}
+
+Json ring(const FlightData& start) {
+  const FlightData d = ring_data(start);
   Json angles = Json::array();
   const int n = vx::speed_points(d);
   for (int i = 1; i <= n; ++i) angles.push_back(number(vx::ring_angle(d, i)));
@@ -384,9 +401,18 @@ const Analysis* find_analysis(std::string_view name) {
 // ---- command line ---------------------------------------------------------------
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " [--file NAME.VLX] [--set FIELD=VALUE]... ANALYSIS...\n\n"
-            << "Starts from the defaults, or from the data file, applies each --set in order,\n"
-            << "then writes one JSON object with a member for each analysis.\n\nanalyses:\n";
+  std::cout << "usage: " << kProgram << " [WING] [--set FIELD=VALUE]... ANALYSIS...\n"
+            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n\n"
+            << "Starts from the defaults, or from the wing given, applies each --set in order,\n"
+            << "then writes one JSON object with a member for each analysis.\n"
+            << "--ring-pdf and --ring-svg write the MacCready ring at the vario's true size,\n"
+            << "from the tables of the ring analysis, on one A4 (default) or Letter page.\n\n"
+            << "WING, at most one of:\n"
+            << "  --file NAME.VLX       a data file\n"
+            << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
+            << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
+            << "                        measured \"speed, sink\" lines, on the defaults\n"
+            << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
   for (const Analysis& a : kAnalyses)
@@ -399,7 +425,8 @@ void print_help() {
   }
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
             << "  sinkTable.I (ft/min, negative; 0 = no data) and speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line or unreadable file, 3 failure of the computation\n";
+            << "\nexit status: 0 done, 2 bad command line, 3 unreadable file or input, a ring file\n"
+            << "that cannot be written, or a failure of the computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.
@@ -412,11 +439,27 @@ std::string failure_text(int number, float versionNumber) {
 }
 
 struct Request {
-  std::optional<std::string> file;
+  std::optional<std::string> file, plr, points, units;
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
+  std::optional<std::string> ringPdf, ringSvg;
+  std::optional<vx::Paper> paper;
   bool help = false;
 };
+
+// A file that cannot be written: one line on stderr, status 3.
+struct OutputError {
+  std::string message;
+};
+
+// The ring drawing at true size, from the same tables as the ring analysis.
+void write_ring_files(const Request& q, const FlightData& start) {
+  if (!q.ringPdf && !q.ringSvg) return;
+  const vx::RingPrint page = vx::layout_ring_print(ring_data(start), q.paper.value_or(vx::Paper::a4));
+  std::string error;
+  if (q.ringPdf && !vx::write_ring_pdf(page, *q.ringPdf, error)) throw OutputError{error};
+  if (q.ringSvg && !vx::write_ring_svg(page, *q.ringSvg, error)) throw OutputError{error};
+}
 
 Request parse_arguments(int argc, char** argv) {
   Request q;
@@ -428,11 +471,24 @@ Request parse_arguments(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       q.help = true;
-    } else if (arg == "--file") {
-      if (q.file) throw UsageError{"--file given twice"};
-      q.file = operand();
+    } else if (arg == "--file" || arg == "--plr" || arg == "--points") {
+      if (q.file || q.plr || q.points) throw UsageError{"one wing only: --file, --plr or --points"};
+      (arg == "--file" ? q.file : arg == "--plr" ? q.plr : q.points) = operand();
+    } else if (arg == "--units") {
+      if (q.units) throw UsageError{"--units given twice"};
+      q.units = operand();
     } else if (arg == "--set") {
       q.sets.push_back(operand());
+    } else if (arg == "--ring-pdf" || arg == "--ring-svg") {
+      std::optional<std::string>& target = arg == "--ring-pdf" ? q.ringPdf : q.ringSvg;
+      if (target) throw UsageError{arg + " given twice"};
+      target = operand();
+      if (target->empty()) throw UsageError{arg + " needs a file name"};
+    } else if (arg == "--paper") {
+      if (q.paper) throw UsageError{"--paper given twice"};
+      const std::string name = operand();
+      q.paper = vx::paper_named(name);
+      if (!q.paper) throw UsageError{"--paper " + name + ": expected a4 or letter"};
     } else if (arg.rfind("-", 0) == 0) {
       throw UsageError{"unknown option " + arg + " (see --help)"};
     } else if (const Analysis* a = find_analysis(arg)) {
@@ -441,7 +497,13 @@ Request parse_arguments(int argc, char** argv) {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
   }
-  if (!q.help && q.analyses.empty()) throw UsageError{"no analysis named (see --help)"};
+  if (q.units && !q.points) throw UsageError{"--units goes with --points"};
+  if (q.units && !vx::wing::parse_units(*q.units))
+    throw UsageError{"--units " + *q.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
+  if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
+  const bool ringFiles = q.ringPdf || q.ringSvg;
+  if (q.paper && !ringFiles) throw UsageError{"--paper goes with --ring-pdf or --ring-svg"};
+  if (!q.help && q.analyses.empty() && !ringFiles) throw UsageError{"no analysis named (see --help)"};
   return q;
 }
 
@@ -460,25 +522,43 @@ int run(int argc, char** argv) {
 
   FlightData d;
   vx::set_defaults(d);
-  if (q.file) {
-    try {
-      vx::FileSystem files;
+  vx::FileSystem files;
+  files.hostPaths = true;
+  const std::string* wingFile = q.file ? &*q.file : q.plr ? &*q.plr : q.points ? &*q.points : nullptr;
+  try {
+    if (q.file) {
       vx::read_working_file(files, d, *q.file);
-    } catch (const vx::Failure& f) {
-      std::cerr << kProgram << ": " << *q.file << ": " << f.number() << " "
-                << failure_text(f.number(), d.versionNumber) << "\n";
-      return 2;
+    } else if (wingFile) {
+      const std::vector<std::uint8_t> bytes = files.read(*wingFile);
+      const std::string text(bytes.begin(), bytes.end());
+      if (q.plr)
+        vx::wing::import_plr(d, vx::wing::read_plr(text, *q.plr), *q.plr);
+      else
+        vx::wing::import_points(d, vx::wing::read_points(text, *q.points, *vx::wing::parse_units(*q.units)),
+                                *q.points);
+      d.wingName = vx::wing::wing_name_from_file(*wingFile);
     }
+  } catch (const vx::Failure& f) {
+    std::cerr << kProgram << ": " << *wingFile << ": " << f.number() << " "
+              << failure_text(f.number(), d.versionNumber) << "\n";
+    return 3;
+  } catch (const vx::wing::InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 3;
   }
 
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
+    write_ring_files(q, d);
     Json out = Json::object();
     for (const Analysis* a : q.analyses) out[a->name] = a->run(d);
     std::cout << out.dump() << "\n";
   } catch (const UsageError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";
     return 2;
+  } catch (const OutputError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 3;
   } catch (const vx::Failure& f) {
     std::cerr << kProgram << ": erreur " << f.number() << " : " << failure_text(f.number(), d.versionNumber)
               << "\n";

@@ -37,39 +37,13 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-struct CalcRun {
-  int status = -1;
-  std::string out, err;
+struct CalcRun : test::ToolRun {
   json result() const { return json::parse(out); }
 };
 
 // Runs the built tool in `dir` with these arguments.
 CalcRun calc(const std::vector<std::string>& args, const fs::path& dir = test::fresh_dir("calc")) {
-  const fs::path exe = test::bin_dir() / "volirex-calc";
-  const fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
-  std::vector<std::string> argv_text{exe.string()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  CalcRun run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  run.out = test::read_text_file(outFile);
-  run.err = test::read_text_file(errFile);
-  return run;
+  return {test::run_tool(test::bin_dir() / "volirex-calc", args, dir)};
 }
 
 float single(const json& v) { return static_cast<float>(v.get<double>()); }
@@ -411,7 +385,7 @@ TEST(Calc, StartsFromADataFile) {
     const std::vector<std::uint8_t> bytes = working_file_bytes(d, Writer::voli41);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  const CalcRun run = calc({"--file", "wing.vlx", "--set", "goalDistance=40", "course"}, dir);
+  const CalcRun run = calc({"--file", "WING.VLX", "--set", "goalDistance=40", "course"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   FlightData start = defaults();
   start.cloudBase = 4500.0f;
@@ -437,13 +411,14 @@ TEST(Calc, HelpListsTheFields) {
 
 std::size_t line_count(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-TEST(Calc, BadCommandLinesAndUnreadableFilesAreStatusTwo) {
+TEST(Calc, BadCommandLinesAreStatusTwoUnreadableFilesThree) {
   const fs::path dir = test::fresh_dir("calc-errors");
   std::ofstream(dir / "NOTES.VLX") << "not a data file of the system, only text\n";
   struct Case {
     std::string name;
     std::vector<std::string> args;
     std::string says;  // part of the message
+    int status = 2;
   };
   const std::vector<Case> cases = {
       {"unknown field", {"--set", "cloudbase=4000", "polar"}, "unknown field"},
@@ -458,12 +433,13 @@ TEST(Calc, BadCommandLinesAndUnreadableFilesAreStatusTwo) {
       {"unknown analysis", {"cruising"}, "unknown analysis"},
       {"no analysis", {"--set", "cloudBase=4000"}, "no analysis"},
       {"unknown option", {"--verbose", "polar"}, "unknown option"},
-      {"missing file", {"--file", "nothere.vlx", "polar"}, "53 FICHIER INTROUVABLE."},
-      {"not a data file", {"--file", "notes.vlx", "polar"}, "55 fichier INCOMPATIBLE pour VOLIREX"},
+      {"missing file", {"--file", "nothere.vlx", "polar"}, "53 FICHIER INTROUVABLE.", 3},
+      {"not a data file", {"--file", "NOTES.VLX", "polar"}, "55 fichier INCOMPATIBLE pour VOLIREX", 3},
+      {"host names keep their case", {"--file", "notes.vlx", "polar"}, "53 FICHIER INTROUVABLE.", 3},
   };
   for (const Case& c : cases) {
     const CalcRun run = calc(c.args, dir);
-    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
     EXPECT_EQ(line_count(run.err), 1u) << c.name << ": " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;

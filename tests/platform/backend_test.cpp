@@ -76,10 +76,14 @@ TEST(Backends, WithoutItsModuleTheWindowSaysWhatIsMissingAndHeadlessStillRuns) {
             "volirex: cannot open the terminal: volirex-terminal.so is not installed (neither beside the "
             "program nor in ../lib/volirex/)\n");
 
-  Outcome headless = run_headless(program.string(), "<Enter>", root / "run");
+  // Headless still runs; without the page writer's module the ring drawing's
+  // print-screen is the picture alone.
+  Outcome headless = run_headless(program.string(), "<Enter>ogA<PrtSc>", root / "run");
   EXPECT_EQ(headless.status, 0);
   EXPECT_EQ(headless.err, "");
   EXPECT_EQ(headless.row(1, 3), "                           V O L I R E X    1.0");
+  EXPECT_TRUE(fs::exists(root / "run" / "volirex-0001.png"));
+  EXPECT_FALSE(fs::exists(root / "run" / "volirex-ring-0001.pdf"));
 }
 
 TEST(Backends, AnInstallationFindsItsModulesInLibVolirex) {

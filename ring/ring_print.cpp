@@ -1,0 +1,225 @@
+#include "ring/ring_print.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <cmath>
+#include <numbers>
+
+#include "console/number_format.h"
+#include "platform/cp437.h"
+#include "platform/modules.h"
+#include "ring/ring_drawing.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kMargin = 15.0;           // mm
+constexpr double kRingTop = 30.0;          // mm from the top to the largest cut line
+constexpr double kCutBeyondOuter = 0.4;    // inches: room for the speeds
+constexpr double kLargestCut = 4.0 / 2.0 + kRingWidth + kCutBeyondOuter;  // inches, at the largest diameter
+constexpr double kLabelGap = 1.0;          // mm between the outer circle and a speed
+constexpr double kCaptionPoints = 9.0;     // DejaVu Sans Mono
+constexpr double kCaptionLine = 4.2;       // mm between caption rows at full size
+constexpr double kRulerX = 12.0;           // mm from the left edge
+constexpr double kRingStroke = 0.2;        // mm
+constexpr double kThinStroke = 0.1;        // mm: cut line, ruler
+
+double mm(double inches) { return inches * kMmPerInch; }
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string without_trailing(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The speed of a long tick as a pilot reads it: whole when it is, else with
+// its one decimal.
+std::string speed_words(float speed) {
+  std::string t = trimmed(format_fixed_value(6.0f, 1.0f, speed));
+  if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
+  return t;
+}
+
+PagePoint along(PagePoint c, double radius, double ux, double uy) { return {c.x + radius * ux, c.y + radius * uy}; }
+
+// A vertical ruler beside the ring, zero at the top: 10 cm in millimetres on
+// A4, 4 inches in tenths on Letter.
+void lay_ruler(RingPrint& page, Paper paper) {
+  const bool metric = paper == Paper::a4;
+  const int steps = metric ? 100 : 40;
+  const double step = metric ? 1.0 : mm(0.1);
+  const int major = 10, half = 5;
+  const double length = steps * step;
+  const double top = page.centre.y - length / 2.0;
+  page.ruler.push_back({{kRulerX, top}, {kRulerX, top + length}, kThinStroke});
+  for (int k = 0; k <= steps; ++k) {
+    const double y = top + k * step;
+    const double reach = k % major == 0 ? 4.0 : k % half == 0 ? 2.5 : 1.5;
+    page.ruler.push_back({{kRulerX, y}, {kRulerX + reach, y}, kThinStroke});
+    if (k % major == 0)
+      page.texts.push_back({std::to_string(k / major), {kRulerX + 5.0, y + 0.8}, PrintFont::sans, 6.0});
+  }
+  page.texts.push_back({metric ? "cm" : "pouces", {kRulerX - 2.0, top + length + 5.0}, PrintFont::sans, 6.0});
+}
+
+}  // namespace
+
+std::optional<Paper> paper_named(std::string_view name) {
+  if (name == "a4") return Paper::a4;
+  if (name == "letter") return Paper::letter;
+  return std::nullopt;
+}
+
+Paper machine_paper() {
+  std::string name;
+  if (const char* env = std::getenv("PAPERSIZE"); env && *env) {
+    name = env;
+  } else {
+    std::ifstream conf("/etc/papersize");
+    conf >> name;
+  }
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return paper_named(name).value_or(Paper::a4);
+}
+
+PagePoint label_box_centre(const PrintLabel& label, double width, double height) {
+  const double reach = width / 2.0 * std::fabs(label.ux) + height / 2.0 * std::fabs(label.uy);
+  return along(label.anchor, reach, label.ux, label.uy);
+}
+
+RingPrint layout_ring_print(const FlightData& data, Paper paper) {
+  FlightData d = data;
+  const RingDrawingTexts t = ring_drawing_texts(d);  // leaves d as the screen leaves it
+  RingPrint page;
+  page.width = paper == Paper::a4 ? 210.0 : mm(8.5);
+  page.height = paper == Paper::a4 ? 297.0 : mm(11.0);
+  page.centre = {page.width / 2.0, kRingTop + mm(kLargestCut)};
+  const double r = mm(d.varioDiameter / 2.0);
+  page.innerRadius = r;
+  page.outerRadius = r + mm(kRingWidth);
+  page.cutRadius = page.outerRadius + mm(kCutBeyondOuter);
+  const PagePoint c = page.centre;
+
+  page.circles.push_back({c, page.innerRadius, kRingStroke, false});
+  page.circles.push_back({c, page.outerRadius, kRingStroke, false});
+  page.circles.push_back({c, page.cutRadius, kThinStroke, true});
+  // The index at the left, the vario's zero, across the inner circle; the
+  // centre cross.
+  page.marks.push_back({{c.x - r - mm(0.125), c.y}, {c.x - r + mm(0.125), c.y}, kRingStroke});
+  page.marks.push_back({{c.x - mm(0.1), c.y}, {c.x + mm(0.1), c.y}, kRingStroke});
+  page.marks.push_back({{c.x, c.y - mm(0.1)}, {c.x, c.y + mm(0.1)}, kRingStroke});
+
+  for (const RingTick& tick : ring_ticks(d)) {
+    // From the index at the left, counterclockwise on the page toward the
+    // bottom of the ring (y grows downward here).
+    const double theta = std::numbers::pi * (1.0 + static_cast<double>(tick.angle) / 180.0);
+    const double ux = std::cos(theta), uy = -std::sin(theta);
+    // One stroke, as long as the longest of the point's ticks.
+    const double length = mm(tick.tens ? kRingWidth : tick.fives ? 0.25 : 0.1);
+    page.ticks.push_back({tick.index, tick.angle, length,
+                          {along(c, r, ux, uy), along(c, r + length, ux, uy), kRingStroke}});
+    if (tick.tens)
+      page.labels.push_back({speed_words(d.speedTable[tick.index]),
+                             along(c, page.outerRadius + kLabelGap, ux, uy), ux, uy});
+  }
+
+  page.texts.push_back({cp437_to_utf8(trimmed(t.title)), {kMargin, 16.0}, PrintFont::sansBold, 13.0});
+  const std::string ruler = paper == Paper::a4 ? "10 cm" : "4 pouces";
+  page.texts.push_back({"Imprimer à 100 % (taille réelle, sans ajustement à la page) : la règle doit mesurer " +
+                            ruler + ".",
+                        {kMargin, 22.0}, PrintFont::sans, 8.0});
+  lay_ruler(page, paper);
+
+  // The caption under the largest ring: what to cut, then the wing and the
+  // settings at the left and the table of the drawing screen at the right.
+  double y = kRingTop + 2.0 * mm(kLargestCut) + 8.0;
+  std::vector<std::string> notes = {"Découper sur le trait fin et sur le cercle intérieur, le diamètre du vario."};
+  if (page.ticks.empty())
+    notes.push_back("Aucune vitesse de la polaire n'a de lecture de vario : l'anneau n'a pas de graduation.");
+  for (const std::string& note : notes) {
+    page.texts.push_back({note, {kMargin, y}, PrintFont::sans, 8.0});
+    page.captionRows.push_back(note);
+    y += kCaptionLine;
+  }
+  y += 2.0;
+  std::vector<std::string> left = {t.wing, t.load, t.ballast, t.wind, t.scale, t.diameter};
+  std::vector<std::string> right = {t.tableHeader, t.tableUnits};
+  right.insert(right.end(), t.tableRows.begin(), t.tableRows.end());
+  const double rows = static_cast<double>(std::max(left.size(), right.size()));
+  const double room = page.height - 12.0 - y;
+  page.captionScale = std::min(1.0, room / (rows * kCaptionLine));
+  const double line = kCaptionLine * page.captionScale;
+  const double size = kCaptionPoints * page.captionScale;
+  auto column = [&](const std::vector<std::string>& rowsOf, double x) {
+    for (std::size_t k = 0; k < rowsOf.size(); ++k) {
+      const std::string row = cp437_to_utf8(without_trailing(rowsOf[k]));
+      page.texts.push_back({row, {x, y + static_cast<double>(k + 1) * line}, PrintFont::mono, size});
+      page.captionRows.push_back(row);
+    }
+  };
+  column(left, kMargin);
+  column(right, page.width / 2.0 + 2.0);
+  return page;
+}
+
+std::string ring_print_problem(const RingPrint& page) {
+  // The page has room for the rings the screen takes, and no more.
+  if (page.innerRadius > 0.0 && page.innerRadius <= mm(4.0 / 2.0)) return "";
+  return "a vario " + trimmed(format_fixed_value(8.0f, 1.0f, static_cast<float>(2.0 * page.innerRadius / kMmPerInch))) +
+         " inches across cannot be printed: the diameter must be above 0 and at most 4 inches";
+}
+
+#ifdef VOLIREX_HAVE_CAIRO
+namespace {
+
+// The page writers live in a module of their own with cairo and its fonts.
+using PageWriter = bool (*)(const RingPrint&, const std::string&, std::string&);
+
+PageWriter page_writer(const char* entry, std::string& problem) {
+  return reinterpret_cast<PageWriter>(module_entry("volirex-cairo.so", entry, problem));
+}
+
+bool write_with(const char* entry, const char* kind, const RingPrint& page, const std::string& path,
+                std::string& error) {
+  std::string problem;
+  const PageWriter write = page_writer(entry, problem);
+  if (!write) {
+    error = path + ": this build writes no " + kind + " (" + problem + ")";
+    return false;
+  }
+  return write(page, path, error);
+}
+
+}  // namespace
+
+bool ring_print_available() {
+  std::string problem;
+  return page_writer("volirex_ring_pdf", problem) != nullptr;
+}
+bool write_ring_pdf(const RingPrint& page, const std::string& path, std::string& error) {
+  return write_with("volirex_ring_pdf", "PDF", page, path, error);
+}
+bool write_ring_svg(const RingPrint& page, const std::string& path, std::string& error) {
+  return write_with("volirex_ring_svg", "SVG", page, path, error);
+}
+#else
+bool ring_print_available() { return false; }
+bool write_ring_pdf(const RingPrint&, const std::string& path, std::string& error) {
+  error = path + ": this build writes no PDF (built without cairo)";
+  return false;
+}
+bool write_ring_svg(const RingPrint&, const std::string& path, std::string& error) {
+  error = path + ": this build writes no SVG (built without cairo)";
+  return false;
+}
+#endif
+
+}  // namespace vx

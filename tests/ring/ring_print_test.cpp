@@ -1,0 +1,331 @@
+// The ring printed at true size: the page laid out from the drawing screen's
+// values, and the PDF and SVG read back in millimetres against the ring
+// tables.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "frame/session.h"
+#include "platform/cp437.h"
+#include "ring/ring_drawing.h"
+#include "ring/ring_screen.h"
+#include "support_print.h"
+#include "test_platform.h"
+
+namespace vx::test {
+namespace {
+
+struct Case {
+  const char* name;
+  float wind, ballast;
+};
+// Still air with the default wing; a headwind with ballast, which moves
+// every speed off the whole mph and every setting.
+const Case kCases[] = {{"default", 0.0f, 0.0f}, {"headwind-ballast", -12.0f, 30.0f}};
+
+// What the drawing screen shows for these data: its rows and the data as it
+// leaves them (speeds listed rounded to one decimal).
+struct Shown {
+  std::vector<std::string> rows;
+  FlightData data;
+};
+Shown drawing_screen(const FlightData& d) {
+  TestPlatform p;
+  Session s(p, ProgramId::voli41);
+  s.data = d;
+  EXPECT_THROW(ring_drawing(s), ProgramEnd);
+  Shown shown{{}, s.data};
+  for (int r = 1; r <= Display::kRows; ++r) {
+    std::string row = p.display().row_text(r);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    shown.rows.push_back(cp437_to_utf8(row));
+  }
+  return shown;
+}
+
+// The ticks the tables call for: every point with a vario reading and data,
+// as long as the longest of its three ticks.
+std::map<int, double> expected_ticks(const FlightData& shown) {
+  std::map<int, double> lengths;
+  for (int i = 1; i <= speed_points(shown); ++i) {
+    if (shown.ringVarioTable[i] == 0.0f || shown.sinkTable[i] == 0.0f) continue;
+    const float whole = std::floor(shown.speedTable[i]);
+    lengths[i] = 25.4 * (std::fmod(whole, 10.0f) == 0.0f ? 0.5 : std::fmod(whole, 5.0f) == 0.0f ? 0.25 : 0.1);
+  }
+  return lengths;
+}
+
+TEST(RingPrintLayout, CaptionListsWhatTheScreenLists) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const FlightData d = ring_case(c.wind, c.ballast);
+    const Shown screen = drawing_screen(d);
+    const RingPrint page = layout_ring_print(d, Paper::a4);
+    // Screen rows 8 and 9 head the table, the rows of multiples of 5 follow
+    // until the empty row; then the wing, load, ballast and wind; rows 3
+    // and 4 hold the diameter and the scale.
+    std::vector<std::string> table;
+    for (int r = 8; !screen.rows[r - 1].empty(); ++r) table.push_back(screen.rows[r - 1]);
+    const std::size_t n = table.size();
+    ASSERT_GE(n, 3u);
+    std::vector<std::string> expected = {
+        "Découper sur le trait fin et sur le cercle intérieur, le diamètre du vario.",
+        screen.rows[n + 8], screen.rows[n + 9], screen.rows[n + 11], screen.rows[n + 13],
+        screen.rows[3], screen.rows[2]};
+    expected.insert(expected.end(), table.begin(), table.end());
+    EXPECT_EQ(page.captionRows, expected);
+    EXPECT_EQ(page.captionScale, 1.0);
+  }
+  // By hand, the default wing: 200 lb, no ballast, still air, 44 degrees.
+  const RingPrint page = layout_ring_print(ring_case(0.0f, 0.0f), Paper::a4);
+  EXPECT_EQ(page.captionRows[1], "  Sensor 510 X vg");
+  EXPECT_EQ(page.captionRows[4], "    vent nul");
+  EXPECT_EQ(page.captionRows[5], "Echelle  44 degres pour 1000  pi./min.");
+  EXPECT_EQ(page.captionRows[6], "Diametre horizontal  4.0 pouces");
+}
+
+TEST(RingPrintLayout, TicksAndLabelsFromTheTables) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const FlightData d = ring_case(c.wind, c.ballast);
+    const FlightData shown = drawing_screen(d).data;
+    const RingPrint page = layout_ring_print(d, Paper::a4);
+    const std::map<int, double> want = expected_ticks(shown);
+    ASSERT_EQ(page.ticks.size(), want.size());
+    std::vector<std::string> labels, wantLabels;
+    for (const RingPrint::Tick& t : page.ticks) {
+      ASSERT_TRUE(want.count(t.index));
+      EXPECT_NEAR(t.length, want.at(t.index), 1e-9);
+      EXPECT_EQ(t.angle, ring_angle(shown, t.index));
+      if (t.length == 25.4 * 0.5) {
+        char text[16];
+        const float v = shown.speedTable[t.index];
+        std::snprintf(text, sizeof text, v == std::floor(v) ? "%.0f" : "%.1f", v);
+        wantLabels.push_back(text);
+      }
+    }
+    for (const PrintLabel& l : page.labels) {
+      labels.push_back(l.text);
+      EXPECT_NEAR(distance({l.anchor.x, l.anchor.y}, {page.centre.x, page.centre.y}), page.outerRadius + 1.0, 1e-9);
+    }
+    EXPECT_EQ(labels, wantLabels);
+  }
+  const RingPrint page = layout_ring_print(ring_case(0.0f, 0.0f), Paper::a4);
+  std::vector<std::string> labels;
+  for (const PrintLabel& l : page.labels) labels.push_back(l.text);
+  EXPECT_EQ(labels, (std::vector<std::string>{"30", "40", "50"}));
+}
+
+TEST(RingPrintLayout, LabelBoxTouchesItsAnchorFromOutside) {
+  // A 6 x 2 mm box: beyond the anchor by half its width across, half its
+  // height up or down, and by the corner's reach on a diagonal.
+  struct Row {
+    double ux, uy, cx, cy;
+  };
+  const double s = std::sqrt(0.5);
+  for (const Row& r : {Row{-1, 0, -3, 0}, Row{0, 1, 0, 1}, Row{1, 0, 3, 0}, Row{-s, s, -s * 4 * s, s * 4 * s}}) {
+    const PagePoint c = label_box_centre({"30", {10, 20}, r.ux, r.uy}, 6.0, 2.0);
+    EXPECT_NEAR(c.x, 10 + r.cx, 1e-12);
+    EXPECT_NEAR(c.y, 20 + r.cy, 1e-12);
+  }
+}
+
+TEST(RingPrintLayout, PapersAndALongTable) {
+  FlightData d = ring_case(0.0f, 0.0f);
+  const RingPrint a4 = layout_ring_print(d, Paper::a4), letter = layout_ring_print(d, Paper::letter);
+  EXPECT_EQ(a4.width, 210.0);
+  EXPECT_EQ(a4.height, 297.0);
+  EXPECT_NEAR(letter.width, 215.9, 1e-9);
+  EXPECT_NEAR(letter.height, 279.4, 1e-9);
+  EXPECT_EQ(a4.centre.x, 105.0);
+  EXPECT_EQ(paper_named("letter"), Paper::letter);
+  EXPECT_EQ(paper_named("A4"), std::nullopt);
+
+  // Every speed a multiple of 5: the 30 points with data make 30 table
+  // rows, which still end on the page.
+  for (int i = 1; i <= speed_points(d); ++i) d.speedTable[i] = 5.0f * static_cast<float>(i + 3);
+  compute_ring_tables(d);
+  const RingPrint long_table = layout_ring_print(d, Paper::letter);
+  EXPECT_EQ(long_table.captionRows.size(), 1u + 6u + 2u + 30u);
+  EXPECT_LT(long_table.captionScale, 1.0);
+  for (const PrintText& t : long_table.texts) EXPECT_LT(t.at.y, long_table.height - 10.0) << t.text;
+}
+
+#ifdef VOLIREX_HAVE_CAIRO
+
+fs::path write_svg(const RingPrint& page, const std::string& name) {
+  const fs::path file = fresh_dir(name) / "ring.svg";
+  std::string error;
+  EXPECT_TRUE(write_ring_svg(page, file.string(), error)) << error;
+  return file;
+}
+
+TEST(RingPrintSvg, GeometryInMillimetresAgainstTheTables) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const FlightData d = ring_case(c.wind, c.ballast);
+    const FlightData shown = drawing_screen(d).data;
+    const Svg svg = read_svg(read_text_file(write_svg(layout_ring_print(d, Paper::a4), c.name)));
+    EXPECT_NEAR(svg.width, 210.0, 1e-3);
+    EXPECT_NEAR(svg.height, 297.0, 1e-3);
+
+    // Inner circle of the vario's diameter, outer 0.5 inch wider, the cut
+    // line beyond them, dashed; round, all three about one centre.
+    std::vector<SvgCircle> circles = circles_of(svg);
+    ASSERT_EQ(circles.size(), 3u);
+    std::sort(circles.begin(), circles.end(), [](auto& a, auto& b) { return a.radius < b.radius; });
+    const double r = 25.4 * shown.varioDiameter / 2.0;
+    EXPECT_NEAR(circles[0].radius, r, 0.01);
+    EXPECT_NEAR(circles[1].radius, r + 12.7, 0.01);
+    EXPECT_GT(circles[2].radius, r + 12.7 + 5.0);
+    EXPECT_TRUE(circles[2].dashed);
+    EXPECT_FALSE(circles[0].dashed || circles[1].dashed);
+    const Pt centre = circles[0].centre;
+    EXPECT_NEAR(centre.x, 105.0, 0.01);
+    for (const SvgCircle& k : circles) {
+      EXPECT_LT(k.spread, 0.01);
+      EXPECT_LT(distance(k.centre, centre), 0.01);
+    }
+
+    // Ticks: straight strokes starting on the inner circle, radial.
+    std::map<int, double> want = expected_ticks(shown);
+    int ticks = 0, index = 0;
+    for (const SvgStroke& s : svg.strokes) {
+      if (s.curved || s.ends.size() != 2) continue;
+      const Pt in = s.ends[0], out = s.ends[1];
+      if (std::fabs(distance(in, centre) - r) > 0.01) continue;
+      ++ticks;
+      const double a = ring_angle_at(centre, in);
+      EXPECT_LT(angle_gap(ring_angle_at(centre, out), a), 0.01);
+      // The point of the tables at this angle and length.
+      auto hit = std::find_if(want.begin(), want.end(), [&](const auto& w) {
+        return angle_gap(a, ring_angle(shown, w.first)) < 0.01 && std::fabs(distance(in, out) - w.second) < 0.01;
+      });
+      EXPECT_NE(hit, want.end()) << "a tick at " << a << " deg, " << distance(in, out) << " mm";
+      if (hit != want.end()) want.erase(hit);
+      // The index mark: across the inner circle at the left, 0.25 inch.
+      if (std::fabs(in.y - centre.y) < 1e-6 && s.ends.size() == 2) ++index;
+    }
+    EXPECT_TRUE(want.empty()) << want.size() << " ticks missing";
+    EXPECT_GT(ticks, 10);
+
+    bool indexMark = false, crossH = false, crossV = false;
+    for (const SvgStroke& s : svg.strokes) {
+      if (s.curved || s.ends.size() != 2) continue;
+      const Pt a = s.ends[0], b = s.ends[1];
+      const Pt mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+      if (std::fabs(distance(a, b) - 6.35) < 0.01 && distance(mid, {centre.x - r, centre.y}) < 0.01 &&
+          std::fabs(a.y - b.y) < 0.01)
+        indexMark = true;
+      if (std::fabs(distance(a, b) - 5.08) < 0.01 && distance(mid, centre) < 0.01) {
+        (std::fabs(a.y - b.y) < 0.01 ? crossH : crossV) = true;
+      }
+    }
+    EXPECT_TRUE(indexMark && crossH && crossV);
+
+    // A speed beside each long tick: a glyph run between the outer circle
+    // and the cut line, along the tick, of as many glyphs as the speed has
+    // characters.
+    const RingPrint page = layout_ring_print(d, Paper::a4);
+    ASSERT_EQ(page.labels.size(), 3u);
+    for (const PrintLabel& l : page.labels) {
+      const double a = ring_angle_at(centre, {l.anchor.x, l.anchor.y});
+      int found = 0;
+      for (const SvgRun& run : svg.runs) {
+        Pt mid{0, 0};
+        for (Pt p : run.origins) mid = {mid.x + p.x / run.origins.size(), mid.y + p.y / run.origins.size()};
+        const double at = distance(mid, centre);
+        if (at > r + 12.7 && at < circles[2].radius && angle_gap(ring_angle_at(centre, mid), a) < 6.0 &&
+            run.glyphs.size() == l.text.size())
+          ++found;
+      }
+      EXPECT_EQ(found, 1) << l.text;
+    }
+  }
+}
+
+TEST(RingPrintSvg, NoTickStillDrawsTheRingAndSaysSo) {
+  // A polar without a vario reading anywhere.
+  FlightData d = ring_case(0.0f, 0.0f);
+  for (int i = 1; i <= speed_points(d); ++i) d.ringVarioTable[i] = 0.0f;
+  const RingPrint page = layout_ring_print(d, Paper::a4);
+  EXPECT_TRUE(page.ticks.empty() && page.labels.empty());
+  EXPECT_EQ(page.captionRows[1],
+            "Aucune vitesse de la polaire n'a de lecture de vario : l'anneau n'a pas de graduation.");
+  const Svg svg = read_svg(read_text_file(write_svg(page, "no-tick")));
+  EXPECT_EQ(circles_of(svg).size(), 3u);
+  // The straight strokes: the index mark, the cross and the ruler only.
+  const std::size_t straight = std::count_if(svg.strokes.begin(), svg.strokes.end(), [](auto& s) { return !s.curved; });
+  EXPECT_EQ(straight, 3u + page.ruler.size());
+}
+
+TEST(RingPrintPdf, OnePageOfThePaperWithItsWords) {
+  const FlightData d = ring_case(-12.0f, 30.0f);
+  for (auto [paper, size] : {std::pair{Paper::a4, std::string("595.276 x 841.89 pts (A4)")},
+                             std::pair{Paper::letter, std::string("612 x 792 pts (letter)")}}) {
+    const RingPrint page = layout_ring_print(d, paper);
+    const fs::path file = fresh_dir("pdf") / "ring.pdf";
+    std::string error;
+    ASSERT_TRUE(write_ring_pdf(page, file.string(), error)) << error;
+    const std::string info = output_of("pdfinfo '" + file.string() + "'");
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       " + size), std::string::npos) << info;
+
+    // The speeds stand beside the ring, outside its outer circle.
+    const std::vector<PdfWord> words = pdf_words(file);
+    const Pt centre{page.centre.x, page.centre.y};
+    for (const PrintLabel& l : page.labels) {
+      auto w = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
+        return w.text == l.text && distance(w.middle(), {l.anchor.x, l.anchor.y}) < 6.0;
+      });
+      ASSERT_NE(w, words.end()) << l.text;
+      EXPECT_GT(distance(w->middle(), centre), page.outerRadius);
+      EXPECT_LT(distance(w->middle(), centre), page.cutRadius);
+    }
+    // Each caption row, word for word, on its own baseline and column.
+    for (const PrintText& t : page.texts) {
+      if (std::find(page.captionRows.begin(), page.captionRows.end(), t.text) == page.captionRows.end()) continue;
+      double columnEnd = page.width;
+      for (const PrintText& o : page.texts)
+        if (std::fabs(o.at.y - t.at.y) < 0.01 && o.at.x > t.at.x) columnEnd = std::min(columnEnd, o.at.x);
+      std::string line;
+      for (const PdfWord& w : words)
+        if (w.yMin < t.at.y && w.yMax > t.at.y && w.xMin > t.at.x - 0.5 && w.xMax < columnEnd)
+          line += (line.empty() ? "" : " ") + w.text;
+      EXPECT_EQ(line, words_of(t.text));
+    }
+  }
+}
+
+TEST(RingPrintFiles, AFailedWriteLeavesTheOldFile) {
+  const RingPrint page = layout_ring_print(ring_case(0.0f, 0.0f), Paper::a4);
+  const fs::path dir = fresh_dir("unwritable");
+  std::string error;
+  EXPECT_FALSE(write_ring_svg(page, (dir / "missing" / "ring.svg").string(), error));
+  EXPECT_NE(error.find("missing/ring.svg: "), std::string::npos) << error;
+  // A folder where the file should go stays a folder, with no file beside.
+  fs::create_directory(dir / "ring.pdf");
+  EXPECT_FALSE(write_ring_pdf(page, (dir / "ring.pdf").string(), error));
+  EXPECT_TRUE(fs::is_directory(dir / "ring.pdf"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  // A diameter the drawing screen would refuse, from a data file: no page.
+  for (float diameter : {0.0f, -1.0f, 4.2f}) {
+    FlightData d = ring_case(0.0f, 0.0f);
+    d.varioDiameter = diameter;
+    const RingPrint wide = layout_ring_print(d, Paper::a4);
+    EXPECT_NE(ring_print_problem(wide), "");
+    EXPECT_FALSE(write_ring_svg(wide, (dir / "wide.svg").string(), error));
+    EXPECT_FALSE(fs::exists(dir / "wide.svg"));
+  }
+  EXPECT_EQ(error, (dir / "wide.svg").string() +
+                       ": a vario 4.2 inches across cannot be printed: the diameter must be above 0 and at most 4 inches");
+  EXPECT_EQ(ring_print_problem(page), "");
+}
+
+#endif
+
+}  // namespace
+}  // namespace vx::test

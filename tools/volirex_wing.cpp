@@ -1,0 +1,316 @@
+// volirex-wing: a wing in and out of the data files, in the formats pilots
+// already hold: the three-point .plr polars of glide computers and lists of
+// measured points. Paths are the host's, as a shell gives them.
+//
+// Exit status: 0 done, 2 a bad command line, 3 bad input or a file that
+// cannot be read or written. Nothing is written unless everything read well.
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/working_file.h"
+#include "model/flight_data.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "wing/input.h"
+#include "wing/plr.h"
+#include "wing/points.h"
+#include "wing/show.h"
+#include "wing/units.h"
+#include "wing/wing.h"
+
+#ifndef VOLIREX_VERSION
+#define VOLIREX_VERSION "1.0.0"
+#endif
+
+namespace {
+
+using vx::FlightData;
+namespace wing = vx::wing;
+
+constexpr const char* kProgram = "volirex-wing";
+
+struct UsageError {
+  std::string message;
+};
+
+// A file that cannot be read or written, or input that is not a polar.
+struct FileError {
+  std::string message;
+};
+
+enum class Kind { plr, points, data };
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+Kind kind_of(const std::string& path) {
+  const std::string ext = lower(std::filesystem::path(path).extension().string());
+  if (ext == ".plr") return Kind::plr;
+  if (ext == ".csv" || ext == ".txt") return Kind::points;
+  return Kind::data;
+}
+
+// What the pilot is told about a file the host refuses, by failure number.
+std::string file_problem(const vx::Failure& f) {
+  switch (f.number()) {
+    case 53: return "no such file";
+    case 76: return "no such directory";
+    case 70: return "permission denied";
+    case 75: return "not a file";
+    case 61: return "no space left";
+    case 64: return "not a usable file name";
+    case 55: return "not a VOLIREX data file, or one of an older version";
+    case 62: return "shorter than a VOLIREX data file";
+    default: return "input/output error (" + std::to_string(f.number()) + ")";
+  }
+}
+
+vx::FileSystem host_files() {
+  vx::FileSystem files;
+  files.hostPaths = true;
+  return files;
+}
+
+std::string read_text(const std::string& path) {
+  try {
+    const std::vector<std::uint8_t> bytes = host_files().read(path);
+    return std::string(bytes.begin(), bytes.end());
+  } catch (const vx::Failure& f) {
+    throw FileError{path + ": " + file_problem(f)};
+  }
+}
+
+void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  try {
+    host_files().write(path, bytes);
+  } catch (const vx::Failure& f) {
+    throw FileError{path + ": cannot write: " + file_problem(f)};
+  }
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+FlightData read_data_file(const std::string& path) {
+  FlightData d;
+  vx::set_defaults(d);
+  try {
+    vx::FileSystem files = host_files();
+    vx::read_working_file(files, d, path);
+  } catch (const vx::Failure& f) {
+    throw FileError{path + ": " + file_problem(f)};
+  }
+  return d;
+}
+
+struct Options {
+  std::string command;
+  std::vector<std::string> operands;
+  std::optional<std::string> output, name, units;
+  std::optional<float> load;
+  bool help = false, version = false;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    auto value = [&]() -> std::string {
+      if (k + 1 >= argc) throw UsageError{arg + " needs a value"};
+      return argv[++k];
+    };
+    auto once = [&](std::optional<std::string>& slot) {
+      if (slot) throw UsageError{arg + " given twice"};
+      slot = value();
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "-o" || arg == "--output") {
+      once(o.output);
+    } else if (arg == "--name") {
+      once(o.name);
+    } else if (arg == "--units") {
+      once(o.units);
+    } else if (arg == "--load") {
+      if (o.load) throw UsageError{"--load given twice"};
+      const std::string text = value();
+      const std::optional<double> lb = wing::number_field(text);
+      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{"--load " + text + ": expected a load in lb, more than 0"};
+      o.load = static_cast<float>(*lb);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError{"unknown option '" + arg + "' (try --help)"};
+    } else if (o.command.empty()) {
+      o.command = arg;
+    } else {
+      o.operands.push_back(arg);
+    }
+  }
+  return o;
+}
+
+std::optional<wing::Units> units_of(const Options& o) {
+  if (!o.units) return std::nullopt;
+  const std::optional<wing::Units> u = wing::parse_units(*o.units);
+  if (!u) throw UsageError{"--units " + *o.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
+  return u;
+}
+
+const std::string& single_operand(const Options& o, const char* what) {
+  if (o.operands.size() != 1) throw UsageError{o.command + " takes one " + what + " (try --help)"};
+  return o.operands.front();
+}
+
+// The wing of a .plr or a points file, on the defaults.
+FlightData wing_from(const std::string& path, Kind kind, std::optional<wing::Units> units) {
+  FlightData d;
+  vx::set_defaults(d);
+  const std::string text = read_text(path);
+  if (kind == Kind::plr) {
+    wing::import_plr(d, wing::read_plr(text, path), path);
+  } else {
+    wing::import_points(d, wing::read_points(text, path, *units), path);
+  }
+  d.wingName = wing::wing_name_from_file(path);
+  return d;
+}
+
+int import_wing(const Options& o) {
+  const std::string& input = single_operand(o, "polar file");
+  if (!o.output) throw UsageError{"import needs -o FILE.VLX"};
+  const Kind kind = kind_of(input);
+  if (kind == Kind::data) throw UsageError{input + ": import reads a .plr polar or a .csv list of points"};
+  const std::optional<wing::Units> units = units_of(o);
+  if (kind == Kind::points && !units) throw UsageError{"a list of points needs --units mph,fpm|kmh,ms|knots,fpm"};
+  if (kind == Kind::plr && units) throw UsageError{"--units is for lists of points; a .plr is in km/h and m/s"};
+  if (kind_of(*o.output) != Kind::data) throw UsageError{*o.output + ": import writes a data file (.VLX)"};
+
+  std::optional<std::string> name;
+  if (o.name) {
+    name = vx::utf8_to_cp437(*o.name);
+    if (!name) throw UsageError{"--name: a character the screens cannot show"};
+  }
+  FlightData d = wing_from(input, kind, units);
+  if (name) d.wingName = vx::pad_text(*name, 20);
+  if (o.load) d.load = *o.load;
+  d.changedFlag = 0.0f;
+  d.menuKey = vx::kEscapeKey;  // as the working file, it opens on the menu
+  d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());
+  write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+  return 0;
+}
+
+int export_wing(const Options& o) {
+  const std::string& input = single_operand(o, "data file");
+  if (!o.output) throw UsageError{"export needs -o FILE.plr or -o FILE.csv"};
+  const Kind out = kind_of(*o.output);
+  if (out == Kind::data) throw UsageError{*o.output + ": export writes a .plr polar or a .csv list of points"};
+  const std::optional<wing::Units> units = units_of(o);
+  if (out == Kind::plr && units) throw UsageError{"--units is for lists of points; a .plr is in km/h and m/s"};
+  if (kind_of(input) != Kind::data) throw UsageError{input + ": export reads a data file (.VLX)"};
+
+  const FlightData d = read_data_file(input);
+  std::string name = d.wingName;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (out == Kind::plr) {
+    write_text(*o.output, wing::plr_text(wing::export_plr(d, input)));
+  } else {
+    const std::vector<wing::Point> points = wing::points_with_data(d);
+    if (points.empty()) throw wing::InputError(input, 0, "the wing has no point with data");
+    const wing::Units u = units.value_or(wing::Units::mph_fpm);
+    write_text(*o.output,
+               wing::points_text(points, u,
+                                 {vx::cp437_to_utf8(name) + " - VOLIREX wing, " + vx::wing::decimal_text(d.load, 1) +
+                                  " lb load, " + vx::wing::decimal_text(d.ballast, 1) + " lb ballast"}));
+  }
+  return 0;
+}
+
+int show_wing(const Options& o) {
+  const std::string& input = single_operand(o, "file");
+  const Kind kind = kind_of(input);
+  const std::optional<wing::Units> units = units_of(o);
+  if (kind == Kind::points && !units)
+    throw UsageError{"a list of points needs --units, which it is also shown in"};
+  const FlightData d = kind == Kind::data ? read_data_file(input) : wing_from(input, kind, units);
+  for (const std::string& line : wing::show_wing(d, units.value_or(wing::Units::mph_fpm))) std::cout << line << "\n";
+  return 0;
+}
+
+void print_help() {
+  std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--name NAME] [--load LB]\n"
+            << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX [--name NAME] [--load LB]\n"
+            << "       " << kProgram << " export AILE.VLX -o POLAR.plr\n"
+            << "       " << kProgram << " export AILE.VLX -o POINTS.csv [--units UNITS]\n"
+            << "       " << kProgram << " show FILE [--units UNITS]\n"
+            << "\n"
+            << "Moves a wing between VOLIREX data files and other tools' polars.\n"
+            << "  import  fits the parabola through a .plr's three points, or interpolates a\n"
+            << "          list of measured points, at the data file's 35 speeds (16 to 50 mph);\n"
+            << "          speeds where the polar is not known get no data\n"
+            << "  export  the least-squares parabola of the wing's points as a .plr, or the\n"
+            << "          points themselves as a list\n"
+            << "  show    the wing, its points, best glide and minimum sink\n"
+            << "\n"
+            << "  -o FILE        the file to write (replaced whole, or left as it was)\n"
+            << "  --name NAME    wing name (20 characters; default: the input's file name)\n"
+            << "  --load LB      load in lb (default: the .plr's mass)\n"
+            << "  --units UNITS  a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
+            << "                 (show: the units shown; default mph,fpm)\n"
+            << "  --help, --version\n"
+            << "\n"
+            << "A .plr holds comment lines beginning with \"*\" and one line: mass kg, max\n"
+            << "ballast litres, V1 km/h, W1 m/s, V2, W2, V3, W3 [, wing area m2]. A list holds\n"
+            << "\"speed, sink\" lines, \"#\" comments and an optional first line of column names.\n"
+            << "Sinks are negative.\n"
+            << "\n"
+            << "exit status: 0 done, 2 bad command line, 3 bad input or a file that cannot be\n"
+            << "read or written\n";
+}
+
+int run(int argc, char** argv) {
+  try {
+    const Options o = parse(argc, argv);
+    if (o.help) {
+      print_help();
+      return 0;
+    }
+    if (o.version) {
+      std::cout << kProgram << " (VOLIREX) " << VOLIREX_VERSION << "\n";
+      return 0;
+    }
+    if (o.command == "import") return import_wing(o);
+    if (o.command == "export") return export_wing(o);
+    if (o.command == "show") return show_wing(o);
+    if (o.command.empty()) throw UsageError{"no command: import, export or show (try --help)"};
+    throw UsageError{"unknown command '" + o.command + "' (try --help)"};
+  } catch (const UsageError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 2;
+  } catch (const FileError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 3;
+  } catch (const wing::InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 3;
+  } catch (const vx::Failure& f) {
+    std::cerr << kProgram << ": " << f.what() << "\n";
+    return 3;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }

@@ -1,0 +1,47 @@
+#pragma once
+// What the polar readers share: the one-line error that names the file and
+// the line, and the strict reading of a number field.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::wing {
+
+// Bad input: "FILE:LINE: message", or "FILE: message" when no line is to blame.
+class InputError : public std::runtime_error {
+ public:
+  InputError(const std::string& file, int line, const std::string& message);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+
+ private:
+  std::string file_;
+  int line_;
+};
+
+// The lines of a text, without their "\n" or "\r\n" and without a leading
+// UTF-8 byte-order mark.
+std::vector<std::string> text_lines(std::string_view text);
+
+// Spaces and tabs off both ends.
+std::string_view trim(std::string_view s);
+
+// The fields of a line split at each comma, trimmed.
+std::vector<std::string> comma_fields(std::string_view line);
+
+// The whole field as a finite number in the C locale (a leading "+" allowed);
+// nullopt otherwise.
+std::optional<double> number_field(std::string_view field);
+
+// No figure of a polar comes near this (km/h, m/s, ft/min, kg, litres): a
+// larger one is a mistake, and could not be held as a single either.
+constexpr double kLargestFigure = 100000.0;
+
+// A number for a text file: up to `decimals` decimals, trailing zeros cut
+// ("57.41", "-0.8231", "90").
+std::string decimal_text(double value, int decimals);
+
+}  // namespace vx::wing

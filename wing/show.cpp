@@ -1,0 +1,67 @@
+#include "wing/show.h"
+
+#include "console/number_format.h"
+#include "model/polar.h"
+#include "platform/cp437.h"
+#include "wing/input.h"
+
+namespace vx::wing {
+
+namespace {
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> show_wing(const FlightData& start, Units units) {
+  FlightData d = start;
+  const bool metric = units == Units::kmh_ms;
+  const std::string weight = metric ? " kg" : " lb";
+  // Pounds as the menu shows them, kilograms to a tenth.
+  auto mass = [&](float lb) {
+    return metric ? decimal_text(lb / kLbPerKg, 1) : std::string(trim(format_fixed_value(3.0f, 0.0f, lb)));
+  };
+
+  std::vector<std::string> out;
+  out.push_back("Aile " + cp437_to_utf8(trimmed(d.wingName)));
+  out.push_back("Charge " + mass(d.load) + weight);
+  out.push_back("Ballast " + mass(d.ballast) + weight);
+  out.push_back("Max. Vne " + (units == Units::mph_fpm ? std::string(trim(format_fixed_value(2.0f, 0.0f, d.vne)))
+                                                       : decimal_text(mph_to_speed(d.vne, units), 1)) +
+                " " + speed_unit(units));
+
+  // The menu's two rows: the searches in the table's own units, then shown.
+  find_best_glide(d, 0.0f, 0.0f);
+  const float minimum = find_min_sink(d);
+  if (units == Units::mph_fpm) {
+    out.push_back("L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " + number_text(d.ldMaxSpeed) + " " +
+                  kUnitMph);
+    float shown = minimum;
+    out.push_back("taux de chute minimum = " + format_fixed_value(7.0f, 2.0f, shown) + kUnitFpm + " @ " +
+                  number_text(d.minSinkSpeed) + " " + kUnitMph);
+  } else {
+    out.push_back("L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " +
+                  decimal_text(mph_to_speed(d.ldMaxSpeed, units), 1) + " " + speed_unit(units));
+    out.push_back("taux de chute minimum = " +
+                  format_fixed_value(7.0f, 2.0f, static_cast<float>(fpm_to_sink(minimum, units))) + " " +
+                  sink_unit(units) + " @ " + decimal_text(mph_to_speed(d.minSinkSpeed, units), 1) + " " +
+                  speed_unit(units));
+  }
+
+  out.push_back("points (" + speed_unit(units) + ", " + sink_unit(units) + "):");
+  const int n = speed_points(d);
+  int shown = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (start.sinkTable[i] == 0.0f) continue;
+    ++shown;
+    out.push_back("  " + decimal_text(mph_to_speed(start.speedTable[i], units), 2) + ", " +
+                  decimal_text(fpm_to_sink(start.sinkTable[i], units), metric ? 3 : 1));
+  }
+  if (shown == 0) out.push_back("  (none with data)");
+  return out;
+}
+
+}  // namespace vx::wing

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/failure.h"
+#include "platform/float_text.h"
 
 namespace vx {
 
@@ -27,17 +28,10 @@ void put_at(Display& display, int row, int column, std::string_view text) {
 // digit it reads as 0.
 float read_buffer(const std::string& buffer) {
   if (buffer.find_first_of("0123456789") == std::string::npos) return 0.0f;
-  const char* first = buffer.data();
-  const char* last = first + buffer.size();
   float value = 0.0f;
-  const auto res = std::from_chars(first, last, value);
-  if (res.ec == std::errc::result_out_of_range) {
-    // Beyond the range of a single: overflow fails, a tiny value is what
-    // the single nearest to it holds.
-    double wide = 0.0;
-    std::from_chars(first, last, wide);
-    return checked(static_cast<float>(wide), 6) + 0.0f;
-  }
+  // Beyond the range of a single overflow fails; a tiny value is what the
+  // single nearest to it holds.
+  if (!read_single(buffer, value)) raise_failure(6);
   return value + 0.0f;  // "-0" reads as 0
 }
 

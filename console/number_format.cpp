@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/float_text.h"
+
 namespace vx {
 
 namespace {
@@ -21,13 +23,10 @@ struct Digits {
 // Rounds a finite magnitude to 7 significant digits, halves upward, on its
 // exact decimal value. The eighth digit decides, so it must not come out of
 // a rounded printing: ask for more digits than the exact expansion of any
-// single has (at most 112), which to_chars gives exactly.
+// single has (at most 112), which the conversion gives exactly.
 Digits seven_digits(float magnitude) {
   if (magnitude == 0.0f) return {"0", 0};
-  char buf[160];
-  const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(magnitude),
-                                 std::chars_format::scientific, 120);
-  const std::string text(buf, res.ptr);
+  const std::string text = scientific_text(static_cast<double>(magnitude), 120);
   const std::size_t epos = text.find('e');
   std::string mantissa = text.substr(0, 1) + text.substr(2, epos - 2);
   int exponent = std::stoi(text.substr(epos + 1));  // of the first digit

@@ -7,6 +7,7 @@
 
 #include "glyphs.inc"
 #include "platform/failure.h"
+#include "platform/float_text.h"
 
 namespace vx {
 
@@ -26,7 +27,9 @@ std::string entry(const char* name, std::initializer_list<float> values, const c
   for (const char* c = name; *c; ++c) *p++ = *c;
   for (float v : values) {
     *p++ = ' ';
-    p = std::to_chars(p, end, v).ptr;
+    const std::string text = shortest_text(v);
+    for (char c : text)
+      if (p < end) *p++ = c;
   }
   if (tail) {
     *p++ = ' ';
@@ -37,13 +40,7 @@ std::string entry(const char* name, std::initializer_list<float> values, const c
 
 }  // namespace
 
-std::string shortest_float(float value) {
-  // to_chars without a format is the shortest text that reads back as the
-  // same single, fixed or scientific, whichever is shorter.
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string shortest_float(float value) { return shortest_text(value); }
 
 Display::Display()
     : pixels_(kWidth * kHeight, 0), chars_(kColumns * kRows, ' '), text_(kColumns * kRows, 0) {

@@ -328,6 +328,7 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
     (void)::fsync(dfd);
     ::close(dfd);
   }
+  if (changed) changed();
 }
 
 bool FileSystem::exists(const std::string& name) const {
@@ -347,6 +348,7 @@ void FileSystem::remove(const std::string& name) const {
   if (S_ISDIR(st.st_mode)) raise_failure(kAccess, path.string() + ": a directory");
   if (S_ISREG(st.st_mode)) check_writable(path);
   if (::unlink(path.c_str()) != 0) raise_errno(errno, path);
+  if (changed) changed();
 }
 
 std::vector<std::string> FileSystem::list(const std::string& pattern) const {

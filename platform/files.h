@@ -48,6 +48,9 @@ class FileSystem {
   // passes, 0 for the whole file at once (a disk failing half-way).
   std::function<void(std::size_t)> write_fault;
   std::size_t write_chunk = 0;
+  // Called after a write or a removal has succeeded (a backend whose files
+  // live in a store of their own makes them last there).
+  std::function<void()> changed;
 
   // Names as a shell gives them, for the command-line tools: a host path,
   // relative to the current directory or absolute, taken exactly as it is.

@@ -38,8 +38,9 @@ class Platform {
 
   // The print-screen service: the picture as volirex-NNNN.png in the current
   // directory, the first free number, and the files the screen shown offers
-  // beside it with the same number. Returns the picture's file name, or an
-  // empty name when the picture or one of those files cannot be written.
+  // beside it with the same number. Returns the picture's file name; when the
+  // picture or one of those files cannot be written (read-only or full
+  // folder) it beeps and returns an empty name.
   std::string print_screen();
 
   // What a screen offers to print beside the picture while it is shown: the

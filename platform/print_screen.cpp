@@ -18,14 +18,18 @@ std::string Platform::print_screen() {
     if (print_extra_)
       for (const std::string& extension : print_extra_->extensions)
         if (!taken && !error) taken = std::filesystem::exists(stem + extension, error);
-    if (error) return "";
+    if (error) break;
     if (taken) continue;
     if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight,
                    &kPrintScreenResolution))
-      return "";
-    if (print_extra_ && !print_extra_->write(stem)) return "";
+      break;
+    if (print_extra_ && !print_extra_->write(stem)) break;
     return name;
   }
+  // The key is never passed to the program: without a picture the pilot
+  // would have no sign that nothing was saved.
+  beep();
+  return "";
 }
 
 }  // namespace vx

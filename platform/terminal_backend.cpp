@@ -206,7 +206,7 @@ class TerminalPlatform final : public Platform {
           stale_ = true;
           continue;
         case KEY_F(12):
-          if (print_screen().empty()) ::beep();
+          print_screen();
           continue;
         case KEY_ENTER:
           return kKeyEnter;

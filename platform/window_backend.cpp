@@ -192,8 +192,7 @@ class WindowPlatform : public Platform {
     if (is_modifier(key.sym)) return;
     if (key.sym == SDLK_PRINTSCREEN || key.sym == SDLK_SYSREQ) {
       drop_text_ = true;
-      // A picture that cannot be written is heard, not passed on.
-      if (!repeat && print_screen().empty()) beep();
+      if (!repeat) print_screen();
       return;
     }
     int code = control_code(key);

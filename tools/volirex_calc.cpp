@@ -35,6 +35,7 @@
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
+#include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/failure.h"
@@ -387,7 +388,7 @@ const Analysis kAnalyses[] = {
     {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
     {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
-    {"ring", ring, "MacCready ring: setting, vario reading and ring angle per speed"},
+    {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
 };
@@ -402,7 +403,8 @@ const Analysis* find_analysis(std::string_view name) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " [WING] [--set FIELD=VALUE]... ANALYSIS...\n"
-            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n\n"
+            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n"
+            << "       " << kProgram << " --help | --version\n\n"
             << "Starts from the defaults, or from the wing given, applies each --set in order,\n"
             << "then writes one JSON object with a member for each analysis.\n"
             << "--ring-pdf and --ring-svg write the MacCready ring at the vario's true size,\n"
@@ -417,14 +419,21 @@ void print_help() {
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
   for (const Analysis& a : kAnalyses)
     std::cout << "  " << a.name << std::string(width + 2 - std::string_view(a.name).size(), ' ') << a.what << "\n";
+  // The fields run on, wrapped, so that the help stays one screen.
   std::cout << "\nfields for --set:\n";
+  std::string line = " ";
   for (const ScalarField& f : kScalarFields) {
-    std::cout << "  " << f.name;
-    if (*f.unit) std::cout << " (" << f.unit << ")";
-    std::cout << "\n";
+    std::string entry = std::string(f.name) + (*f.unit ? std::string(" (") + f.unit + ")" : "") + ",";
+    if (line.size() + 1 + entry.size() > 79) {
+      std::cout << line << "\n";
+      line = " ";
+    }
+    line += " " + entry;
   }
+  std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
-            << "  sinkTable.I (ft/min, negative; 0 = no data) and speedTable.I (mph), I = 1..speedCount\n"
+            << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
+            << "  speedTable.I (mph), I = 1..speedCount\n"
             << "\nexit status: 0 done, 2 bad command line, 3 unreadable file or input, a ring file\n"
             << "that cannot be written, or a failure of the computation\n";
 }
@@ -445,6 +454,7 @@ struct Request {
   std::optional<std::string> ringPdf, ringSvg;
   std::optional<vx::Paper> paper;
   bool help = false;
+  bool version = false;
 };
 
 // A file that cannot be written: one line on stderr, status 3.
@@ -471,6 +481,8 @@ Request parse_arguments(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       q.help = true;
+    } else if (arg == "--version") {
+      q.version = true;
     } else if (arg == "--file" || arg == "--plr" || arg == "--points") {
       if (q.file || q.plr || q.points) throw UsageError{"one wing only: --file, --plr or --points"};
       (arg == "--file" ? q.file : arg == "--plr" ? q.plr : q.points) = operand();
@@ -490,7 +502,7 @@ Request parse_arguments(int argc, char** argv) {
       q.paper = vx::paper_named(name);
       if (!q.paper) throw UsageError{"--paper " + name + ": expected a4 or letter"};
     } else if (arg.rfind("-", 0) == 0) {
-      throw UsageError{"unknown option " + arg + " (see --help)"};
+      throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (const Analysis* a = find_analysis(arg)) {
       q.analyses.push_back(a);
     } else {
@@ -503,7 +515,7 @@ Request parse_arguments(int argc, char** argv) {
   if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
   const bool ringFiles = q.ringPdf || q.ringSvg;
   if (q.paper && !ringFiles) throw UsageError{"--paper goes with --ring-pdf or --ring-svg"};
-  if (!q.help && q.analyses.empty() && !ringFiles) throw UsageError{"no analysis named (see --help)"};
+  if (!q.help && !q.version && q.analyses.empty() && !ringFiles) throw UsageError{"no analysis named (see --help)"};
   return q;
 }
 
@@ -517,6 +529,10 @@ int run(int argc, char** argv) {
   }
   if (q.help) {
     print_help();
+    return 0;
+  }
+  if (q.version) {
+    std::cout << vx::version_line(kProgram) << "\n";
     return 0;
   }
 

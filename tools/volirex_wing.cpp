@@ -251,7 +251,8 @@ int show_wing(const Options& o) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--name NAME] [--load LB]\n"
-            << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX [--name NAME] [--load LB]\n"
+            << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX\n"
+            << "                    [--name NAME] [--load LB]\n"
             << "       " << kProgram << " export AILE.VLX -o POLAR.plr\n"
             << "       " << kProgram << " export AILE.VLX -o POINTS.csv [--units UNITS]\n"
             << "       " << kProgram << " show FILE [--units UNITS]\n"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/float_text.h"
+
 namespace vx::wing {
 
 namespace {
@@ -59,8 +61,7 @@ std::optional<double> number_field(std::string_view field) {
     if (!field.empty() && field.front() == '-') return std::nullopt;
   }
   double value = 0.0;
-  const auto r = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (r.ec != std::errc{} || r.ptr != field.data() + field.size() || !std::isfinite(value)) return std::nullopt;
+  if (!read_double(field, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

@@ -1,3 +1,23 @@
 #include "frame/registry.h"
+#include "platform/command_line.h"
 
-int main() { return vx::program_main(vx::volirex_programs(), "voli41"); }
+namespace {
+
+constexpr const char* kHelp =
+    "usage: voli41 [--help | --version]\n"
+    "\n"
+    "The main program of VOLIREX: the wing and its polar, the polar plots,\n"
+    "the cruise speed per cycle, the MacCready ring, saving and recovering\n"
+    "data files. It is normally started by voli40 or voli42 through the\n"
+    "working file VLX.VLX in the current directory; start the system with\n"
+    "voli40.\n"
+    "\n"
+    "The environment variables and exit statuses are those of voli40.\n"
+    "See voli40(1).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = vx::answer_command_line(argc, argv, "voli41", kHelp)) return *status;
+  return vx::program_main(vx::volirex_programs(), "voli41");
+}

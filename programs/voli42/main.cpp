@@ -1,3 +1,22 @@
 #include "frame/registry.h"
+#include "platform/command_line.h"
 
-int main() { return vx::program_main(vx::volirex_programs(), "voli42"); }
+namespace {
+
+constexpr const char* kHelp =
+    "usage: voli42 [--help | --version]\n"
+    "\n"
+    "The thermal-flight program of VOLIREX: course to goal, X-C distance\n"
+    "with trajectories and barographs, the ballast variation, the cruise\n"
+    "speed per cycle. It is normally started by voli41 through the working\n"
+    "file VLX.VLX in the current directory; start the system with voli40.\n"
+    "\n"
+    "The environment variables and exit statuses are those of voli40.\n"
+    "See voli40(1).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = vx::answer_command_line(argc, argv, "voli42", kHelp)) return *status;
+  return vx::program_main(vx::volirex_programs(), "voli42");
+}

@@ -1,0 +1,110 @@
+// The browser: the picture on the page's canvas, keys from the page's key
+// events, the beep through Web Audio, the files in the browser's own storage.
+// The page's side of each call is in web/library.js; the key wait sleeps on
+// the browser's events (Asyncify), so the programs run as they are.
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/platform.h"
+
+extern "C" {
+// The next key, sleeping until there is one (named in ASYNCIFY_IMPORTS).
+// `fresh` is 1 for a new wait of the program, 0 when the same wait goes on
+// after a print-screen.
+int volirex_web_wait_key(int fresh);
+// The picture, 640 x 480 grey (0 ink, 255 paper), and the 640 x 200
+// framebuffer (1 ink) it shows.
+void volirex_web_show(const std::uint8_t* picture, const std::uint8_t* framebuffer);
+void volirex_web_beep(void);
+// The files were changed: keep them in the browser's storage.
+void volirex_web_files_changed(void);
+// Offers the picture as a PNG download named `name`.
+void volirex_web_download_picture(const std::uint8_t* picture, const char* name);
+void volirex_web_program_started(const char* name);
+void volirex_web_session_ended(int status);
+}
+
+namespace vx {
+
+namespace {
+
+// What the page's key queue holds besides plain codes 0-255.
+constexpr int kPrintScreenMark = -2;
+constexpr int kCharacterBase = 0x200000;  // kCharacterBase + a Unicode character
+
+// A character of the page's keyboard as the program's key: the code page 437
+// code, or an invalid key for one the code page lacks or a control picture.
+int character_key(char32_t ch) {
+  std::optional<std::uint8_t> code = unicode_to_cp437(ch);
+  if (!code || *code < 32 || *code == 127) return kInvalidKey;
+  return *code;
+}
+
+class WebPlatform : public Platform {
+ public:
+  WebPlatform() {
+    files_.changed = [] { volirex_web_files_changed(); };
+  }
+
+  int read_key() override {
+    if (!shown_ || display_.revision() != shown_revision_) show();
+    for (int fresh = 1;; fresh = 0) {
+      int key = volirex_web_wait_key(fresh);
+      if (key == kPrintScreenMark) {
+        print_screen();
+        continue;
+      }
+      if (key >= kCharacterBase) return character_key(static_cast<char32_t>(key - kCharacterBase));
+      if (key < 0 || key > 255) return kInvalidKey;
+      return key;
+    }
+  }
+
+  void beep() override { volirex_web_beep(); }
+  void program_started(const std::string& name) override { volirex_web_program_started(name.c_str()); }
+  void finish(int status) override {
+    show();
+    volirex_web_session_ended(status);
+  }
+
+ private:
+  void show() {
+    std::vector<std::uint8_t> picture = display_.picture();
+    std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(Display::kWidth) * Display::kHeight);
+    for (int y = 0; y < Display::kHeight; ++y)
+      for (int x = 0; x < Display::kWidth; ++x)
+        framebuffer[static_cast<std::size_t>(y) * Display::kWidth + x] = display_.pixel(x, y) ? 1 : 0;
+    volirex_web_show(picture.data(), framebuffer.data());
+    shown_ = true;
+    shown_revision_ = display_.revision();
+  }
+
+  bool shown_ = false;
+  std::uint64_t shown_revision_ = 0;
+};
+
+}  // namespace
+
+// The browser has one place for pictures, the downloads: each picture is
+// offered as volirex-NNNN.png, numbered from 1 in the page's session. The
+// files a screen offers beside it (the ring at true size) need cairo, which
+// this build has not: the picture alone.
+std::string Platform::print_screen() {
+  static int number = 0;
+  char name[32];
+  std::snprintf(name, sizeof name, "volirex-%04d.png", ++number);
+  volirex_web_download_picture(display_.picture().data(), name);
+  return name;
+}
+
+std::unique_ptr<Platform> make_platform() { return std::make_unique<WebPlatform>(); }
+
+}  // namespace vx

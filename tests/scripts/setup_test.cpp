@@ -1,0 +1,255 @@
+// The set-up and start scripts, run on a copy of themselves with stand-ins
+// first on PATH for sudo, apt-get, dpkg-query and cmake that record how they
+// were called and change nothing on the machine.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e.h"
+#include "shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vx::test::read_text_file;
+using vx::test::split_lines;
+
+using vx::test::quoted;
+using vx::test::shell;
+using vx::test::Shell;
+
+void write_script(const fs::path& path, const std::string& body) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+}
+
+std::vector<std::string> lines_of(const std::string& text) { return split_lines(text); }
+
+// A scratch checkout holding a copy of the scripts, the stand-ins in stubs/,
+// and in bin/ every other program of PATH except sudo.
+class Setup : public testing::Test {
+ protected:
+  fs::path dir, log;
+
+  void SetUp() override {
+    dir = vx::test::fresh_dir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    log = dir / "calls.log";
+    std::ofstream{log};
+    fs::permissions(log, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::create_directories(dir / "scripts");
+    for (const char* script : {"setup", "run", "test"})
+      fs::copy_file(fs::path(VOLIREX_SOURCE_DIR) / "scripts" / script, dir / "scripts" / script,
+                    fs::copy_options::none);
+    const std::string record = "echo \"$(basename \"$0\") $* [$(id -un)]\" >> " + quoted(log.string()) + "\n";
+    write_script(dir / "stubs/cmake", record);
+    write_script(dir / "stubs/apt-get", record);
+    // Every package is missing, or every one there once the file `installed` is.
+    write_script(dir / "stubs/dpkg-query",
+                 "[ -e " + quoted((dir / "installed").string()) + " ] && echo 'install ok installed'\n");
+    fs::create_directories(dir / "bin");
+    const char* path = std::getenv("PATH");
+    for (const std::string& folder : words(path ? path : "/usr/bin:/bin")) {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename();
+        if (name == "sudo" || fs::exists(dir / "stubs" / name) || fs::is_symlink(dir / "bin" / name)) continue;
+        fs::create_symlink(entry.path(), dir / "bin" / name, ec);
+      }
+    }
+  }
+
+  static std::vector<std::string> words(const std::string& path) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : path + ":") {
+      if (c == ':') {
+        if (!word.empty()) out.push_back(word);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+    return out;
+  }
+
+  // A sudo that records its call and exits with `status`, doing nothing.
+  void stub_sudo(int status = 0, const std::string& says = "") {
+    write_script(dir / "stubs/sudo", "echo \"sudo $*\" >> " + quoted(log.string()) + "\n" +
+                                         (says.empty() ? "" : "echo " + quoted(says) + " >&2\n") + "exit " +
+                                         std::to_string(status) + "\n");
+  }
+  // An id that says the caller is not root, whoever runs the tests.
+  void stub_normal_user() {
+    write_script(dir / "stubs/id", "[ \"$1\" = -u ] && { echo 1000; exit 0; }\nexec " +
+                                       quoted((dir / "bin/id").string()) + " \"$@\"\n");
+  }
+
+  std::string environment() const {
+    return "env -u SUDO_USER PATH=" + quoted((dir / "stubs").string() + ":" + (dir / "bin").string());
+  }
+  // Without a controlling terminal, as in CI.
+  Shell detached(const std::string& script) {
+    return shell("cd " + quoted(dir.string()) + " && setsid -w " + environment() + " scripts/" + script +
+                 " </dev/null");
+  }
+  // On a terminal of its own (a pty), as a pilot types it.
+  Shell on_terminal(const std::string& script) {
+    return shell("cd " + quoted(dir.string()) + " && script -qec " + quoted(environment() + " scripts/" + script) +
+                 " /dev/null </dev/null");
+  }
+  std::vector<std::string> calls() const { return lines_of(read_text_file(log)); }
+};
+
+std::string first_word_after_sudo(const std::string& call) {
+  std::string rest = call.substr(5);
+  return rest.substr(0, rest.find(' '));
+}
+
+TEST_F(Setup, OnATerminalSudoAsksForThePassword) {
+  stub_normal_user();
+  stub_sudo();
+  const Shell run = on_terminal("setup");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 3u) << read_text_file(log);
+  EXPECT_EQ(c[0].rfind("sudo env DEBIAN_FRONTEND=noninteractive sh -c ", 0), 0u) << c[0];
+  EXPECT_NE(c[0].find(" apt g++ cmake make "), std::string::npos) << c[0];
+  EXPECT_EQ(c[1].rfind("cmake -S . -B build", 0), 0u) << c[1];
+  EXPECT_EQ(c[2].rfind("cmake --build build", 0), 0u) << c[2];
+  // One line per step on the terminal.
+  const auto shown = lines_of(run.out);
+  ASSERT_EQ(shown.size(), 3u) << run.out;
+  // The line counts and names the packages that sudo was given.
+  const std::string given = c[0].substr(c[0].find(" apt ") + 5);
+  const auto count = std::count(given.begin(), given.end(), ' ') + 1;
+  EXPECT_EQ(shown[0], "volirex: installing " + std::to_string(count) + " packages: " + given);
+  EXPECT_EQ(shown[1], "volirex: configuring");
+  EXPECT_EQ(shown[2], "volirex: building");
+  EXPECT_TRUE(fs::exists(dir / "build/setup.log"));
+}
+
+TEST_F(Setup, WithoutATerminalSudoIsToldNotToAsk) {
+  stub_normal_user();
+  stub_sudo();
+  const Shell run = detached("setup");
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(first_word_after_sudo(calls()[0]), "-n") << calls()[0];
+}
+
+TEST_F(Setup, NothingMissingNeedsNoSudo) {
+  stub_normal_user();
+  stub_sudo();
+  std::ofstream{dir / "installed"};
+  const Shell run = detached("setup");
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(calls().size(), 2u) << read_text_file(log);
+  EXPECT_EQ(calls()[0].rfind("cmake ", 0), 0u);
+  EXPECT_EQ(run.out, "volirex: configuring\nvolirex: building\n");
+}
+
+TEST_F(Setup, WithoutSudoItNamesThePackagesAndStops) {
+  stub_normal_user();
+  const Shell run = detached("setup");
+  EXPECT_NE(run.status, 0);
+  const auto shown = lines_of(run.out);
+  ASSERT_EQ(shown.size(), 1u) << run.out;
+  EXPECT_EQ(shown[0].rfind("volirex: missing packages; as root, run: apt-get install g++ cmake make ", 0), 0u)
+      << shown[0];
+  EXPECT_NE(shown[0].find(" desktop-file-utils"), std::string::npos);
+  EXPECT_TRUE(calls().empty()) << read_text_file(log);  // nothing configured or built
+}
+
+// A step that fails says so and where its output went, and stops there.
+TEST_F(Setup, AFailedStepShowsTheLog) {
+  stub_normal_user();
+  stub_sudo(1, "sudo: a password is required");
+  const Shell run = detached("setup");
+  EXPECT_EQ(run.status, 1);
+  const std::string logged = (dir / "build/setup.log").string();
+  EXPECT_NE(run.out.find("volirex: installing failed; see " + logged + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("sudo cannot ask for a password without a terminal"), std::string::npos) << run.out;
+  EXPECT_NE(read_text_file(logged).find("sudo: a password is required"), std::string::npos);
+  EXPECT_EQ(calls().size(), 1u) << read_text_file(log);
+
+  write_script(dir / "stubs/cmake", "echo 'CMake Error: no compiler'\nexit 1\n");
+  stub_sudo();
+  const Shell configure = detached("setup");
+  EXPECT_EQ(configure.status, 1);
+  EXPECT_NE(configure.out.find("volirex: configuring failed; see " + logged + "\n"), std::string::npos)
+      << configure.out;
+  EXPECT_EQ(configure.out.find("CMake Error"), std::string::npos) << configure.out;
+  EXPECT_NE(read_text_file(logged).find("CMake Error: no compiler"), std::string::npos);
+}
+
+// Through sudo, as root: the packages are installed as root, everything in
+// the checkout is made by the user who called sudo.
+TEST_F(Setup, ThroughSudoNothingInTheCheckoutBelongsToRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as sudo would";
+  const std::string user = "nobody";
+  // The build the stand-in cmake leaves, and a folder an earlier run as root left.
+  write_script(dir / "stubs/cmake", "echo \"cmake $* [$(id -un)]\" >> " + quoted(log.string()) +
+                                        "\nmkdir -p build/CMakeFiles && touch build/CMakeCache.txt build/CMakeFiles/x\n");
+  fs::create_directories(dir / "build/old");
+  std::ofstream(dir / "build/old/file") << "root's\n";
+  ASSERT_EQ(shell("chown -R " + user + ": " + quoted((dir / "scripts").string()) + " && chown " + user + ": " +
+                  quoted(dir.string()))
+                .status,
+            0);
+  const Shell run = shell("cd " + quoted(dir.string()) + " && setsid -w env SUDO_USER=" + user + " PATH=" +
+                          quoted((dir / "stubs").string() + ":" + (dir / "bin").string()) + " scripts/setup </dev/null");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 4u) << read_text_file(log);
+  EXPECT_EQ(c[0], "apt-get update [root]");
+  EXPECT_NE(c[1].find("apt-get install -y --no-install-recommends g++ "), std::string::npos);
+  EXPECT_NE(c[2].find("cmake -S . -B build"), std::string::npos);
+  EXPECT_NE(c[2].find("[" + user + "]"), std::string::npos) << c[2];
+  EXPECT_NE(c[3].find("[" + user + "]"), std::string::npos) << c[3];
+  std::vector<std::string> roots;
+  for (const auto& entry : fs::recursive_directory_iterator(dir / "build")) {
+    struct stat st {};
+    lstat(entry.path().c_str(), &st);
+    if (st.st_uid == 0) roots.push_back(entry.path().string());
+  }
+  EXPECT_TRUE(roots.empty()) << roots.front();
+  EXPECT_TRUE(fs::exists(dir / "build/CMakeCache.txt"));
+  EXPECT_TRUE(fs::exists(dir / "build/old/file"));
+}
+
+// scripts/run: the system starts in the caller's folder, in a UTF-8 locale.
+TEST_F(Setup, RunStartsInTheCallersFolderInAUtf8Locale) {
+  write_script(dir / "scripts/setup", "exit 0\n");
+  write_script(dir / "build/voli40", "echo \"$(pwd) ${LC_ALL-unset} $(locale charmap)\" >> " +
+                                         quoted(log.string()) + "\n");
+  fs::create_directories(dir / "here");
+  struct Case {
+    const char* locale;
+    const char* seen;
+  };
+  for (const Case& k : {Case{"LANG=C", "C.UTF-8 UTF-8"}, Case{"LANG=C.UTF-8", "unset UTF-8"},
+                        Case{"LC_ALL=POSIX", "C.UTF-8 UTF-8"}}) {
+    fs::remove(log);
+    const Shell run = shell("cd " + quoted((dir / "here").string()) + " && env -u LC_ALL -u LC_CTYPE -u LANG " +
+                            k.locale + " ../scripts/run");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "volirex: starting voli40 in " + (dir / "here").string() + "\n");
+    EXPECT_EQ(read_text_file(log), (dir / "here").string() + " " + k.seen + "\n") << k.locale;
+  }
+}
+
+}  // namespace

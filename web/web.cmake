@@ -1,0 +1,53 @@
+# The web build (emcmake cmake): the three programs as one page in site/,
+# index.html, volirex.js and volirex.wasm. No SDL, no ncurses, no libpng: the
+# page draws, reads the keys and encodes the pictures itself.
+
+# The glyphs come from a native build's generator (it needs zlib, which the
+# web build does not have).
+set(VOLIREX_GLYPHS_INC "" CACHE FILEPATH "glyphs.inc made by the native build")
+if(NOT EXISTS "${VOLIREX_GLYPHS_INC}")
+  message(FATAL_ERROR "VOLIREX_GLYPHS_INC must name the glyphs.inc of a native build")
+endif()
+set(GLYPHS_INC ${CMAKE_BINARY_DIR}/generated/glyphs.inc)
+configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
+
+# The sources of the native build without the other displays and the PNG
+# writer; the web backend brings the platform's choice and a print-screen
+# service of its own.
+foreach(left_out window_backend terminal_backend headless_backend backend modules png print_screen)
+  list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/${left_out}.cpp)
+endforeach()
+# No cairo either: on the ring drawing print-screen gives the picture alone.
+list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/ring/ring_print_cairo.cpp)
+list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
+
+add_compile_options(-fexceptions)
+add_library(volirex STATIC ${VOLIREX_SOURCES} ${GLYPHS_INC})
+target_include_directories(volirex PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_compile_definitions(volirex PUBLIC VOLIREX_VERSION="${PROJECT_VERSION}")
+
+# The page starts at voli40, as a run does; the hand-overs stay in the page.
+add_executable(volirex-web programs/voli40/main.cpp)
+target_link_libraries(volirex-web PRIVATE volirex)
+# The site is a folder of its own: the page and nothing else of the build.
+set(VOLIREX_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(volirex-web PROPERTIES OUTPUT_NAME volirex SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${VOLIREX_SITE})
+set(WEB_LINK_FLAGS
+  -fexceptions
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['volirex_web_wait_key']"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH
+  -sFORCE_FILESYSTEM
+  -sENVIRONMENT=web
+  -lidbfs.js
+  --js-library ${CMAKE_SOURCE_DIR}/web/library.js
+  --pre-js ${CMAKE_SOURCE_DIR}/web/page.js)
+target_link_options(volirex-web PRIVATE ${WEB_LINK_FLAGS})
+set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js)
+add_custom_command(OUTPUT ${VOLIREX_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${VOLIREX_SITE}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+add_custom_target(web-page ALL DEPENDS ${VOLIREX_SITE}/index.html)

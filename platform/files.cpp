@@ -320,13 +320,14 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
     throw;
   }
 
-  if (durability == Durability::whole) return;
   // The rename itself made durable; the file is already in place, so a
   // failure here changes nothing the pilot could act on.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
+  if (durability == Durability::lasting) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      (void)::fsync(dfd);
+      ::close(dfd);
+    }
   }
   if (changed) changed();
 }

@@ -278,6 +278,18 @@ TEST_F(FilesTest, WriteReplacesTheFileUnderItsOwnCase) {
   EXPECT_EQ(files.read("VOL\\AILE.VLX"), new_bytes);
 }
 
+TEST_F(FilesTest, EveryDurabilityReplacesTheFileAndSaysSo) {
+  int changes = 0;
+  files.changed = [&] { ++changes; };
+  for (Durability durability : {Durability::whole, Durability::lasting}) {
+    const auto bytes = pattern_bytes(414, durability == Durability::whole ? 4 : 5);
+    files.write("VLX.VLX", bytes, durability);
+    EXPECT_EQ(bytes_of("VLX.VLX"), bytes);
+  }
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(names_in("."), std::vector<std::string>{"VLX.VLX"});
+}
+
 TEST_F(FilesTest, NewFileKeepsTheCaseGiven) {
   put("VOL/x", "");
   files.write("NewWing.Vlx   ", {1, 2, 3});

@@ -1,6 +1,7 @@
 #include "crosscountry/simulation.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/polar.h"
 #include "platform/display.h"
@@ -42,11 +43,20 @@ void plot_min_altitude(const FlightData& d, Display& plot, int i) {
   }
 }
 
+// Per speed, the final glide's sink over its ground speed ((sink less the
+// air's sink) / ground speed): the same for every final leg of a run, so
+// worked out once; unchecked until a leg uses it.
+using GlideQuotients = std::array<float, kSpeedSlots + 1>;
+GlideQuotients glide_quotients(const FlightData& d);
+// best_final_leg with the run's quotients (null: worked out as it goes).
+float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, float altitude, float distance);
+
 struct CourseRun {
   float climbRate;        // Rc, ft/min
   float reachFromBase;    // R0, miles glided from cloud base at the best ground glide
   float reachFromStart;   // R0 plus the drift of the first climb, miles
   int maxCycles;
+  GlideQuotients quotients;
 };
 
 // One speed of the course to the goal; true when it reaches the live plot.
@@ -70,7 +80,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
   bool finalLeg = false;
   if (run.reachFromStart >= d.remainingDistance) {
-    d.finalSpeedTable[i] = best_final_leg(d, d.currentAltitude, d.remainingDistance);
+    d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, d.currentAltitude, d.remainingDistance);
     if (d.finalSpeedTable[i] != 0.0f) {
       d.arrivalAltitudeTable[i] = d.currentAltitude;
       finalLeg = true;
@@ -124,7 +134,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
       if (d.remainingDistance < finalLegThreshold) {
         d.currentAltitude = cycle.arrivalAltitude;
-        d.finalSpeedTable[i] = best_final_leg(d, d.currentAltitude, d.remainingDistance);
+        d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, d.currentAltitude, d.remainingDistance);
         if (d.finalSpeedTable[i] != 0.0f) break;
       }
     }
@@ -306,8 +316,10 @@ struct FinalLeg {
 // and every failure as the legs have them one by one.
 class FinalLegEvaluator {
  public:
-  FinalLegEvaluator(const FlightData& d, float altitude, float distance)
+  FinalLegEvaluator(const FlightData& d, float altitude, float distance,
+                    const GlideQuotients* quotients = nullptr)
       : d_(d),
+        quotients_(quotients),
         n_(speed_points(d)),
         altitude_(altitude),
         distance_(distance),
@@ -329,8 +341,10 @@ class FinalLegEvaluator {
       leg.code = -1.0f;
       return leg;
     }
-    const float f =
-        checked(checked_div(d.sinkTable[p] - d.sinkBetweenThermals, groundSpeed) * kMinutesPerHour);
+    // The ground speed is above 0 here: only the quotient needs its check.
+    const float quotient =
+        quotients_ ? (*quotients_)[p] : (d.sinkTable[p] - d.sinkBetweenThermals) / groundSpeed;
+    const float f = checked(checked(quotient) * kMinutesPerHour);
     if (f >= 0.0f) {
       leg.code = -2.0f;
       return leg;
@@ -417,6 +431,7 @@ class FinalLegEvaluator {
 
  private:
   const FlightData& d_;
+  const GlideQuotients* quotients_;
   int n_;
   float altitude_, distance_;
   bool stillAir_;
@@ -439,10 +454,22 @@ float evaluate_final_leg(FlightData& d, float j, float altitude, float distance)
   return leg.time;
 }
 
-float best_final_leg(FlightData& d, float altitude, float distance) {
+namespace {
+
+GlideQuotients glide_quotients(const FlightData& d) {
+  GlideQuotients q{};
+  const int n = speed_points(d);
+  for (int p = 0; p <= n; ++p) {
+    const float groundSpeed = d.speedTable[p] + d.windSpeed;
+    if (groundSpeed > 0.0f) q[p] = (d.sinkTable[p] - d.sinkBetweenThermals) / groundSpeed;
+  }
+  return q;
+}
+
+float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, float altitude, float distance) {
   d.bestFinalTime = 1000000.0f;
   d.bestFinalIndex = 0.0f;
-  const FinalLegEvaluator legs(d, altitude, distance);
+  const FinalLegEvaluator legs(d, altitude, distance, quotients);
   float bestTime = d.bestFinalTime;
   int bestIndex = 0;
   const int n = legs.points();
@@ -473,6 +500,12 @@ float best_final_leg(FlightData& d, float altitude, float distance) {
   return d.speedTable[bestIndex];
 }
 
+}  // namespace
+
+float best_final_leg(FlightData& d, float altitude, float distance) {
+  return quickest_final_leg(d, nullptr, altitude, distance);
+}
+
 void simulate_course_to_goal(FlightData& d, Display* plot) {
   const int n = speed_points(d);
   d.minSink = find_min_sink(d);
@@ -488,6 +521,7 @@ void simulate_course_to_goal(FlightData& d, Display* plot) {
         checked_div(d.cloudBase - d.startAltitude, run.climbRate * kMinutesPerHour) * d.windSpeed);
   }
   run.maxCycles = cycle_limit(d);
+  run.quotients = glide_quotients(d);
   for (int i = 1; i <= n; ++i) {
     if (fly_course(d, run, i) && plot != nullptr) plot_min_altitude(d, *plot, i);
   }

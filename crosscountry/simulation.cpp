@@ -1,6 +1,7 @@
 #include "crosscountry/simulation.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/polar.h"
 #include "platform/display.h"
@@ -42,11 +43,20 @@ void plot_min_altitude(const FlightData& d, Display& plot, int i) {
   }
 }
 
+// Per speed, the final glide's sink over its ground speed ((sink less the
+// air's sink) / ground speed): the same for every final leg of a run, so
+// worked out once; unchecked until a leg uses it.
+using GlideQuotients = std::array<float, kSpeedSlots + 1>;
+GlideQuotients glide_quotients(const FlightData& d);
+// best_final_leg with the run's quotients (null: worked out as it goes).
+float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, float altitude, float distance);
+
 struct CourseRun {
   float climbRate;        // Rc, ft/min
   float reachFromBase;    // R0, miles glided from cloud base at the best ground glide
   float reachFromStart;   // R0 plus the drift of the first climb, miles
   int maxCycles;
+  GlideQuotients quotients;
 };
 
 // One speed of the course to the goal; true when it reaches the live plot.
@@ -70,7 +80,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
   bool finalLeg = false;
   if (run.reachFromStart >= d.remainingDistance) {
-    d.finalSpeedTable[i] = best_final_leg(d, d.currentAltitude, d.remainingDistance);
+    d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, d.currentAltitude, d.remainingDistance);
     if (d.finalSpeedTable[i] != 0.0f) {
       d.arrivalAltitudeTable[i] = d.currentAltitude;
       finalLeg = true;
@@ -124,7 +134,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
       if (d.remainingDistance < finalLegThreshold) {
         d.currentAltitude = cycle.arrivalAltitude;
-        d.finalSpeedTable[i] = best_final_leg(d, d.currentAltitude, d.remainingDistance);
+        d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, d.currentAltitude, d.remainingDistance);
         if (d.finalSpeedTable[i] != 0.0f) break;
       }
     }
@@ -147,8 +157,10 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
   return true;
 }
 
-// One speed of the X-C flight; true when it reaches the live plot.
-bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i) {
+// One speed of the X-C flight; true when it reaches the live plot. The
+// best-glide tangent of the final glide is the same for every speed: found
+// by the first speed that needs it, then read off the data.
+bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i, bool& tangentFound) {
   d.currentAltitude = d.startAltitude;
   float& distance = d.xcDistanceTable[i];
   distance = 0.0f;
@@ -218,7 +230,10 @@ bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i) {
   const int n = idx(d.cycleCountTable[i]);
   const float altitude = d.arrivalAltitudeTable[i];
   store_point(d.trajectoryTop, i, n, distance, altitude, time);
-  find_best_glide(d, d.windSpeed, -d.sinkBetweenThermals);
+  if (!tangentFound) {
+    find_best_glide(d, d.windSpeed, -d.sinkBetweenThermals);
+    tangentFound = true;
+  }
   int j = idx(d.bestGlideIndex);
   float ratio = d.ldMax;
   d.finalSpeedTable[i] = d.ldMaxSpeed;
@@ -283,127 +298,212 @@ CycleGeometry cycle_geometry(const FlightData& d, int i, float s, float rc) {
   return c;
 }
 
+namespace {
+
+// One final leg and the work values it sets; `wrote` says which of them the
+// evaluation got to, as evaluate_final_leg leaves the others alone.
+struct FinalLeg {
+  float time = -1.0f;  // min, -1 when the leg cannot be flown
+  float code = 0.0f;
+  float altitude = 0.0f, drift = 0.0f, first = 0.0f, second = 0.0f;
+  bool wroteAltitude = false;  // altitude and drift
+  bool wroteFirst = false;
+  bool wroteSecond = false;
+};
+
+// The final legs from one altitude and distance, speed after speed: the
+// point count, the drift gain and the climb rate worked out once. Every step
+// and every failure as the legs have them one by one.
+class FinalLegEvaluator {
+ public:
+  FinalLegEvaluator(const FlightData& d, float altitude, float distance,
+                    const GlideQuotients* quotients = nullptr)
+      : d_(d),
+        quotients_(quotients),
+        n_(speed_points(d)),
+        altitude_(altitude),
+        distance_(distance),
+        stillAir_(d.windSpeed == 0.0f),
+        driftGain_(stillAir_ ? 0.0f : kMinutesPerHour * d.thermalLift / d.windSpeed),
+        climbRate_(d.thermalLift + d.minSink) {}
+
+  int points() const { return n_; }
+
+  [[gnu::always_inline]] FinalLeg at(int p) const {
+    FinalLeg leg;
+    const FlightData& d = d_;
+    if (p < 1 || p > n_ || d.sinkTable[p] == 0.0f) {
+      leg.code = -1.0f;
+      return leg;
+    }
+    const float groundSpeed = d.speedTable[p] + d.windSpeed;
+    if (groundSpeed <= 0.0f) {
+      leg.code = -1.0f;
+      return leg;
+    }
+    // The ground speed is above 0 here: only the quotient needs its check.
+    const float quotient =
+        quotients_ ? (*quotients_)[p] : (d.sinkTable[p] - d.sinkBetweenThermals) / groundSpeed;
+    const float f = checked(checked(quotient) * kMinutesPerHour);
+    if (f >= 0.0f) {
+      leg.code = -2.0f;
+      return leg;
+    }
+    const float needed = checked(-f * distance_);  // height to glide the whole distance
+
+    bool glideOnly = false;
+    if (stillAir_) {
+      // Still air: no drift, so the altitude to climb to is the height needed,
+      // whatever the climb rate.
+      leg.drift = 0.0f;
+      leg.altitude = needed;
+      leg.wroteAltitude = true;
+    } else {
+      const float h = checked(driftGain_);
+      if (f == h) {
+        if (altitude_ != needed) {
+          leg.code = -3.0f;
+          return leg;
+        }
+        glideOnly = true;
+      } else {
+        // Climb while drifting, then glide the rest down to 0 ft.
+        leg.drift = checked_div(needed - altitude_, h - f);
+        leg.altitude = checked(altitude_ + h * leg.drift);
+        leg.wroteAltitude = true;
+      }
+    }
+
+    if (!glideOnly) {
+      if (leg.altitude <= d.minimumAltitude) {
+        leg.code = -4.0f;
+        return leg;
+      }
+      if (leg.altitude > d.cloudBase) {
+        leg.code = -5.0f;
+        return leg;
+      }
+      if (distance_ <= leg.drift) {
+        leg.code = -6.0f;
+        return leg;
+      }
+      if (altitude_ <= leg.altitude) {
+        float climb = 0.0f;
+        if (altitude_ < leg.altitude) {
+          // A thermal that gives no net climb cannot lift the glider to the
+          // altitude it needs: out of reach, like one above cloud base.
+          if (climbRate_ <= 0.0f) {
+            leg.code = -5.0f;
+            return leg;
+          }
+          climb = checked_div(leg.altitude - altitude_, climbRate_);
+        }
+        leg.first = climb;
+        leg.second = checked(checked_div(distance_ - leg.drift, groundSpeed) * kMinutesPerHour);
+        leg.wroteFirst = leg.wroteSecond = true;
+        leg.code = 1.0f;
+        leg.time = leg.first + leg.second;
+        return leg;
+      }
+    }
+
+    // Straight glide; the surplus over the goal is lost at the top speed's sink.
+    leg.altitude = altitude_ - needed;
+    leg.drift = distance_;
+    leg.wroteAltitude = true;
+    leg.first = checked(checked_div(distance_, groundSpeed) * kMinutesPerHour);
+    leg.wroteFirst = true;
+    if (leg.altitude == 0.0f) {
+      leg.second = 0.0f;
+    } else {
+      const float topSpeedSink = d.sinkTable[n_] - d.sinkBetweenThermals;
+      if (topSpeedSink >= 0.0f) {
+        leg.code = -10.0f;
+        return leg;
+      }
+      leg.second = checked_div(-leg.altitude, topSpeedSink);
+    }
+    leg.wroteSecond = true;
+    leg.code = 2.0f;
+    leg.time = leg.first + leg.second;
+    return leg;
+  }
+
+ private:
+  const FlightData& d_;
+  const GlideQuotients* quotients_;
+  int n_;
+  float altitude_, distance_;
+  bool stillAir_;
+  float driftGain_;  // its own check waits until a leg needs it
+  float climbRate_;
+};
+
+}  // namespace
+
 float evaluate_final_leg(FlightData& d, float j, float altitude, float distance) {
   d.finalLegCode = 0.0f;
-  const int p = idx(j);
-  const int n = speed_points(d);
-  if (p < 1 || p > n || d.sinkTable[p] == 0.0f) {
-    d.finalLegCode = -1.0f;
-    return -1.0f;
+  const FinalLeg leg = FinalLegEvaluator(d, altitude, distance).at(idx(j));
+  d.finalLegCode = leg.code;
+  if (leg.wroteAltitude) {
+    d.finalAltitude = leg.altitude;
+    d.finalDrift = leg.drift;
   }
-  const float groundSpeed = d.speedTable[p] + d.windSpeed;
-  if (groundSpeed <= 0.0f) {
-    d.finalLegCode = -1.0f;
-    return -1.0f;
-  }
-  const float f = checked(checked_div(d.sinkTable[p] - d.sinkBetweenThermals, groundSpeed) *
-                          kMinutesPerHour);
-  if (f >= 0.0f) {
-    d.finalLegCode = -2.0f;
-    return -1.0f;
-  }
-  const float needed = checked(-f * distance);  // height to glide the whole distance
-
-  bool glideOnly = false;
-  if (d.windSpeed == 0.0f) {
-    // Still air: no drift, so the altitude to climb to is the height needed,
-    // whatever the climb rate.
-    d.finalDrift = 0.0f;
-    d.finalAltitude = needed;
-  } else {
-    const float h = drift_gain(d);
-    if (f == h) {
-      if (altitude != needed) {
-        d.finalLegCode = -3.0f;
-        return -1.0f;
-      }
-      glideOnly = true;
-    } else {
-      // Climb while drifting finalDrift, then glide the rest down to 0 ft.
-      d.finalDrift = checked_div(needed - altitude, h - f);
-      d.finalAltitude = checked(altitude + h * d.finalDrift);
-    }
-  }
-
-  if (!glideOnly) {
-    if (d.finalAltitude <= d.minimumAltitude) {
-      d.finalLegCode = -4.0f;
-      return -1.0f;
-    }
-    if (d.finalAltitude > d.cloudBase) {
-      d.finalLegCode = -5.0f;
-      return -1.0f;
-    }
-    if (distance <= d.finalDrift) {
-      d.finalLegCode = -6.0f;
-      return -1.0f;
-    }
-    if (altitude <= d.finalAltitude) {
-      float climb = 0.0f;
-      if (altitude < d.finalAltitude) {
-        // A thermal that gives no net climb cannot lift the glider to the
-        // altitude it needs: out of reach, like one above cloud base.
-        const float climbRate = d.thermalLift + d.minSink;
-        if (climbRate <= 0.0f) {
-          d.finalLegCode = -5.0f;
-          return -1.0f;
-        }
-        climb = checked_div(d.finalAltitude - altitude, climbRate);
-      }
-      d.finalFirstTime = climb;
-      d.finalSecondTime =
-          checked(checked_div(distance - d.finalDrift, groundSpeed) * kMinutesPerHour);
-      d.finalLegCode = 1.0f;
-      return d.finalFirstTime + d.finalSecondTime;
-    }
-  }
-
-  // Straight glide; the surplus over the goal is lost at the top speed's sink.
-  d.finalAltitude = altitude - needed;
-  d.finalDrift = distance;
-  d.finalFirstTime = checked(checked_div(distance, groundSpeed) * kMinutesPerHour);
-  if (d.finalAltitude == 0.0f) {
-    d.finalSecondTime = 0.0f;
-  } else {
-    const float topSpeedSink = d.sinkTable[n] - d.sinkBetweenThermals;
-    if (topSpeedSink >= 0.0f) {
-      d.finalLegCode = -10.0f;
-      return -1.0f;
-    }
-    d.finalSecondTime = checked_div(-d.finalAltitude, topSpeedSink);
-  }
-  d.finalLegCode = 2.0f;
-  return d.finalFirstTime + d.finalSecondTime;
+  if (leg.wroteFirst) d.finalFirstTime = leg.first;
+  if (leg.wroteSecond) d.finalSecondTime = leg.second;
+  return leg.time;
 }
 
-float best_final_leg(FlightData& d, float altitude, float distance) {
+namespace {
+
+GlideQuotients glide_quotients(const FlightData& d) {
+  GlideQuotients q{};
+  const int n = speed_points(d);
+  for (int p = 0; p <= n; ++p) {
+    const float groundSpeed = d.speedTable[p] + d.windSpeed;
+    if (groundSpeed > 0.0f) q[p] = (d.sinkTable[p] - d.sinkBetweenThermals) / groundSpeed;
+  }
+  return q;
+}
+
+float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, float altitude, float distance) {
   d.bestFinalTime = 1000000.0f;
   d.bestFinalIndex = 0.0f;
-  float code = 0.0f, climbTo = 0.0f, drift = 0.0f, first = 0.0f, second = 0.0f;
-  const int n = speed_points(d);
+  const FinalLegEvaluator legs(d, altitude, distance, quotients);
+  float bestTime = d.bestFinalTime;
+  int bestIndex = 0;
+  const int n = legs.points();
   for (int j = 1; j <= n; ++j) {
-    const float r = evaluate_final_leg(d, static_cast<float>(j), altitude, distance);
+    const float time = legs.at(j).time;
     // Strict: ties keep the slower speed; a time of 0 never wins.
-    if (r > 0.0f && r < d.bestFinalTime) {
-      d.bestFinalTime = r;
-      d.bestFinalIndex = static_cast<float>(j);
-      code = d.finalLegCode;
-      climbTo = d.finalAltitude;
-      drift = d.finalDrift;
-      first = d.finalFirstTime;
-      second = d.finalSecondTime;
+    if (time > 0.0f && time < bestTime) {
+      bestTime = time;
+      bestIndex = j;
     }
   }
-  d.finalLegCode = code;
-  d.finalAltitude = climbTo;
-  d.finalDrift = drift;
-  d.finalFirstTime = first;
-  d.finalSecondTime = second;
-  if (d.bestFinalIndex == 0.0f) {
+  // The quickest leg once more for its work values (a leg that can be flown
+  // sets them all): cheaper than keeping every candidate's on the way.
+  FinalLeg best;
+  best.code = 0.0f;
+  if (bestIndex != 0) best = legs.at(bestIndex);
+  d.finalLegCode = best.code;
+  d.finalAltitude = best.altitude;
+  d.finalDrift = best.drift;
+  d.finalFirstTime = best.first;
+  d.finalSecondTime = best.second;
+  d.bestFinalIndex = static_cast<float>(bestIndex);
+  if (bestIndex == 0) {
     d.bestFinalTime = -1.0f;
     return 0.0f;
   }
-  return d.speedTable[idx(d.bestFinalIndex)];
+  d.bestFinalTime = bestTime;
+  return d.speedTable[bestIndex];
+}
+
+}  // namespace
+
+float best_final_leg(FlightData& d, float altitude, float distance) {
+  return quickest_final_leg(d, nullptr, altitude, distance);
 }
 
 void simulate_course_to_goal(FlightData& d, Display* plot) {
@@ -421,6 +521,7 @@ void simulate_course_to_goal(FlightData& d, Display* plot) {
         checked_div(d.cloudBase - d.startAltitude, run.climbRate * kMinutesPerHour) * d.windSpeed);
   }
   run.maxCycles = cycle_limit(d);
+  run.quotients = glide_quotients(d);
   for (int i = 1; i <= n; ++i) {
     if (fly_course(d, run, i) && plot != nullptr) plot_min_altitude(d, *plot, i);
   }
@@ -433,8 +534,9 @@ void simulate_xc_distance(FlightData& d, Display* plot) {
   d.minSink = find_min_sink(d);
   const float climbRate = d.thermalLift + d.minSink;
   const int maxCycles = cycle_limit(d);
+  bool tangentFound = false;
   for (int i = 1; i <= n; ++i) {
-    if (fly_xc(d, climbRate, maxCycles, i) && plot != nullptr) plot_min_altitude(d, *plot, i);
+    if (fly_xc(d, climbRate, maxCycles, i, tangentFound) && plot != nullptr) plot_min_altitude(d, *plot, i);
   }
   d.staleGoal = 1.0f;
   d.staleXc = 0.0f;

@@ -14,4 +14,10 @@ namespace vx {
 // airspeed, 0 when none.
 float find_best_cycle_speed(FlightData& d, float wind, float lift, float airSink);
 
+// The same search for lift after lift in the same conditions: the slopes
+// made once by best_cycle_slopes, for as long as the polar stays as it is.
+struct CycleSlopes;
+CycleSlopes best_cycle_slopes(const FlightData& d, float wind, float airSink);
+float find_best_cycle_speed(FlightData& d, const CycleSlopes& slopes, float lift);
+
 }  // namespace vx

@@ -12,9 +12,10 @@ void compute_cruise_speeds(FlightData& d) {
   d.maximum = 0.0f;
   d.optimumIndex = 1.0f;
   d.maxEntryAltitude = 1.0f;  // the top of the entry-altitude graph
+  const CycleEvaluator cycle(d, d.windSpeed, d.cloudBase, d.thermalLift, d.thermalSpacing,
+                             d.sinkBetweenThermals);
   for (int i = 1; i <= n; ++i) {
-    CycleResult r = cycle_cruise_speed(d, static_cast<float>(i), d.windSpeed, d.cloudBase, d.thermalLift,
-                                       d.thermalSpacing, d.sinkBetweenThermals);
+    const CycleResult r = cycle.at(i);
     d.cruiseSpeedTable[i] = r.cruiseSpeed;
     if (r.entryComputed) {
       d.entryAltitudeTable[i] = r.entryAltitude;
@@ -98,11 +99,10 @@ VariationCurve variation_curve(FlightData& d, Variation v, float value) {
     case Variation::windSpeed: wind = value; break;
     case Variation::sinkBetweenThermals: airSink = value; break;
   }
+  const CycleEvaluator cycle(d, wind, base, lift, spacing, airSink);
   for (int i = 1; i <= n; ++i) {
     curve.speed[i] = d.speedTable[i];
-    curve.cruise[i] = d.sinkBackup[i] != 0.0f
-                          ? cycle_cruise_speed(d, static_cast<float>(i), wind, base, lift, spacing, airSink).cruiseSpeed
-                          : 0.0f;
+    curve.cruise[i] = d.sinkBackup[i] != 0.0f ? cycle.at(i).cruiseSpeed : 0.0f;
   }
   if (v == Variation::ballast) {
     for (int i = 1; i <= n; ++i) {

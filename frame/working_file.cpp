@@ -128,8 +128,11 @@ std::vector<std::uint8_t> working_file_bytes(const FlightData& d, Writer writer)
 }
 
 void write_working_file(FileSystem& files, const FlightData& d, std::string& name, Writer writer) {
+  // The hand-over's working file is rewritten at every change of program: it
+  // needs only to be whole after a crash. A data file the pilot names is kept.
+  const Durability durability = name.empty() ? Durability::whole : Durability::lasting;
   if (name.empty()) name = "VLX.VLX";
-  files.write(name, working_file_bytes(d, writer));
+  files.write(name, working_file_bytes(d, writer), durability);
 }
 
 void read_working_file(FileSystem& files, FlightData& d, const std::string& name) {

@@ -14,9 +14,10 @@ foreach(tool volirex-calc volirex-wing)
 endforeach()
 install(TARGETS ${VOLIREX_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The displays opened at run time live beside one another, out of the
-# linker's path: lib/volirex relative to the prefix, as the programs expect.
-foreach(module volirex-window volirex-terminal)
+# The modules opened at run time (the displays, the ring's page writer) live
+# beside one another, out of the linker's path: lib/volirex relative to the
+# prefix, as the programs expect.
+foreach(module volirex-window volirex-terminal volirex-cairo)
   if(TARGET ${module})
     install(TARGETS ${module} LIBRARY DESTINATION lib/volirex)
   endif()

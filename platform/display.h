@@ -96,7 +96,20 @@ class Display {
 // Shortest text that reads back as the same single: 26, -205, 0.7, 1e+20.
 std::string shortest_float(float value);
 
-// Writes a grey picture as PNG; false when the file cannot be written.
-bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height);
+// How large a picture prints: pixels per metre across and down (PNG pHYs).
+struct PngResolution {
+  unsigned x_per_metre;
+  unsigned y_per_metre;
+};
+
+// The screen's pictures (print-screen and dump) print at the ring drawing's
+// 9 x 4.75 inches, so that a ring drawn on screen prints at its true size.
+inline constexpr PngResolution kPrintScreenResolution{2800, 3978};
+
+// Writes a grey picture as a two-colour PNG (grey 128 and up is paper, below
+// is ink), with its print size when given; false, and no file left, when it
+// cannot be written.
+bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height,
+               const PngResolution* resolution = nullptr);
 
 }  // namespace vx

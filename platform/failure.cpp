@@ -1,7 +1,5 @@
 #include "platform/failure.h"
 
-#include <cmath>
-
 namespace vx {
 
 Failure::Failure(int number, const std::string& detail)
@@ -10,14 +8,8 @@ Failure::Failure(int number, const std::string& detail)
 
 void raise_failure(int number, const std::string& detail) { throw Failure(number, detail); }
 
-float checked(float value, int number_if_not_finite) {
-  if (!std::isfinite(value)) raise_failure(number_if_not_finite);
-  return value;
-}
+void raise_not_finite(int number) { raise_failure(number); }
 
-float checked_div(float numerator, float denominator) {
-  if (denominator == 0.0f) raise_failure(11, "division by zero");
-  return checked(numerator / denominator, 6);
-}
+void raise_division_by_zero() { raise_failure(11, "division by zero"); }
 
 }  // namespace vx

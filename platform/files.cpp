@@ -32,8 +32,6 @@ constexpr int kDeviceIo = 57;
 constexpr int kDiskFull = 61;
 constexpr int kDeviceUnavailable = 68;
 
-constexpr std::size_t kChunk = 64;  // bytes per write call, so a failure can strike mid-file
-
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 std::string strip_trailing_spaces(std::string s) {
@@ -272,7 +270,8 @@ std::vector<std::uint8_t> FileSystem::read(const std::string& name) const {
   return out;
 }
 
-void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                       Durability durability) const {
   fs::path target = resolve(name);
   struct stat st;
   bool existed = false;
@@ -299,7 +298,8 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
     std::size_t done = 0;
     while (done < bytes.size()) {
       if (write_fault) write_fault(done);
-      std::size_t n = std::min(kChunk, bytes.size() - done);
+      const std::size_t left = bytes.size() - done;
+      const std::size_t n = write_chunk > 0 ? std::min(write_chunk, left) : left;
       ssize_t w = ::write(fd, bytes.data() + done, n);
       if (w < 0) {
         if (errno == EINTR) continue;
@@ -307,7 +307,9 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
       }
       done += static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0) raise_errno(errno, target);
+    // The data before the name: a crash then leaves the old file or the new
+    // one, whole, never a new name over missing data.
+    if (::fdatasync(fd) != 0) raise_errno(errno, target);
     int closing = fd;
     fd = -1;
     if (::close(closing) != 0) raise_errno(errno, target);
@@ -320,10 +322,12 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
 
   // The rename itself made durable; the file is already in place, so a
   // failure here changes nothing the pilot could act on.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
+  if (durability == Durability::lasting) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      (void)::fsync(dfd);
+      ::close(dfd);
+    }
   }
   if (changed) changed();
 }

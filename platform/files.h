@@ -15,6 +15,12 @@
 
 namespace vx {
 
+// How far a replaced file must survive a crash of the machine.
+enum class Durability {
+  whole,    // the old file or the new one, each whole (a file rewritten all the time)
+  lasting,  // the new one, once the write has returned (what the pilot saves)
+};
+
 class FileSystem {
  public:
   // The host path a name stands for. Every component is matched against what
@@ -24,9 +30,11 @@ class FileSystem {
 
   // The whole file.
   std::vector<std::uint8_t> read(const std::string& name) const;
-  // Replaces the file whole: a temporary file beside it, flushed, renamed over
-  // it. On a failure the old file is untouched and the temporary one gone.
-  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  // Replaces the file whole: a temporary file beside it, written in one go,
+  // flushed, renamed over it. On a failure the old file is untouched and the
+  // temporary one gone.
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes,
+             Durability durability = Durability::lasting) const;
   bool exists(const std::string& name) const;
   // Opens the file for reading and closes it again; raises what the open raises.
   void check_readable(const std::string& name) const;
@@ -35,9 +43,11 @@ class FileSystem {
   // case), as text lines for the screen in the platform's own form.
   std::vector<std::string> list(const std::string& pattern) const;
 
-  // Test seam: called before each chunk of a write with the bytes written so
-  // far; a Failure thrown there fails the write.
+  // Test seams: called before each write call with the bytes written so far
+  // (a Failure thrown there fails the write); the most bytes one write call
+  // passes, 0 for the whole file at once (a disk failing half-way).
   std::function<void(std::size_t)> write_fault;
+  std::size_t write_chunk = 0;
   // Called after a write or a removal has succeeded (a backend whose files
   // live in a store of their own makes them last there).
   std::function<void()> changed;

@@ -65,9 +65,10 @@ class HeadlessPlatform : public Platform {
       std::ofstream gfx(dump_ / (number + ".gfx"), std::ios::binary);
       for (const std::string& entry : display_.drawing_record()) gfx << entry << '\n';
     }
+    // The same picture as a print-screen would write.
     if (pictures_)
       write_png((dump_ / (number + ".png")).string(), display_.picture(), Display::kWidth,
-                Display::kPictureHeight);
+                Display::kPictureHeight, &kPrintScreenResolution);
   }
 
   std::deque<ScriptKey> keys_;

@@ -20,7 +20,9 @@ std::string Platform::print_screen() {
         if (!taken && !error) taken = std::filesystem::exists(stem + extension, error);
     if (error) break;
     if (taken) continue;
-    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight)) break;
+    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight,
+                   &kPrintScreenResolution))
+      break;
     if (print_extra_ && !print_extra_->write(stem)) break;
     return name;
   }

@@ -21,6 +21,7 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/backend_module.h"
 #include "platform/platform.h"
 
 // Last: curses' macros would otherwise rewrite names in the headers above.
@@ -343,7 +344,7 @@ void give_back_at_exit() {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_terminal_platform() {
+static std::unique_ptr<Platform> open_backend() {
   if (g_platform) {
     std::fprintf(stderr, "volirex: the terminal is already in use by this run\n");
     return nullptr;
@@ -407,3 +408,5 @@ std::unique_ptr<Platform> make_terminal_platform() {
 }
 
 }  // namespace vx
+
+extern "C" vx::Platform* volirex_backend_platform() { return vx::open_backend().release(); }

@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/backend_module.h"
 #include "platform/platform.h"
 
 namespace vx {
@@ -391,7 +392,7 @@ WindowParts open_window() {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_window_platform() {
+static std::unique_ptr<Platform> open_backend() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -413,3 +414,5 @@ std::unique_ptr<Platform> make_window_platform() {
 }
 
 }  // namespace vx
+
+extern "C" vx::Platform* volirex_backend_platform() { return vx::open_backend().release(); }

@@ -9,6 +9,7 @@
 
 #include "console/number_format.h"
 #include "platform/cp437.h"
+#include "platform/modules.h"
 #include "ring/ring_drawing.h"
 
 namespace vx {
@@ -176,7 +177,40 @@ std::string ring_print_problem(const RingPrint& page) {
          " inches across cannot be printed: the diameter must be above 0 and at most 4 inches";
 }
 
-#ifndef VOLIREX_HAVE_CAIRO
+#ifdef VOLIREX_HAVE_CAIRO
+namespace {
+
+// The page writers live in a module of their own with cairo and its fonts.
+using PageWriter = bool (*)(const RingPrint&, const std::string&, std::string&);
+
+PageWriter page_writer(const char* entry, std::string& problem) {
+  return reinterpret_cast<PageWriter>(module_entry("volirex-cairo.so", entry, problem));
+}
+
+bool write_with(const char* entry, const char* kind, const RingPrint& page, const std::string& path,
+                std::string& error) {
+  std::string problem;
+  const PageWriter write = page_writer(entry, problem);
+  if (!write) {
+    error = path + ": this build writes no " + kind + " (" + problem + ")";
+    return false;
+  }
+  return write(page, path, error);
+}
+
+}  // namespace
+
+bool ring_print_available() {
+  std::string problem;
+  return page_writer("volirex_ring_pdf", problem) != nullptr;
+}
+bool write_ring_pdf(const RingPrint& page, const std::string& path, std::string& error) {
+  return write_with("volirex_ring_pdf", "PDF", page, path, error);
+}
+bool write_ring_svg(const RingPrint& page, const std::string& path, std::string& error) {
+  return write_with("volirex_ring_svg", "SVG", page, path, error);
+}
+#else
 bool ring_print_available() { return false; }
 bool write_ring_pdf(const RingPrint&, const std::string& path, std::string& error) {
   error = path + ": this build writes no PDF (built without cairo)";

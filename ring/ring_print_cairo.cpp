@@ -148,14 +148,14 @@ bool write_page(const RingPrint& page, const std::string& path, Kind kind, std::
 
 }  // namespace
 
-bool ring_print_available() { return true; }
-
-bool write_ring_pdf(const RingPrint& page, const std::string& path, std::string& error) {
-  return write_page(page, path, Kind::pdf, error);
-}
-
-bool write_ring_svg(const RingPrint& page, const std::string& path, std::string& error) {
-  return write_page(page, path, Kind::svg, error);
-}
-
 }  // namespace vx
+
+// The module's entries, which the library's page writers open when a page
+// is to be written: cairo is loaded only then.
+extern "C" bool volirex_ring_pdf(const vx::RingPrint& page, const std::string& path, std::string& error) {
+  return vx::write_page(page, path, vx::Kind::pdf, error);
+}
+
+extern "C" bool volirex_ring_svg(const vx::RingPrint& page, const std::string& path, std::string& error) {
+  return vx::write_page(page, path, vx::Kind::svg, error);
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cruise/best_cycle_speed.h"
+#include "cruise/cycle.h"
 
 namespace vx {
 
@@ -27,10 +28,12 @@ void compute_ring_tables(FlightData& d, const RingProgress& progress) {
 
   float climb = 0.0f;
   float step = 1.0f;
+  // Still air between thermals; only the lift changes from one setting to the next.
+  const CycleSlopes slopes = best_cycle_slopes(d, d.windSpeed, 0.0f);
   for (int k = 1; k <= kMaxSettings; ++k) {
     climb = climb + step;
-    // The lift that gives this net climb, in still air between thermals.
-    const float s = find_best_cycle_speed(d, d.windSpeed, climb - d.minSink, 0.0f);
+    // The lift that gives this net climb.
+    const float s = find_best_cycle_speed(d, slopes, climb - d.minSink);
     const int j = idx(d.bestCycleIndex);
     if (d.ringClimbTable[j] == 0.0f) {
       d.ringClimbTable[j] = climb;

@@ -14,7 +14,7 @@ configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
 # The sources of the native build without the other displays and the PNG
 # writer; the web backend brings the platform's choice and a print-screen
 # service of its own.
-foreach(left_out window_backend terminal_backend headless_backend backend png print_screen)
+foreach(left_out window_backend terminal_backend headless_backend backend modules png print_screen)
   list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/${left_out}.cpp)
 endforeach()
 # No cairo either: on the ring drawing print-screen gives the picture alone.

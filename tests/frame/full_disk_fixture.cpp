@@ -8,6 +8,7 @@ int main() {
   vx::ProgramRegistry programs = vx::volirex_programs();
   vx::ProgramFactory voli41 = programs.at("voli41");
   programs["voli41"] = [voli41](vx::Platform& platform) {
+    platform.files().write_chunk = 64;
     platform.files().write_fault = [](std::size_t written) {
       if (written >= 128) vx::raise_failure(61, "no space left on device");
     };

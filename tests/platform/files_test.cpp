@@ -255,6 +255,7 @@ TEST_F(FilesTest, SaveFailingHalfWayLeavesTheOldFileWhole) {
   const auto old_bytes = pattern_bytes(414, 1);
   put_bytes("AILE.VLX", old_bytes);
   std::vector<std::size_t> calls;
+  files.write_chunk = 64;
   files.write_fault = [&](std::size_t written) {
     calls.push_back(written);
     if (written >= 192) raise_failure(61, "disk full");
@@ -274,10 +275,22 @@ TEST_F(FilesTest, WriteReplacesTheFileUnderItsOwnCase) {
   const auto new_bytes = pattern_bytes(414, 3);
   files.write("vol\\aile.vlx  ", new_bytes);
 
-  EXPECT_EQ(calls, (std::vector<std::size_t>{0, 64, 128, 192, 256, 320, 384}));
+  EXPECT_EQ(calls, (std::vector<std::size_t>{0})) << "the whole file in one write";
   EXPECT_EQ(bytes_of("VOL/AILE.VLX"), new_bytes);
   EXPECT_EQ(names_in("VOL"), std::vector<std::string>{"AILE.VLX"});
   EXPECT_EQ(files.read("VOL\\AILE.VLX"), new_bytes);
+}
+
+TEST_F(FilesTest, EveryDurabilityReplacesTheFileAndSaysSo) {
+  int changes = 0;
+  files.changed = [&] { ++changes; };
+  for (Durability durability : {Durability::whole, Durability::lasting}) {
+    const auto bytes = pattern_bytes(414, durability == Durability::whole ? 4 : 5);
+    files.write("VLX.VLX", bytes, durability);
+    EXPECT_EQ(bytes_of("VLX.VLX"), bytes);
+  }
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(names_in("."), std::vector<std::string>{"VLX.VLX"});
 }
 
 TEST_F(FilesTest, NewFileKeepsTheCaseGiven) {

@@ -37,7 +37,8 @@ function check(ok, what) {
 
 // ---- the native side --------------------------------------------------------
 
-// Grey 8-bit PNG as the native build writes it: 640 x 480, filters undone.
+// A PNG read back to one grey byte a pixel, filters undone: the native
+// build's pictures (1-bit grey, 640 x 480) and the page's own (8-bit).
 function decodePng(file) {
   const data = fs.readFileSync(file);
   let pos = 8, width = 0, height = 0, depth = 0, type = 0;
@@ -56,15 +57,18 @@ function decodePng(file) {
     pos += 12 + len;
   }
   const channels = { 0: 1, 2: 3, 4: 2, 6: 4 }[type];
-  if (depth !== 8 || !channels) throw new Error(`${file}: unexpected PNG form`);
+  const twoColour = depth === 1 && type === 0;
+  if (!(depth === 8 || twoColour) || !channels) throw new Error(`${file}: unexpected PNG form`);
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels, out = Buffer.alloc(width * height);
+  // Filters work on whole bytes: one byte before the current one for 1-bit rows.
+  const bpp = twoColour ? 1 : channels;
+  const stride = twoColour ? Math.ceil(width / 8) : width * channels, out = Buffer.alloc(width * height);
   let prev = Buffer.alloc(stride), line = Buffer.alloc(stride);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; x++) {
-      const a = x >= channels ? line[x - channels] : 0, b = prev[x], c = x >= channels ? prev[x - channels] : 0;
+      const a = x >= bpp ? line[x - bpp] : 0, b = prev[x], c = x >= bpp ? prev[x - bpp] : 0;
       let p = src[x];
       if (filter === 1) p += a;
       else if (filter === 2) p += b;
@@ -75,7 +79,10 @@ function decodePng(file) {
       }
       line[x] = p & 255;
     }
-    for (let x = 0; x < width; x++) out[y * width + x] = line[x * channels];  // first channel: grey or red
+    for (let x = 0; x < width; x++) {
+      // 1-bit: 1 is paper; 8-bit: the first channel, grey or red.
+      out[y * width + x] = twoColour ? ((line[x >> 3] >> (7 - (x & 7))) & 1) * 255 : line[x * channels];
+    }
     [prev, line] = [line, prev];
   }
   return { width, height, grey: out };

@@ -1,3 +1,7 @@
+# A build without the module has nothing here to test.
+if(NOT TARGET volirex-window)
+  return()
+endif()
 # The window's tests drive a real SDL window on a virtual X server: each runs
 # under xvfb-run, one at a time (xvfb-run -a picks its display number racily).
 find_package(X11 REQUIRED)

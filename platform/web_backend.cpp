@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ void volirex_web_beep(void);
 void volirex_web_files_changed(void);
 // Offers the picture as a PNG download named `name`.
 void volirex_web_download_picture(const std::uint8_t* picture, const char* name);
+// Offers the file at `path` (the page's memory) as a download named `name`.
+void volirex_web_download_file(const char* path, const char* name);
 void volirex_web_program_started(const char* name);
 void volirex_web_session_ended(int status);
 }
@@ -95,14 +98,32 @@ class WebPlatform : public Platform {
 
 // The browser has one place for pictures, the downloads: each picture is
 // offered as volirex-NNNN.png, numbered from 1 in the page's session. The
-// files a screen offers beside it (the ring at true size) need cairo, which
-// this build has not: the picture alone.
+// files a screen offers beside it (the ring at true size) are written into
+// a scratch folder of the page's memory, never the browser's storage, then
+// offered under the same number and removed.
 std::string Platform::print_screen() {
   static int number = 0;
-  char name[32];
-  std::snprintf(name, sizeof name, "volirex-%04d.png", ++number);
-  volirex_web_download_picture(display_.picture().data(), name);
-  return name;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", ++number);
+  const std::string name = std::string("volirex-") + digits + ".png";
+  volirex_web_download_picture(display_.picture().data(), name.c_str());
+  if (!print_extra_) return name;
+
+  namespace fs = std::filesystem;
+  const fs::path scratch = "/tmp/volirex-print";
+  std::error_code error;
+  fs::create_directories(scratch, error);
+  const std::string file = print_extra_->prefix + digits;
+  const bool written = !error && print_extra_->write((scratch / file).string());
+  for (const std::string& extension : print_extra_->extensions) {
+    const fs::path path = scratch / (file + extension);
+    if (!fs::exists(path, error)) continue;
+    volirex_web_download_file(path.c_str(), (file + extension).c_str());
+    fs::remove(path, error);
+  }
+  if (written) return name;
+  beep();  // the picture went, the rest did not
+  return "";
 }
 
 std::unique_ptr<Platform> make_platform() { return std::make_unique<WebPlatform>(); }

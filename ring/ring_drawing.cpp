@@ -147,6 +147,15 @@ Step ring_drawing(Session& s) {
   // While the drawing is shown, print-screen also writes the ring at true
   // size beside the picture, from the values drawn.
   PrintOffer offer(p, {"volirex-ring-", {".pdf", ".svg"}, [&d](const std::string& stem) {
+#ifdef VOLIREX_RING_PLAIN_SVG
+                         // The browser's build has no cairo: the page as plain SVG.
+                         try {
+                           std::string error;
+                           return write_ring_plain_svg(layout_ring_print(d, machine_paper()), stem + ".svg", error);
+                         } catch (const std::exception&) {
+                           return false;
+                         }
+#else
                          if (!ring_print_available()) return true;  // the picture alone, as before
                          try {
                            const RingPrint page = layout_ring_print(d, machine_paper());
@@ -156,6 +165,7 @@ Step ring_drawing(Session& s) {
                          } catch (const std::exception&) {
                            return false;  // heard as a failed print, the screen goes on
                          }
+#endif
                        }});
   for (;;) {
     wait_key(p, d);

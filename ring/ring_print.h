@@ -101,4 +101,11 @@ bool ring_print_available();
 bool write_ring_pdf(const RingPrint& page, const std::string& path, std::string& error);
 bool write_ring_svg(const RingPrint& page, const std::string& path, std::string& error);
 
+// The same page as plain SVG, without cairo (the browser's build offers
+// it): circles, lines and <text> in DejaVu Sans or monospace, in user units
+// of one millimetre on a page given in mm, so it prints at true size.
+// Written as the others are, through a temporary file renamed over the target.
+std::string ring_print_svg_text(const RingPrint& page);
+bool write_ring_plain_svg(const RingPrint& page, const std::string& path, std::string& error);
+
 }  // namespace vx

@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
   volirex_web_download_picture: function (picture, name) {
     volirexPage.downloadPicture(picture, UTF8ToString(name));
   },
+  volirex_web_download_file: function (path, name) {
+    volirexPage.downloadFile(UTF8ToString(path), UTF8ToString(name));
+  },
   volirex_web_program_started: function (name) {
     volirexPage.programStarted(UTF8ToString(name));
   },

@@ -277,6 +277,14 @@ var volirexPage = (function () {
     }, 'image/png');
   }
 
+  // A file the program wrote beside the picture (the ring at true size), from
+  // the page's memory to the downloads.
+  function downloadFile(path, name) {
+    var type = /\.svg$/i.test(name) ? 'image/svg+xml' : /\.pdf$/i.test(name) ? 'application/pdf'
+                                                                                : 'application/octet-stream';
+    offer(new Blob([FS.readFile(path)], { type: type }), name);
+  }
+
   // ---- the run ------------------------------------------------------------
 
   function programStarted(name) {
@@ -368,7 +376,7 @@ var volirexPage = (function () {
 
   return {
     start: start, waitKey: waitKey, show: show, beep: beep, mountFiles: mountFiles,
-    filesChanged: filesChanged, downloadPicture: downloadPicture,
+    filesChanged: filesChanged, downloadPicture: downloadPicture, downloadFile: downloadFile,
     programStarted: programStarted, sessionEnded: sessionEnded,
   };
 })();

@@ -17,7 +17,8 @@ configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
 foreach(left_out window_backend terminal_backend headless_backend backend modules png print_screen)
   list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/${left_out}.cpp)
 endforeach()
-# No cairo either: on the ring drawing print-screen gives the picture alone.
+# No cairo either: on the ring drawing print-screen gives the picture and
+# the ring at true size as plain SVG.
 list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/ring/ring_print_cairo.cpp)
 list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 
@@ -25,6 +26,7 @@ add_compile_options(-fexceptions)
 add_library(volirex STATIC ${VOLIREX_SOURCES} ${GLYPHS_INC})
 target_include_directories(volirex PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(volirex PUBLIC VOLIREX_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(volirex PRIVATE VOLIREX_RING_PLAIN_SVG)
 
 # The page starts at voli40, as a run does; the hand-overs stay in the page.
 add_executable(volirex-web programs/voli40/main.cpp)

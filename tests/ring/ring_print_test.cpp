@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "frame/session.h"
@@ -151,6 +152,159 @@ TEST(RingPrintLayout, PapersAndALongTable) {
   EXPECT_EQ(long_table.captionRows.size(), 1u + 6u + 2u + 30u);
   EXPECT_LT(long_table.captionScale, 1.0);
   for (const PrintText& t : long_table.texts) EXPECT_LT(t.at.y, long_table.height - 10.0) << t.text;
+}
+
+// The plain SVG page (no cairo): its circles, lines and texts, read back by
+// attribute, in millimetres.
+struct PlainSvg {
+  std::string width, height, viewBox;
+  struct Circle {
+    Pt centre;
+    double radius;
+    bool dashed;
+  };
+  std::vector<Circle> circles;
+  std::vector<std::pair<Pt, Pt>> lines;
+  struct Text {
+    std::string text, family, anchor;
+    Pt at;
+    double size;  // mm
+  };
+  std::vector<Text> texts;
+};
+
+PlainSvg read_plain_svg(const std::string& svg) {
+  PlainSvg out;
+  const std::regex element(R"re(<(svg|circle|line|text)\b([^>]*)>(?:([^<]*)</text>)?)re");
+  const std::regex attribute(R"re(([\w:-]+)="([^"]*)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+    std::map<std::string, std::string> a;
+    const std::string attrs = (*it)[2];
+    for (auto at = std::sregex_iterator(attrs.begin(), attrs.end(), attribute); at != std::sregex_iterator(); ++at)
+      a[(*at)[1]] = (*at)[2];
+    auto n = [&](const char* name) { return a.count(name) ? std::stod(a[name]) : NAN; };
+    const std::string kind = (*it)[1];
+    if (kind == "svg") {
+      out.width = a["width"], out.height = a["height"], out.viewBox = a["viewBox"];
+    } else if (kind == "circle") {
+      out.circles.push_back({{n("cx"), n("cy")}, n("r"), a.count("stroke-dasharray") > 0});
+    } else if (kind == "line") {
+      out.lines.push_back({{n("x1"), n("y1")}, {n("x2"), n("y2")}});
+    } else {
+      std::string text = (*it)[3];
+      for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+        for (std::size_t k; (k = text.find(from)) != std::string::npos;) text.replace(k, std::strlen(from), to);
+      out.texts.push_back({text, a["font-family"], a["text-anchor"], {n("x"), n("y")}, n("font-size")});
+    }
+  }
+  return out;
+}
+
+std::string plain_svg_of(const RingPrint& page, const std::string& name) {
+  const fs::path file = fresh_dir(name) / "ring.svg";
+  std::string error;
+  EXPECT_TRUE(write_ring_plain_svg(page, file.string(), error)) << error;
+  return read_text_file(file);
+}
+
+TEST(RingPrintPlainSvg, GeometryAndTextsAgainstTheTables) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const FlightData d = ring_case(c.wind, c.ballast);
+    const FlightData shown = drawing_screen(d).data;
+    const RingPrint page = layout_ring_print(d, Paper::a4);
+    const PlainSvg svg = read_plain_svg(plain_svg_of(page, c.name));
+    // The page in millimetres, one user unit to the millimetre.
+    EXPECT_EQ(svg.width, "210mm");
+    EXPECT_EQ(svg.height, "297mm");
+    EXPECT_EQ(svg.viewBox, "0 0 210 297");
+
+    ASSERT_EQ(svg.circles.size(), 3u);
+    const double r = 25.4 * shown.varioDiameter / 2.0;
+    const Pt centre = svg.circles[0].centre;
+    EXPECT_NEAR(svg.circles[0].radius, r, 0.01);
+    EXPECT_NEAR(svg.circles[1].radius, r + 12.7, 0.01);
+    EXPECT_GT(svg.circles[2].radius, r + 12.7 + 5.0);
+    EXPECT_TRUE(svg.circles[2].dashed);
+    EXPECT_FALSE(svg.circles[0].dashed || svg.circles[1].dashed);
+    EXPECT_NEAR(centre.x, 105.0, 0.01);
+    for (const auto& k : svg.circles) EXPECT_LT(distance(k.centre, centre), 0.01);
+
+    // Every tick of the tables once, radial from the inner circle, at its
+    // angle and length; then the index mark and the centre cross.
+    std::map<int, double> want = expected_ticks(shown);
+    bool indexMark = false, crossH = false, crossV = false;
+    for (const auto& [in, out] : svg.lines) {
+      const Pt mid{(in.x + out.x) / 2, (in.y + out.y) / 2};
+      if (std::fabs(distance(in, out) - 6.35) < 0.01 && distance(mid, {centre.x - r, centre.y}) < 0.01 &&
+          std::fabs(in.y - out.y) < 0.01) {
+        indexMark = true;
+        continue;
+      }
+      if (std::fabs(distance(in, out) - 5.08) < 0.01 && distance(mid, centre) < 0.01) {
+        (std::fabs(in.y - out.y) < 0.01 ? crossH : crossV) = true;
+        continue;
+      }
+      if (std::fabs(distance(in, centre) - r) > 0.01) continue;  // the ruler
+      const double a = ring_angle_at(centre, in);
+      EXPECT_LT(angle_gap(ring_angle_at(centre, out), a), 0.01);
+      auto hit = std::find_if(want.begin(), want.end(), [&](const auto& w) {
+        return angle_gap(a, ring_angle(shown, w.first)) < 0.01 && std::fabs(distance(in, out) - w.second) < 0.01;
+      });
+      EXPECT_NE(hit, want.end()) << "a tick at " << a << " deg, " << distance(in, out) << " mm";
+      if (hit != want.end()) want.erase(hit);
+    }
+    EXPECT_TRUE(want.empty()) << want.size() << " ticks missing";
+    EXPECT_TRUE(indexMark && crossH && crossV);
+
+    // The speeds: centred texts between the outer circle and the cut line,
+    // along their tick, 8 points high.
+    std::vector<const PlainSvg::Text*> labels;
+    for (const auto& t : svg.texts)
+      if (t.anchor == "middle") labels.push_back(&t);
+    ASSERT_EQ(labels.size(), page.labels.size());
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+      const PrintLabel& l = page.labels[k];
+      EXPECT_EQ(labels[k]->text, l.text);
+      EXPECT_NEAR(labels[k]->size, 8.0 * kMmPerPt, 1e-3);
+      const double at = distance(labels[k]->at, centre);
+      EXPECT_GT(at, r + 12.7);
+      EXPECT_LT(at, svg.circles[2].radius);
+      EXPECT_LT(angle_gap(ring_angle_at(centre, labels[k]->at), ring_angle_at(centre, {l.anchor.x, l.anchor.y})), 6.0);
+    }
+
+    // Each caption row as one text, spaces and all, the table and the
+    // settings in the monospace font, at the layout's baseline and size.
+    for (const std::string& row : page.captionRows) {
+      auto t = std::find_if(svg.texts.begin(), svg.texts.end(), [&](const auto& t) { return t.text == row; });
+      ASSERT_NE(t, svg.texts.end()) << row;
+      auto laid = std::find_if(page.texts.begin(), page.texts.end(), [&](const auto& p) { return p.text == row; });
+      EXPECT_NEAR(t->at.y, laid->at.y, 1e-3);
+      EXPECT_NEAR(t->size, laid->size * kMmPerPt, 1e-3);
+      EXPECT_EQ(t->family.find("Mono") != std::string::npos, laid->font == PrintFont::mono) << row;
+    }
+  }
+}
+
+TEST(RingPrintPlainSvg, WingNamesAreEscapedAndBadPagesRefused) {
+  FlightData d = ring_case(0.0f, 0.0f);
+  d.wingName = "A&B <2> \"x\"";
+  const RingPrint page = layout_ring_print(d, Paper::letter);
+  const std::string text = plain_svg_of(page, "escaped");
+  EXPECT_NE(text.find(">  A&amp;B &lt;2&gt; &quot;x&quot;</text>"), std::string::npos);
+  EXPECT_NE(text.find("width=\"215.9mm\" height=\"279.4mm\""), std::string::npos);
+
+  const fs::path dir = fresh_dir("plain-unwritable");
+  std::string error;
+  EXPECT_FALSE(write_ring_plain_svg(page, (dir / "missing" / "ring.svg").string(), error));
+  EXPECT_EQ(error.rfind((dir / "missing" / "ring.svg").string() + ": ", 0), 0u) << error;
+  fs::create_directory(dir / "ring.svg");
+  EXPECT_FALSE(write_ring_plain_svg(page, (dir / "ring.svg").string(), error));
+  EXPECT_TRUE(fs::is_directory(dir / "ring.svg"));
+  d.varioDiameter = 4.2f;
+  EXPECT_FALSE(write_ring_plain_svg(layout_ring_print(d, Paper::a4), (dir / "wide.svg").string(), error));
+  EXPECT_NE(error.find("cannot be printed"), std::string::npos) << error;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 #ifdef VOLIREX_HAVE_CAIRO

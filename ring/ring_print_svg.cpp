@@ -1,0 +1,130 @@
+// The true-size ring page as plain SVG, without cairo: circles, lines and
+// <text> in user units of one millimetre, the page's size given in mm, so
+// that it prints at the vario's size. The browser's build has no cairo and
+// offers this one.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "ring/ring_print.h"
+
+namespace vx {
+
+namespace {
+
+// A length in mm, to a ten-thousandth (the C library's own rounding, the
+// same on every build; the numbers are plain, whatever the locale).
+std::string num(double mm) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", mm);
+  std::string t = text;
+  for (char& ch : t)
+    if (ch == ',') ch = '.';
+  while (t.back() == '0') t.pop_back();
+  if (t.back() == '.') t.pop_back();
+  if (t == "-0") t = "0";
+  return t;
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+const char* family(PrintFont font) {
+  return font == PrintFont::mono ? "'DejaVu Sans Mono', monospace" : "'DejaVu Sans', sans-serif";
+}
+
+double size_mm(double points) { return points * kMmPerInch / kPointsPerInch; }
+
+std::string text_element(const std::string& text, PagePoint at, PrintFont font, double points,
+                         const char* anchor = nullptr) {
+  std::string out = "<text x=\"" + num(at.x) + "\" y=\"" + num(at.y) + "\" font-family=\"" + family(font) +
+                    "\" font-size=\"" + num(size_mm(points)) + "\"";
+  if (font == PrintFont::sansBold) out += " font-weight=\"bold\"";
+  if (anchor) out += std::string(" text-anchor=\"") + anchor + "\"";
+  return out + ">" + escaped(text) + "</text>\n";
+}
+
+std::string line_element(const PrintLine& l) {
+  return "<line x1=\"" + num(l.from.x) + "\" y1=\"" + num(l.from.y) + "\" x2=\"" + num(l.to.x) + "\" y2=\"" +
+         num(l.to.y) + "\" stroke-width=\"" + num(l.width) + "\"/>\n";
+}
+
+// A speed's box as DejaVu Sans draws it, in em: digits 0.636 wide and 0.729
+// high, the point 0.318 wide. The text is not measured here, so the box of
+// the figures stands in for their ink.
+constexpr double kDigitWidth = 0.636, kPointWidth = 0.318, kDigitHeight = 0.729;
+
+}  // namespace
+
+std::string ring_print_svg_text(const RingPrint& page) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(page.width) + "mm\" height=\"" +
+      num(page.height) + "mm\" viewBox=\"0 0 " + num(page.width) + " " + num(page.height) + "\">\n"
+      "<title>Anneau de MacCready</title>\n"
+      "<rect width=\"" + num(page.width) + "\" height=\"" + num(page.height) + "\" fill=\"white\"/>\n";
+
+  // The strokes: black, squarely cut so that a tick is exactly as long as laid out.
+  out += "<g fill=\"none\" stroke=\"black\" stroke-linecap=\"butt\">\n";
+  for (const PrintCircle& c : page.circles) {
+    out += "<circle cx=\"" + num(c.centre.x) + "\" cy=\"" + num(c.centre.y) + "\" r=\"" + num(c.radius) +
+           "\" stroke-width=\"" + num(c.width) + "\"" + (c.dashed ? " stroke-dasharray=\"2 1.5\"" : "") + "/>\n";
+  }
+  for (const PrintLine& mark : page.marks) out += line_element(mark);
+  for (const RingPrint::Tick& tick : page.ticks) out += line_element(tick.line);
+  for (const PrintLine& mark : page.ruler) out += line_element(mark);
+  out += "</g>\n";
+
+  // The texts keep their spaces: the caption's columns are made of them.
+  out += "<g fill=\"black\" xml:space=\"preserve\" style=\"white-space:pre\">\n";
+  for (const PrintLabel& label : page.labels) {
+    double em = 0.0;
+    for (char ch : label.text) em += ch == '.' ? kPointWidth : kDigitWidth;
+    const double size = size_mm(kLabelPoints);
+    const double height = kDigitHeight * size;
+    const PagePoint box = label_box_centre(label, em * size, height);
+    out += text_element(label.text, {box.x, box.y + height / 2.0}, PrintFont::sans, kLabelPoints, "middle");
+  }
+  for (const PrintText& text : page.texts) out += text_element(text.text, text.at, text.font, text.size);
+  out += "</g>\n</svg>\n";
+  return out;
+}
+
+bool write_ring_plain_svg(const RingPrint& page, const std::string& path, std::string& error) {
+  if (const std::string problem = ring_print_problem(page); !problem.empty()) {
+    error = path + ": " + problem;
+    return false;
+  }
+  const std::string text = ring_print_svg_text(page);
+  FileSystem files;
+  files.hostPaths = true;
+  try {
+    // A temporary file beside the target, renamed over it when whole.
+    files.write(path, std::vector<std::uint8_t>(text.begin(), text.end()), Durability::whole);
+  } catch (const Failure& f) {
+    // "failure N: PATH: why" as "PATH: why".
+    std::string why = f.what();
+    const std::size_t at = why.find(": ");
+    error = at == std::string::npos ? path + ": " + why : why.substr(at + 2);
+    if (error.rfind(path, 0) != 0) error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vx

@@ -234,6 +234,27 @@ async function session(page, name, script, native, downloads) {
   check(await page.$eval('#ended', (e) => !e.hidden), `${name}: the page does not say the session ended`);
 }
 
+// The ring at true size the page downloads beside a picture of the ring
+// drawing: a page of A4 in millimetres whose circles are the vario's
+// diameter and 0.5 inch wider in radius, about one centre, with the cut line.
+function checkRingSvg(file, diameterInches) {
+  const svg = fs.readFileSync(file, 'utf8');
+  const size = /<svg\b[^>]*\bwidth="([^"]*)" height="([^"]*)" viewBox="([^"]*)"/.exec(svg);
+  check(size && size[1] === '210mm' && size[2] === '297mm' && size[3] === '0 0 210 297',
+        `${file}: page ${size && size.slice(1)}`);
+  const circles = [...svg.matchAll(/<circle cx="([^"]*)" cy="([^"]*)" r="([^"]*)"[^>]*>/g)]
+    .map((m) => ({ x: Number(m[1]), y: Number(m[2]), r: Number(m[3]), dashed: m[0].includes('dasharray') }))
+    .sort((a, b) => a.r - b.r);
+  const r = 25.4 * diameterInches / 2;
+  check(circles.length === 3 && Math.abs(circles[0].r - r) < 0.01 && Math.abs(circles[1].r - (r + 12.7)) < 0.01 &&
+        circles[2].r > r + 12.7 && circles[2].dashed && !circles[0].dashed && !circles[1].dashed &&
+        circles.every((c) => Math.hypot(c.x - circles[0].x, c.y - circles[0].y) < 0.01),
+        `${file}: circles ${JSON.stringify(circles)} for a vario of ${diameterInches} inches`);
+  const diameterRow = `Diametre horizontal ${diameterInches.toFixed(1).padStart(4)} pouces`;
+  check(svg.includes(`>${diameterRow}</text>`), `${file}: no caption row "${diameterRow}"`);
+  check(/<line\b/.test(svg), `${file}: no tick`);
+}
+
 async function sameFiles(page, name, dir) {
   await waitFor(page, 'storage', () => !volirexTest.state().syncing);
   const s = await state(page);
@@ -247,10 +268,11 @@ async function sameFiles(page, name, dir) {
 
 // ---- the sessions -----------------------------------------------------------
 
-// Every item of both menus, the six variations typed three ways, hand-overs
+// Every item of both menus, the six variations typed three ways, a picture
+// of the ring drawing (with the ring at true size beside it), hand-overs
 // voli41 -> voli42 -> voli41 twice, a save, a recovery, a failure and its
 // message (a file that is not there), wrong keys, the quit sequence.
-const SESSION = '<Enter>d<Esc>t<Esc>f<Esc>v+<A-b><B-n><C-a><A-e><B-v><B-s><Esc>o<PrtSc><Esc>' +
+const SESSION = '<Enter>d<Esc>t<Esc>f<Esc>oga<PrtSc><Esc><Esc>v+<A-b><B-n><C-a><A-e><B-v><B-s><Esc>o<PrtSc><Esc>' +
                 'c180b20<Enter>m50aTest<Enter>x<A-b>k<Esc>p<C-b>k<Esc>sAILE<Enter>x<Esc>o<Esc>' +
                 'rAILE<Enter>rNOPE<Enter>kc190z7qno';
 // After a reload: the imported file recovered, a picture from the button.
@@ -286,6 +308,8 @@ async function main() {
     const n1 = runNative(path.join(work, 'native1'), SESSION);
     check(n1.events[n1.events.length - 2].startsWith('key '), 'the session keys do not end in a quit');
     await session(page, 'session', SESSION, n1, downloads);
+    // The first picture is of the ring drawing: the ring beside it.
+    checkRingSvg(await waitForDownload(downloads, 'volirex-ring-0001.svg'), 4.0);
     await sameFiles(page, 'after the session', n1.dir);
     await page.select('#files', 'AILE.VLX');
     await page.click('#export');
@@ -315,6 +339,10 @@ async function main() {
     check(n2.events[n2.events.length - 2].startsWith('key '), 'the keys after the reload do not end in a quit');
     await session(page, 'after reload', AFTER_RELOAD, n2, downloads);
 
+    // A picture of any other screen comes alone (the second of the session
+    // and the one after the reload are of the cruise screen).
+    const extras = fs.readdirSync(downloads).filter((n) => n.startsWith('volirex-ring-'));
+    check(JSON.stringify(extras) === '["volirex-ring-0001.svg"]', `ring files downloaded: ${extras}`);
     check(errors.length === 0, 'page errors: ' + errors.join('; '));
 
     // Time to the title screen, from a fresh load.

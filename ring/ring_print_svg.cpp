@@ -52,7 +52,9 @@ double size_mm(double points) { return points * kMmPerInch / kPointsPerInch; }
 
 std::string text_element(const std::string& text, PagePoint at, PrintFont font, double points,
                          const char* anchor = nullptr) {
-  std::string out = "<text x=\"" + num(at.x) + "\" y=\"" + num(at.y) + "\" font-family=\"" + family(font) +
+  // Each text keeps its spaces (the caption's columns are made of them):
+  // browsers heed this on the text itself, not on a group around it.
+  std::string out = "<text xml:space=\"preserve\" x=\"" + num(at.x) + "\" y=\"" + num(at.y) + "\" font-family=\"" + family(font) +
                     "\" font-size=\"" + num(size_mm(points)) + "\"";
   if (font == PrintFont::sansBold) out += " font-weight=\"bold\"";
   if (anchor) out += std::string(" text-anchor=\"") + anchor + "\"";
@@ -90,8 +92,7 @@ std::string ring_print_svg_text(const RingPrint& page) {
   for (const PrintLine& mark : page.ruler) out += line_element(mark);
   out += "</g>\n";
 
-  // The texts keep their spaces: the caption's columns are made of them.
-  out += "<g fill=\"black\" xml:space=\"preserve\" style=\"white-space:pre\">\n";
+  out += "<g fill=\"black\">\n";
   for (const PrintLabel& label : page.labels) {
     double em = 0.0;
     for (char ch : label.text) em += ch == '.' ? kPointWidth : kDigitWidth;

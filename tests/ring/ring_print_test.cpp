@@ -166,7 +166,7 @@ struct PlainSvg {
   std::vector<Circle> circles;
   std::vector<std::pair<Pt, Pt>> lines;
   struct Text {
-    std::string text, family, anchor;
+    std::string text, family, anchor, space;
     Pt at;
     double size;  // mm
   };
@@ -194,7 +194,7 @@ PlainSvg read_plain_svg(const std::string& svg) {
       std::string text = (*it)[3];
       for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
         for (std::size_t k; (k = text.find(from)) != std::string::npos;) text.replace(k, std::strlen(from), to);
-      out.texts.push_back({text, a["font-family"], a["text-anchor"], {n("x"), n("y")}, n("font-size")});
+      out.texts.push_back({text, a["font-family"], a["text-anchor"], a["xml:space"], {n("x"), n("y")}, n("font-size")});
     }
   }
   return out;
@@ -273,12 +273,14 @@ TEST(RingPrintPlainSvg, GeometryAndTextsAgainstTheTables) {
       EXPECT_LT(angle_gap(ring_angle_at(centre, labels[k]->at), ring_angle_at(centre, {l.anchor.x, l.anchor.y})), 6.0);
     }
 
-    // Each caption row as one text, spaces and all, the table and the
-    // settings in the monospace font, at the layout's baseline and size.
+    // Each caption row as one text, spaces and all (kept when drawn), the
+    // table and the settings in the monospace font, at the layout's
+    // baseline and size.
     for (const std::string& row : page.captionRows) {
       auto t = std::find_if(svg.texts.begin(), svg.texts.end(), [&](const auto& t) { return t.text == row; });
       ASSERT_NE(t, svg.texts.end()) << row;
       auto laid = std::find_if(page.texts.begin(), page.texts.end(), [&](const auto& p) { return p.text == row; });
+      EXPECT_EQ(t->space, "preserve") << row;
       EXPECT_NEAR(t->at.y, laid->at.y, 1e-3);
       EXPECT_NEAR(t->size, laid->size * kMmPerPt, 1e-3);
       EXPECT_EQ(t->family.find("Mono") != std::string::npos, laid->font == PrintFont::mono) << row;

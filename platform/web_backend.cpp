@@ -110,7 +110,7 @@ std::string Platform::print_screen() {
   if (!print_extra_) return name;
 
   namespace fs = std::filesystem;
-  const fs::path scratch = "/tmp/volirex-print";
+  const fs::path scratch = "/volirex-print";  // beside the storage, in memory
   std::error_code error;
   fs::create_directories(scratch, error);
   const std::string file = print_extra_->prefix + digits;

@@ -248,8 +248,9 @@ TEST(RingPrintPlainSvg, GeometryAndTextsAgainstTheTables) {
       if (std::fabs(distance(in, centre) - r) > 0.01) continue;  // the ruler
       const double a = ring_angle_at(centre, in);
       EXPECT_LT(angle_gap(ring_angle_at(centre, out), a), 0.01);
+      const double length = distance(in, out);
       auto hit = std::find_if(want.begin(), want.end(), [&](const auto& w) {
-        return angle_gap(a, ring_angle(shown, w.first)) < 0.01 && std::fabs(distance(in, out) - w.second) < 0.01;
+        return angle_gap(a, ring_angle(shown, w.first)) < 0.01 && std::fabs(length - w.second) < 0.01;
       });
       EXPECT_NE(hit, want.end()) << "a tick at " << a << " deg, " << distance(in, out) << " mm";
       if (hit != want.end()) want.erase(hit);

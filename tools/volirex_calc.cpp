@@ -546,13 +546,12 @@ int run(int argc, char** argv) {
       vx::read_working_file(files, d, *q.file);
     } else if (wingFile) {
       const std::vector<std::uint8_t> bytes = files.read(*wingFile);
-      const std::string text(bytes.begin(), bytes.end());
-      if (q.plr)
-        vx::wing::import_plr(d, vx::wing::read_plr(text, *q.plr), *q.plr);
-      else
-        vx::wing::import_points(d, vx::wing::read_points(text, *q.points, *vx::wing::parse_units(*q.units)),
-                                *q.points);
-      d.wingName = vx::wing::wing_name_from_file(*wingFile);
+      std::optional<vx::wing::Units> units;
+      if (q.points) units = vx::wing::parse_units(*q.units);
+      d = vx::wing::wing_from_text(std::string(bytes.begin(), bytes.end()), *wingFile, units);
+      // The same wing the programs would accept, as volirex-wing imports it.
+      const std::string why = vx::wing::beyond_the_programs(d);
+      if (!why.empty()) throw vx::wing::InputError(*wingFile, 0, why);
     }
   } catch (const vx::Failure& f) {
     std::cerr << kProgram << ": " << *wingFile << ": " << f.number() << " "
@@ -565,9 +564,10 @@ int run(int argc, char** argv) {
 
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
-    write_ring_files(q, d);
     Json out = Json::object();
     for (const Analysis* a : q.analyses) out[a->name] = a->run(d);
+    // After the analyses: a failure among them leaves no page behind either.
+    write_ring_files(q, d);
     std::cout << out.dump() << "\n";
   } catch (const UsageError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";

@@ -175,35 +175,16 @@ const std::string& single_operand(const Options& o, const char* what) {
 
 // The wing of a .plr or a points file, on the defaults.
 FlightData wing_from(const std::string& path, Kind kind, std::optional<wing::Units> units) {
-  FlightData d;
-  vx::set_defaults(d);
-  const std::string text = read_text(path);
-  if (kind == Kind::plr) {
-    wing::import_plr(d, wing::read_plr(text, path), path);
-  } else {
-    wing::import_points(d, wing::read_points(text, path, *units), path);
-  }
-  d.wingName = wing::wing_name_from_file(path);
-  return d;
+  return wing::wing_from_text(read_text(path), path, kind == Kind::plr ? std::nullopt : units);
 }
 
 // A figure the programs' own fields could not hold would make a data file
 // they refuse: said here instead, and nothing written.
 void check_acceptable(const FlightData& d, const std::string& input, bool loadGiven) {
-  const std::string field = vx::field_out_of_bounds(d);
-  if (field.empty()) return;
-  const std::string beyond = ", more than the programs accept";
-  if (field == "load") {
-    const std::string what = "a load of " + wing::decimal_text(d.load, 1) + " lb" + beyond;
-    if (loadGiven) throw UsageError{"--load: " + what};
-    throw wing::InputError(input, 0, what);
-  }
-  if (field.rfind("sinkTable(", 0) == 0) {
-    const int i = std::stoi(field.substr(10));
-    throw wing::InputError(input, 0, "a sink of " + wing::decimal_text(d.sinkTable[i], 1) + " ft/min at " +
-                                         wing::decimal_text(d.speedTable[i], 1) + " mph" + beyond);
-  }
-  throw wing::InputError(input, 0, "the " + field + " it gives" + beyond);
+  const std::string why = wing::beyond_the_programs(d);
+  if (why.empty()) return;
+  if (loadGiven && vx::field_out_of_bounds(d) == "load") throw UsageError{"--load: " + why};
+  throw wing::InputError(input, 0, why);
 }
 
 int import_wing(const Options& o) {
@@ -242,8 +223,7 @@ int export_wing(const Options& o) {
   if (kind_of(input) != Kind::data) throw UsageError{input + ": export reads a data file (.VLX)"};
 
   const FlightData d = read_data_file(input);
-  std::string name = d.wingName;
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name = vx::trim_right(d.wingName);
   if (out == Kind::plr) {
     write_text(*o.output, wing::plr_text(wing::export_plr(d, input)));
   } else {
@@ -265,6 +245,7 @@ int show_wing(const Options& o) {
   if (kind == Kind::points && !units)
     throw UsageError{"a list of points needs --units, which it is also shown in"};
   const FlightData d = kind == Kind::data ? read_data_file(input) : wing_from(input, kind, units);
+  if (kind != Kind::data) check_acceptable(d, input, false);  // a data file's reader has checked it
   for (const std::string& line : wing::show_wing(d, units.value_or(wing::Units::mph_fpm))) std::cout << line << "\n";
   return 0;
 }

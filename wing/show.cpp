@@ -7,15 +7,6 @@
 
 namespace vx::wing {
 
-namespace {
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-}  // namespace
-
 std::vector<std::string> show_wing(const FlightData& start, Units units) {
   FlightData d = start;
   const bool metric = units == Units::kmh_ms;
@@ -26,7 +17,7 @@ std::vector<std::string> show_wing(const FlightData& start, Units units) {
   };
 
   std::vector<std::string> out;
-  out.push_back("Aile " + cp437_to_utf8(trimmed(d.wingName)));
+  out.push_back("Aile " + cp437_to_utf8(trim_right(d.wingName)));
   out.push_back("Charge " + mass(d.load) + weight);
   out.push_back("Ballast " + mass(d.ballast) + weight);
   out.push_back("Max. Vne " + (units == Units::mph_fpm ? std::string(trim(format_fixed_value(2.0f, 0.0f, d.vne)))
@@ -39,8 +30,7 @@ std::vector<std::string> show_wing(const FlightData& start, Units units) {
   if (units == Units::mph_fpm) {
     out.push_back("L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " + number_text(d.ldMaxSpeed) + " " +
                   kUnitMph);
-    float shown = minimum;
-    out.push_back("taux de chute minimum = " + format_fixed_value(7.0f, 2.0f, shown) + kUnitFpm + " @ " +
+    out.push_back("taux de chute minimum = " + format_fixed_value(7.0f, 2.0f, minimum) + kUnitFpm + " @ " +
                   number_text(d.minSinkSpeed) + " " + kUnitMph);
   } else {
     out.push_back("L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " +

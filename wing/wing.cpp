@@ -4,9 +4,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "frame/working_file.h"
 #include "platform/cp437.h"
 #include "wing/input.h"
-#include "wing/units.h"
+#include "wing/points.h"
 
 namespace vx::wing {
 
@@ -102,6 +103,10 @@ PlrPolar export_plr(const FlightData& d, const std::string& file) {
                                   " points with data, at least 3 are needed for a parabola");
   PlrPolar out;
   out.massKg = (static_cast<double>(d.load) + d.ballast) / kLbPerKg;
+  // Read back, a .plr needs a mass: a wing of no weight would be refused.
+  if (!(out.massKg > 0.0))
+    throw InputError(file, 0, "load plus ballast is " + decimal_text(d.load + d.ballast, 1) +
+                                  " lb; a .plr needs a mass of more than 0");
   const std::array<double, 3> speeds = export_speeds(*p, points);
   for (std::size_t k = 0; k < 3; ++k) {
     // The sink where the written speed falls, so the points stay on the curve.
@@ -111,13 +116,35 @@ PlrPolar export_plr(const FlightData& d, const std::string& file) {
     if (!(out.sinkMs[k] < 0.0))
       throw InputError(file, 0, "the fitted polar does not sink at " + decimal_text(speeds[k], 1) + " mph");
   }
-  std::string name = d.wingName;
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  out.comments = {cp437_to_utf8(name) + " - VOLIREX wing",
+  out.comments = {cp437_to_utf8(trim_right(d.wingName)) + " - VOLIREX wing",
                   "mass kg, max ballast l, V1 km/h, W1 m/s, V2 km/h, W2 m/s, V3 km/h, W3 m/s",
                   "least-squares parabola of " + std::to_string(points.size()) + " points, " +
                       decimal_text(d.load, 1) + " lb load and " + decimal_text(d.ballast, 1) + " lb ballast"};
   return out;
+}
+
+FlightData wing_from_text(const std::string& text, const std::string& path, std::optional<Units> units) {
+  FlightData d;
+  set_defaults(d);
+  if (units)
+    import_points(d, read_points(text, path, *units), path);
+  else
+    import_plr(d, read_plr(text, path), path);
+  d.wingName = wing_name_from_file(path);
+  return d;
+}
+
+std::string beyond_the_programs(const FlightData& d) {
+  const std::string field = field_out_of_bounds(d);
+  if (field.empty()) return "";
+  const std::string beyond = ", more than the programs accept";
+  if (field == "load") return "a load of " + decimal_text(d.load, 1) + " lb" + beyond;
+  if (field.rfind("sinkTable(", 0) == 0) {
+    const int i = std::stoi(field.substr(10));
+    return "a sink of " + decimal_text(d.sinkTable[i], 1) + " ft/min at " + decimal_text(d.speedTable[i], 1) +
+           " mph" + beyond;
+  }
+  return "the " + field + " it gives" + beyond;
 }
 
 std::string wing_name_from_file(const std::string& path) {

@@ -4,12 +4,14 @@
 // table's 35 speeds, and fitted back to a parabola for export.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/flight_data.h"
 #include "wing/fit.h"
 #include "wing/plr.h"
+#include "wing/units.h"
 
 namespace vx::wing {
 
@@ -54,6 +56,14 @@ std::array<double, 3> export_speeds(const Parabola& p, const std::vector<Point>&
 // load plus ballast (the table describes the wing at its present ballast).
 // Throws InputError naming `file` with fewer than three points with data.
 PlrPolar export_plr(const FlightData& d, const std::string& file);
+
+// The wing of a .plr (`units` empty) or of a list of points in `units`, read
+// from the text of `path`, on the defaults and named after the file.
+FlightData wing_from_text(const std::string& text, const std::string& path, std::optional<Units> units);
+
+// Why the programs would refuse the wing (a figure beyond what their fields
+// hold, as "a load of 1543 lb, more than the programs accept"), or empty.
+std::string beyond_the_programs(const FlightData& d);
 
 // The name a wing gets from a file: the file name without its folders and
 // extension, as a 20-character wing name (code page 437).

@@ -451,6 +451,30 @@ TEST(WingErrors, ABadInputLeavesTheOldOutputAsItWas) {
             "volirex-wing: NOTES.VLX: not a VOLIREX data file, or one of an older version\n");
 }
 
+// A wing the programs would refuse is refused by every way in, and a wing of no
+// weight makes no .plr (read back, its mass would be refused).
+TEST(WingErrors, EveryToolRefusesWhatTheProgramsWould) {
+  const fs::path dir = fresh_dir("errors-every-tool");
+  put_text(dir / "heavy.plr", "700, 0, 57.412, -0.8231, 77.784, -0.9774, 114.824, -1.6462\n");
+  const std::string why = "heavy.plr: a load of 1543 lb, more than the programs accept\n";
+  const ToolRun show = wing_tool({"show", "heavy.plr"}, dir);
+  EXPECT_EQ(show.status, 3);
+  EXPECT_EQ(show.err, "volirex-wing: " + why);
+  EXPECT_EQ(show.out, "");
+  const ToolRun calc = tool("volirex-calc", {"--plr", "heavy.plr", "polar"}, dir);
+  EXPECT_EQ(calc.status, 3);
+  EXPECT_EQ(calc.err, "volirex-calc: " + why);
+  EXPECT_EQ(calc.out, "");
+
+  FlightData weightless = defaults();
+  weightless.load = 0.0f;
+  put_data_file(dir / "ZERO.VLX", weightless);
+  const ToolRun run = wing_tool({"export", "ZERO.VLX", "-o", "zero.plr"}, dir);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "volirex-wing: ZERO.VLX: load plus ballast is 0 lb; a .plr needs a mass of more than 0\n");
+  EXPECT_FALSE(fs::exists(dir / "zero.plr"));
+}
+
 TEST(WingTool, HelpAndVersion) {
   const fs::path dir = fresh_dir("help");
   const ToolRun help = wing_tool({"--help"}, dir);

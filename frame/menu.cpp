@@ -19,11 +19,6 @@ void put_row(Display& d, int row, const std::string& text) {
   d.print(text);
 }
 
-std::string trim_right(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The item of this program's menu for a key, or null for a key it lacks.
 const MenuItem* find_item(const Session& s, char key) {
   for (const MenuItem& item : s.menu)

@@ -22,6 +22,11 @@ std::string pad_text(const std::string& text, std::size_t width) {
   return out;
 }
 
+std::string trim_right(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 int speed_points(const FlightData& d) {
   if (!(d.speedCount > 0.0f)) return 0;
   return std::min(idx(d.speedCount), kSpeedSlots);

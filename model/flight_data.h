@@ -123,6 +123,8 @@ inline const std::string kWorkFileName = "vlx.vlx";
 // A text held at a fixed width (wing name 20, data file name 30): cut, or
 // padded on the right with spaces.
 std::string pad_text(const std::string& text, std::size_t width);
+// The same text without its padding (the trailing spaces).
+std::string trim_right(std::string text);
 
 // Number of polar points the tables hold: speedCount, within 0..kSpeedSlots.
 int speed_points(const FlightData& d);

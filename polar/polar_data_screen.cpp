@@ -19,11 +19,6 @@ constexpr float kNoSink = -10000.0f;  // four characters cannot make it
 int point_row(int i) { return i <= 20 ? i + 3 : i - 17; }
 int point_column(int i) { return i <= 20 ? 1 : 40; }
 
-std::string trim_right(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 void draw_table(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;

@@ -36,7 +36,6 @@ class HeadlessPlatform : public Platform {
       if (key.print_screen) {
         const std::string name = print_screen();
         log("printscreen " + name);
-        if (name.empty()) beep();  // as the other backends answer a failed print
         continue;
       }
       log("key " + key.spelling);

@@ -99,7 +99,10 @@ TEST(RingPrintScreen, ARingThatCannotBeWrittenBeepsAndLeavesNoPart) {
   const auto events = run.events();
   const auto print = std::find(events.begin(), events.end(), "printscreen ");
   ASSERT_NE(print, events.end());
-  EXPECT_EQ(*(print + 1), "beep");
+  // The print-screen service beeps once, before the log names the (missing) picture.
+  ASSERT_NE(print, events.begin());
+  EXPECT_EQ(*(print - 1), "beep");
+  EXPECT_EQ(count_of(events, "beep"), 1);
   EXPECT_EQ(files_in(dir), (std::vector<std::string>{"VLX.VLX", "volirex-0001.png", "volirex-ring-0001.pdf"}));
 }
 

@@ -36,7 +36,11 @@ constexpr float kGoal = 99999.0f;        // five digits
 constexpr float kLift = 5000.0f;
 constexpr float kMinutes = 999.0f;       // three digits
 constexpr float kHeadwind = -99.0f;      // three characters with the sign
-constexpr float kVerticalWind = 5000.0f;
+// The ground glide screen's vertical wind has no 5000 limit: its field takes
+// down to its own -100000 and up to just under the least sink, itself at most
+// the deepest sink.
+constexpr float kLeastVerticalWind = -100000.0f;
+constexpr float kMostVerticalWind = -kSink;
 }  // namespace bound
 
 bool within(float v, float low, float high) { return v >= low && v <= high; }  // false for NaN
@@ -57,21 +61,24 @@ std::string field_out_of_bounds(const FlightData& r) {
     const float sink = r.sinkTable[i];
     if (!within(sink, bound::kSink, 0.0f) || (sink != 0.0f && sink > -bound::kLeastSink)) return "sinkTable" + point;
   }
-  if (!above_within(r.varioDiameter, 0.0f, bound::kVarioDiameter)) return "varioDiameter";
+  // The drawing rounds the diameter and the proportion it shows into the
+  // data (to tenths and hundredths): a tiny entry comes back as 0.
+  if (!within(r.varioDiameter, 0.0f, bound::kVarioDiameter)) return "varioDiameter";
   if (!above_within(r.ringScale, 0.0f, bound::kRingScale)) return "ringScale";
-  if (!above_within(r.ringProportion, 0.0f, bound::kRingProportion)) return "ringProportion";
+  if (!within(r.ringProportion, 0.0f, bound::kRingProportion)) return "ringProportion";
   // The prompts keep minimum < start < cloud base.
   if (!within(r.minimumAltitude, 0.0f, bound::kAltitude)) return "minimumAltitude";
   if (!(r.startAltitude > r.minimumAltitude)) return "startAltitude";
   if (!(r.cloudBase > r.startAltitude && r.cloudBase <= bound::kAltitude)) return "cloudBase";
   if (!above_within(r.thermalSpacing, 0.0f, bound::kSpacing)) return "thermalSpacing";
-  if (!above_within(r.goalDistance, 0.0f, bound::kGoal)) return "goalDistance";
+  // The course panel rounds the goal into the data to tenths, 0.04 to 0.
+  if (!within(r.goalDistance, 0.0f, bound::kGoal)) return "goalDistance";
   if (!within(r.thermalLift, 0.0f, bound::kLift)) return "thermalLift";
   if (!above_within(r.thermalMinutes, 0.0f, bound::kMinutes)) return "thermalMinutes";
   // A tailwind stays below the fastest speed of the polar.
   if (!within(r.windSpeed, bound::kHeadwind, bound::kSpeed)) return "windSpeed";
   if (!within(r.polarWindHorizontal, bound::kHeadwind, bound::kSpeed)) return "polarWindHorizontal";
-  if (!within(r.polarWindVertical, -bound::kVerticalWind, bound::kVerticalWind)) return "polarWindVertical";
+  if (!within(r.polarWindVertical, bound::kLeastVerticalWind, bound::kMostVerticalWind)) return "polarWindVertical";
   if (!(r.changedFlag == 0.0f || r.changedFlag == 1.0f)) return "changedFlag";
   return "";
 }
@@ -127,10 +134,8 @@ std::vector<std::uint8_t> working_file_bytes(const FlightData& d, Writer writer)
   return out;
 }
 
-void write_working_file(FileSystem& files, const FlightData& d, std::string& name, Writer writer) {
-  // The hand-over's working file is rewritten at every change of program: it
-  // needs only to be whole after a crash. A data file the pilot names is kept.
-  const Durability durability = name.empty() ? Durability::whole : Durability::lasting;
+void write_working_file(FileSystem& files, const FlightData& d, std::string& name, Writer writer,
+                        Durability durability) {
   if (name.empty()) name = "VLX.VLX";
   files.write(name, working_file_bytes(d, writer), durability);
 }

@@ -114,7 +114,7 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
       {"ballast 100", 35, 100.0f},
       {"Vne 56", 39, 56.0f},
       {"NaN version", 7, nan},
-      {"vario diameter 0", after_polar(0), 0.0f},
+      {"negative vario diameter", after_polar(0), -0.1f},
       {"vario diameter 4.1", after_polar(0), 4.1f},
       {"ring scale 361", after_polar(1), 361.0f},
       {"ring proportion 100", after_polar(2), 100.0f},
@@ -127,7 +127,8 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
       {"thermal minutes 0", after_polar(9), 0.0f},
       {"infinite wind", after_polar(10), inf},
       {"headwind -100", after_polar(10), -100.0f},
-      {"vertical wind 5001", after_polar(11), 5001.0f},
+      {"vertical wind beyond the deepest sink", after_polar(11), 20001.0f},
+      {"vertical wind of six digits", after_polar(11), -100001.0f},
       {"NaN horizontal wind", after_polar(12), nan},
   };
   for (const auto& c : refused) {
@@ -150,6 +151,12 @@ TEST(WorkingFile, FieldsOutsideWhatTheSystemWritesAreRefused) {
       {"vario diameter 4", after_polar(0), 4.0f}, {"ring proportion 99.99", after_polar(2), 99.99f},
       {"lift 0", after_polar(8), 0.0f},      {"headwind -99", after_polar(10), -99.0f},
       {"version 1.2", 7, 1.2f},
+      // What the screens round into the data: a diameter of .04, a proportion
+      // of .004 and a goal of .04 come back as 0 once shown.
+      {"vario diameter 0", after_polar(0), 0.0f},  {"ring proportion 0", after_polar(2), 0.0f},
+      {"goal distance 0", after_polar(7), 0.0f},
+      // The ground glide screen's vertical wind has no 5000 limit.
+      {"vertical wind -9999", after_polar(11), -9999.0f}, {"vertical wind 9000", after_polar(11), 9000.0f},
   };
   for (const auto& c : accepted) {
     put_file(dir / "VLX.VLX", with_single(good, c.offset, c.value));

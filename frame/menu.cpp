@@ -150,7 +150,7 @@ Step hand_over(Session& s) {
   std::string message = kMsgOneMoment;
   show_status(s.display(), message);
   std::string name;  // empty: the working file, dataFileName left alone
-  write_working_file(s.files(), s.data, name, writer_of(s));
+  write_working_file(s.files(), s.data, name, writer_of(s), Durability::whole);
   return Step{nullptr, s.is_voli42() ? "voli41" : "voli42", false};
 }
 

@@ -28,9 +28,10 @@ std::string field_out_of_bounds(const FlightData& d);
 std::vector<std::uint8_t> working_file_bytes(const FlightData& d, Writer writer);
 
 // Writes the data into the file called `name`; an empty name becomes
-// "VLX.VLX" in the caller's variable first, the working file of a hand-over,
-// made only as durable as its replacement needs.
-void write_working_file(FileSystem& files, const FlightData& d, std::string& name, Writer writer);
+// "VLX.VLX" in the caller's variable first. What the pilot saves lasts; the
+// hand-over, rewritten at every change of program, asks only to be whole.
+void write_working_file(FileSystem& files, const FlightData& d, std::string& name, Writer writer,
+                        Durability durability = Durability::lasting);
 
 // Reads the file called `name` into the data. The whole file is checked
 // before any field changes: not the system's or older than this version 55,

@@ -64,7 +64,7 @@ class StartUp : public Program {
     screen.print(kMsgOneMoment + std::string(27, ' '));
     std::string name;
     try {
-      write_working_file(platform_.files(), d, name, Writer::voli40);
+      write_working_file(platform_.files(), d, name, Writer::voli40, Durability::whole);
     } catch (const Failure& failure) {
       // No handler here: the run stops and says why.
       std::fprintf(stderr, "voli40 : erreur %d en ecrivant le fichier de travail VLX.VLX\n", failure.number());

@@ -22,7 +22,7 @@ constexpr double kAscent = 0.76;        // em above the baseline
 constexpr double kPitch = 1.3;          // em between rows
 constexpr double kLargestPoints = 9.0;
 constexpr int kLabelWidth = 11;  // characters before the first column
-constexpr int kColumnWidth = 6;
+constexpr int kColumnWidth = 6;  // at least: a space and five figures
 
 double mm_of(double points) { return points * kMmPerInch / kPointsPerInch; }
 
@@ -49,17 +49,21 @@ std::string label(const std::string& t) {
   return t + std::string(kLabelWidth > static_cast<int>(length_of(t)) ? kLabelWidth - length_of(t) : 1, ' ');
 }
 
-std::string cell(const std::string& t) {
+// A text at the right of a column `width` characters wide (the columns
+// widen to fill the card; the figures keep to their five places).
+std::string cell(int width, const std::string& t) {
   const std::size_t n = length_of(t);
-  return std::string(n < static_cast<std::size_t>(kColumnWidth) ? kColumnWidth - n : 1, ' ') + t;
+  return std::string(n < static_cast<std::size_t>(width) ? width - n : 1, ' ') + t;
 }
 
 // A figure in a column: "*" across it when it does not fit, as the screens do.
-std::string figure_cell(float v, float decimals) { return " " + format_fixed_value(kColumnWidth - 1.0f, decimals, v); }
+std::string figure_cell(int width, float v, float decimals) {
+  return std::string(width - kColumnWidth + 1, ' ') + format_fixed_value(kColumnWidth - 1.0f, decimals, v);
+}
 
-std::string speed_cell(float v) {
+std::string speed_cell(int width, float v) {
   const std::string t = whole_or_tenth(v);
-  return t.size() < static_cast<std::size_t>(kColumnWidth) ? cell(t) : figure_cell(v, 0.0f);
+  return t.size() < static_cast<std::size_t>(kColumnWidth) ? cell(width, t) : figure_cell(width, v, 0.0f);
 }
 
 struct Row {
@@ -98,49 +102,54 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
   const double inner = large ? 4.0 : 3.0;  // mm inside the cut line
 
   // The rows, top to bottom.
-  std::vector<Row> rows;
-  const std::string wind = whole_or_tenth(card.request.wind);
-  auto wind_words = [&](int w, bool withUnit) {
-    if (w == 0) return std::string(t.stillAir);
-    return wind + (withUnit ? std::string(" ") + t.speedUnit : "") + " " + (w == 1 ? t.headwind : t.tailwind);
-  };
-  std::string settings = label(std::string(t.setting) + " " + t.climbUnit);
-  for (float s : card.settings) settings += figure_cell(s, 0.0f);
+  const auto make_rows = [&](int cw) {
+    std::vector<Row> rows;
+    const std::string wind = whole_or_tenth(card.request.wind);
+    auto wind_words = [&](int w, bool withUnit) {
+      if (w == 0) return std::string(t.stillAir);
+      return wind + (withUnit ? std::string(" ") + t.speedUnit : "") + " " + (w == 1 ? t.headwind : t.tailwind);
+    };
+    std::string settings = label(std::string(t.setting) + " " + t.climbUnit);
+    for (float s : card.settings) settings += figure_cell(cw, s, 0.0f);
 
-  rows.push_back({std::string(t.heading) + "  " + cp437_to_utf8(trimmed(d.wingName)), PrintFont::sansBold});
-  rows.push_back({std::string(t.load) + " " + whole_or_tenth(d.load) + " " + t.loadUnit + "  " + t.ballast + " " +
-                  whole_or_tenth(d.ballast) + " " + t.loadUnit});
-  rows.push_back({std::string(t.reserve) + " " + whole_or_tenth(card.request.reserve) + " " + t.altitudeUnit + "  " +
-                  t.made + " " + date});
-  rows.push_back({t.stillBetween});
-  rows.push_back({""});
-  rows.push_back({std::string(t.speedTitle) + " (" + t.speedUnit + ")", PrintFont::sansBold});
-  rows.push_back({settings});
-  for (int w = 0; w < kCardWinds; ++w) {
-    std::string row = label(wind_words(w, false));
-    for (const Card::Column& c : card.columns[w]) row += c.index != 0 ? speed_cell(c.speed) : cell(t.none);
-    rows.push_back({row});
-  }
-  rows.push_back({""});
-  rows.push_back({std::string(t.glideTitle) + " (" + t.altitudeUnit + ")", PrintFont::sansBold});
-  rows.push_back({settings});
-  for (int w = 0; w < kCardWinds; ++w) {
-    rows.push_back({w == 0 ? std::string(t.stillAir) : std::string(t.wind) + " " + wind_words(w, true),
-                    PrintFont::sansBold});
-    std::string ratios = label(t.glideRatio);
-    for (const Card::Column& c : card.columns[w]) ratios += c.glideRatio > 0.0f ? figure_cell(c.glideRatio, 1.0f) : cell(t.none);
-    rows.push_back({ratios});
-    for (std::size_t k = 0; k < card.distances.size(); ++k) {
-      std::string row = label(cell(whole_or_tenth(card.distances[k])).substr(1) + " " + t.distanceUnit);
-      // Rounded up to the foot, so the card never asks for less than the
-      // glide needs (after a tenth, so a single's last bit adds no foot).
-      for (const Card::Column& c : card.columns[w])
-        row += c.altitude.empty() ? cell(t.none) : figure_cell(std::ceil(std::round(c.altitude[k] * 10.0f) / 10.0f), 0.0f);
+    rows.push_back({std::string(t.heading) + "  " + cp437_to_utf8(trimmed(d.wingName)), PrintFont::sansBold});
+    rows.push_back({std::string(t.load) + " " + whole_or_tenth(d.load) + " " + t.loadUnit + "  " + t.ballast + " " +
+                    whole_or_tenth(d.ballast) + " " + t.loadUnit});
+    rows.push_back({std::string(t.reserve) + " " + whole_or_tenth(card.request.reserve) + " " + t.altitudeUnit + "  " +
+                    t.made + " " + date});
+    rows.push_back({t.stillBetween});
+    rows.push_back({""});
+    rows.push_back({std::string(t.speedTitle) + " (" + t.speedUnit + ")", PrintFont::sansBold});
+    rows.push_back({settings});
+    for (int w = 0; w < kCardWinds; ++w) {
+      std::string row = label(wind_words(w, false));
+      for (const Card::Column& c : card.columns[w]) row += c.index != 0 ? speed_cell(cw, c.speed) : cell(cw, t.none);
       rows.push_back({row});
     }
-  }
+    rows.push_back({""});
+    rows.push_back({std::string(t.glideTitle) + " (" + t.altitudeUnit + ")", PrintFont::sansBold});
+    rows.push_back({settings});
+    for (int w = 0; w < kCardWinds; ++w) {
+      rows.push_back({w == 0 ? std::string(t.stillAir) : std::string(t.wind) + " " + wind_words(w, true),
+                      PrintFont::sansBold});
+      std::string ratios = label(t.glideRatio);
+      for (const Card::Column& c : card.columns[w]) ratios += c.glideRatio > 0.0f ? figure_cell(cw, c.glideRatio, 1.0f) : cell(cw, t.none);
+      rows.push_back({ratios});
+      for (std::size_t k = 0; k < card.distances.size(); ++k) {
+        std::string row = label(cell(kColumnWidth - 1, whole_or_tenth(card.distances[k])) + " " + t.distanceUnit);
+        // Rounded up to the foot, so the card never asks for less than the
+        // glide needs (after a tenth, so a single's last bit adds no foot).
+        for (const Card::Column& c : card.columns[w])
+          row += c.altitude.empty() ? cell(cw, t.none) : figure_cell(cw, std::ceil(std::round(c.altitude[k] * 10.0f) / 10.0f), 0.0f);
+        rows.push_back({row});
+      }
+    }
+    return rows;
+  };
 
-  // One size for every row: the largest that fits both ways.
+  // One size for every row: the largest that fits the card's height and,
+  // with the narrowest columns, its width; then the columns take the width.
+  std::vector<Row> rows = make_rows(kColumnWidth);
   std::size_t widest = 0;
   for (const Row& r : rows)
     if (r.font == PrintFont::mono) widest = std::max(widest, length_of(r.text));
@@ -148,6 +157,9 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
   const double n = static_cast<double>(rows.size());
   const double em = std::min({mm_of(kLargestPoints), roomW / (static_cast<double>(widest) * kMonoAdvance),
                               roomH / ((n - 1.0) * kPitch + 1.0)});
+  const int room = static_cast<int>(std::floor(roomW / (em * kMonoAdvance) + 1e-9));
+  const int columns = static_cast<int>(card.settings.size());
+  rows = make_rows(std::max(kColumnWidth, (room - kLabelWidth) / columns));
   out.textPoints = em * kPointsPerInch / kMmPerInch;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     out.rows.push_back(rows[k].text);

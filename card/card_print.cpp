@@ -21,7 +21,7 @@ constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono, em
 constexpr double kAscent = 0.76;        // em above the baseline
 constexpr double kPitch = 1.3;          // em between rows
 constexpr double kLargestPoints = 9.0;
-constexpr int kLabelWidth = 11;  // characters before the first column
+constexpr int kLabelWidth = 12;  // characters before the first column
 constexpr int kColumnWidth = 6;  // at least: a space and five figures
 
 double mm_of(double points) { return points * kMmPerInch / kPointsPerInch; }
@@ -45,8 +45,10 @@ std::size_t length_of(const std::string& t) {
   return n;
 }
 
+// A row's label, padded so that every row's columns line up.
 std::string label(const std::string& t) {
-  return t + std::string(kLabelWidth > static_cast<int>(length_of(t)) ? kLabelWidth - length_of(t) : 1, ' ');
+  const std::size_t n = length_of(t);
+  return t + std::string(n < static_cast<std::size_t>(kLabelWidth) ? kLabelWidth - n : 1, ' ');
 }
 
 // A text at the right of a column `width` characters wide (the columns
@@ -190,6 +192,25 @@ std::optional<CardPrint> card_page(const FlightData& d, const CardRequest& reque
   problem = card_problem(d, request);
   if (!problem.empty()) return std::nullopt;
   return layout_card(d, compute_card(d, request), paper, card_date());
+}
+
+Platform::PrintExtra card_print_offer(const FlightData& d) {
+  return {"volirex-card-", {".pdf", ".svg"}, [&d](const std::string& stem) {
+            try {
+              std::string error;
+#ifdef VOLIREX_RING_PLAIN_SVG
+              const std::optional<CardPrint> card = card_page(d, screen_card_request(d), machine_paper(), error);
+              return card && write_page_plain_svg(card->page, stem + ".svg", error);
+#else
+              if (!page_print_available()) return true;
+              const std::optional<CardPrint> card = card_page(d, screen_card_request(d), machine_paper(), error);
+              return card && write_page_pdf(card->page, stem + ".pdf", error) &&
+                     write_page_svg(card->page, stem + ".svg", error);
+#endif
+            } catch (const std::exception&) {
+              return false;  // heard as a failed print, the screen goes on
+            }
+          }};
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 
 #include "card/card.h"
 #include "model/flight_data.h"
+#include "platform/platform.h"
 #include "print/page.h"
 
 namespace vx {
@@ -30,5 +31,11 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
 // or the reason in `problem` (card_problem) and no page.
 std::optional<CardPrint> card_page(const FlightData& d, const CardRequest& request, Paper paper,
                                    std::string& problem);
+
+// What print-screen writes beside the picture while the ring's data table
+// is shown: the card for d as the screen leaves it, on the machine's paper,
+// as PDF and SVG (plain SVG in the browser). A card that cannot be made or
+// written is a failed print (a beep); without cairo, the picture alone.
+Platform::PrintExtra card_print_offer(const FlightData& d);
 
 }  // namespace vx

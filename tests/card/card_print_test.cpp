@@ -48,6 +48,12 @@ void with_file_size_limit(rlim_t bytes, Body body) {
   std::signal(SIGXFSZ, previous);
 }
 
+// Two SVG pages alike but for cairo's count of the surfaces its process made.
+bool same_page(const fs::path& a, const fs::path& b) {
+  const std::regex surface("id=\"surface[0-9]+\"");
+  return std::regex_replace(read_text_file(a), surface, "") == std::regex_replace(read_text_file(b), surface, "");
+}
+
 bool overlap(const PdfWord& a, const PdfWord& b) {
   return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
 }
@@ -165,10 +171,11 @@ TEST(CardPrint, PrintScreenOnTheRingDataTableWritesTheCard) {
   EXPECT_EQ(files_in(dir), (std::vector<std::string>{"VLX.VLX", "volirex-0001.png", "volirex-0002.png",
                                                      "volirex-card-0001.pdf", "volirex-card-0001.svg",
                                                      "volirex-ring-0002.pdf", "volirex-ring-0002.svg"}));
-  EXPECT_EQ(std::count(run.events().begin(), run.events().end(), "beep"), 0);
+  const auto events = run.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "beep"), 0);
   const fs::path calcDir = fresh_dir("card-screen-calc");
   ASSERT_EQ(calc({"--card-svg", "card.svg", "--paper", "letter"}, calcDir).status, 0);
-  EXPECT_EQ(read_text_file(dir / "volirex-card-0001.svg"), read_text_file(calcDir / "card.svg"));
+  EXPECT_TRUE(same_page(dir / "volirex-card-0001.svg", calcDir / "card.svg"));
 
   // The wind set on the ring screen is the card's head- and tailwind.
   const fs::path windy = fresh_dir("card-screen-wind");
@@ -176,7 +183,7 @@ TEST(CardPrint, PrintScreenOnTheRingDataTableWritesTheCard) {
   run = run_headless("voli41", "ov-12<Enter>gd<PrtSc>", windy, {{"PAPERSIZE", "a4"}});
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(calc({"--set", "windSpeed=-12", "--card-wind", "12", "--card-svg", "card.svg"}, calcDir).status, 0);
-  EXPECT_EQ(read_text_file(windy / "volirex-card-0001.svg"), read_text_file(calcDir / "card.svg"));
+  EXPECT_TRUE(same_page(windy / "volirex-card-0001.svg", calcDir / "card.svg"));
   EXPECT_NE(output_of("pdftotext '" + (windy / "volirex-card-0001.pdf").string() + "' -").find("vent 12 mph de face"),
             std::string::npos);
 }

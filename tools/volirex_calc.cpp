@@ -392,7 +392,7 @@ const Analysis kAnalyses[] = {
     {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
     {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
-    {"card", nullptr, "cockpit card: speed to fly and final glide per setting and wind"},
+    {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
 };
@@ -407,17 +407,12 @@ const Analysis* find_analysis(std::string_view name) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " [WING] [--set FIELD=VALUE]... ANALYSIS...\n"
-            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n"
-            << "       " << kProgram << " ... [--card-pdf FILE] [--card-svg FILE] [--reserve FT] [--card-wind MPH]\n"
-            << "                    [--card-distance MILES] [--card-size 100x150|60x90]\n"
+            << "       " << kProgram << " ... [--{ring,card}-{pdf,svg} FILE]... [--paper a4|letter]\n"
             << "       " << kProgram << " --help | --version\n\n"
             << "Starts from the defaults, or from the wing given, applies each --set in order,\n"
-            << "then writes one JSON object with a member for each analysis.\n"
-            << "--ring-pdf and --ring-svg write the MacCready ring at the vario's true size,\n"
-            << "from the tables of the ring analysis, on one A4 (default) or Letter page.\n"
-            << "--card-pdf and --card-svg write the cockpit card of the card analysis on such a\n"
-            << "page: the speed to fly and the final glide (arrival reserve 300 ft, head- and\n"
-            << "tailwind 10 mph, up to 10 miles, 100x150 mm unless told).\n\n"
+            << "then writes one JSON object with a member for each analysis. On an A4 or Letter\n"
+            << "page: the ring at the vario's true size, the card of the card analysis (with\n"
+            << "--reserve FT, --card-wind MPH, --card-distance MILES, --card-size 100x150|60x90)\n\n"
             << "WING, at most one of:\n"
             << "  --file NAME.VLX       a data file\n"
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
@@ -443,9 +438,8 @@ void print_help() {
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
             << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
             << "  speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line, 3 unreadable file or input, a card that\n"
-            << "cannot be made, a ring or card file that cannot be written, or a failure of the\n"
-            << "computation\n";
+            << "\nexit status: 0 done, 2 bad command line, 3 unreadable file or input, no card,\n"
+            << "a ring or card file that cannot be written, or a failure of the computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.

@@ -130,7 +130,7 @@ TEST(RingPrintCalc, FilesAndTheirErrors) {
   const Row rows[] = {
       {{"--ring-pdf", "nowhere/r.pdf"}, 3, "volirex-calc: nowhere/r.pdf: No such file or directory\n"},
       {{"--ring-svg", "r.svg", "--paper", "a5"}, 2, "volirex-calc: --paper a5: expected a4 or letter\n"},
-      {{"--paper", "a4", "ring"}, 2, "volirex-calc: --paper goes with --ring-pdf or --ring-svg\n"},
+      {{"--paper", "a4", "ring"}, 2, "volirex-calc: --paper goes with --ring-pdf, --ring-svg, --card-pdf or --card-svg\n"},
       {{"--ring-pdf", "a.pdf", "--ring-pdf", "b.pdf"}, 2, "volirex-calc: --ring-pdf given twice\n"},
   };
   for (const Row& r : rows) {

@@ -1,11 +1,8 @@
 // The card on paper: both sizes on both papers read back from the PDF,
 // print-screen on the ring's data table, and volirex-calc's card.
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -33,19 +30,6 @@ std::vector<std::string> files_in(const fs::path& dir) {
     if (e.is_regular_file()) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-template <typename Body>
-void with_file_size_limit(rlim_t bytes, Body body) {
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = bytes;
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  body();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
 }
 
 // Two SVG pages alike but for cairo's count of the surfaces its process made.

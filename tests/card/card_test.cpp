@@ -8,17 +8,14 @@
 #include "card/card.h"
 #include "crosscountry/simulation.h"
 #include "e2e.h"
+#include "frame/support_frame.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
 
 namespace vx::test {
 namespace {
 
-FlightData defaults() {
-  FlightData d;
-  set_defaults(d);
-  return d;
-}
+FlightData defaults() { return default_flight_data(); }
 
 constexpr int kStill = 0, kHead = 1, kTail = 2;
 

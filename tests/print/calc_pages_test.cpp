@@ -2,12 +2,9 @@
 // with the old file whole, and a target that is not a regular file is
 // refused, status 3, with nothing touched.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 #include "print/page.h"
 #include "ring/support_print.h"
@@ -27,15 +24,8 @@ TEST(CalcPages, AFullDiskIsStatusThreeAndTheOldFileWhole) {
   for (const char* option : kOptions) {
     { std::ofstream(dir / "page") << "old page"; }
     // Room for 8 KiB: every page is larger. The limit reaches the tool.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 8192;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const ToolRun c = calc({"--set", "ballast=30", option, "page"}, dir);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    ToolRun c;
+    with_file_size_limit(8192, [&] { c = calc({"--set", "ballast=30", option, "page"}, dir); });
     EXPECT_EQ(c.status, 3) << option;
     EXPECT_EQ(c.err, "volirex-calc: page: File too large\n") << option;
     EXPECT_EQ(c.out, "");

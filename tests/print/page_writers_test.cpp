@@ -2,14 +2,10 @@
 // plain SVG; a target that is not a regular file is refused and left as it
 // is; a write that cannot go to its end leaves the old file whole.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <functional>
 
 #include "print/page.h"
 #include "ring/support_print.h"
@@ -48,20 +44,6 @@ std::vector<std::string> names_in(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Files limited to `bytes` while `body` runs (a write past it fails instead
-// of stopping the program), for this process and what it starts.
-void with_file_size_limit(rlim_t bytes, const std::function<void()>& body) {
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = bytes;
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  body();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
 }
 
 TEST(PageWriters, EveryMarkReachesTheFiles) {

@@ -21,13 +21,6 @@ constexpr float kDistanceStep = 0.1f;  // miles
 
 int distance_rows(CardSize size) { return size == CardSize::large ? 10 : 5; }
 
-std::string figure(float value) {
-  std::string t = format_fixed_value(8.0f, 1.0f, value);
-  t.erase(0, t.find_first_not_of(' '));
-  if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
-  return t;
-}
-
 bool has_data(const FlightData& d) {
   const int n = speed_points(d);
   for (int i = 1; i <= n; ++i)
@@ -49,6 +42,13 @@ std::vector<float> steps_to(float top, float step, int first) {
 
 }  // namespace
 
+std::string card_figure(float value) {
+  std::string t = format_fixed_value(8.0f, 1.0f, value);
+  t.erase(0, t.find_first_not_of(' '));
+  if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
+  return t;
+}
+
 std::optional<CardSize> card_size_named(std::string_view name) {
   if (name == "100x150") return CardSize::large;
   if (name == "60x90") return CardSize::small;
@@ -64,15 +64,15 @@ CardRequest screen_card_request(const FlightData& d) {
 std::string card_problem(const FlightData& d, const CardRequest& r) {
   if (!has_data(d)) return "the polar has no point with data: no card";
   if (!(r.reserve >= 0.0f && r.reserve < d.cloudBase))
-    return "a reserve of " + figure(r.reserve) + " ft is beyond the card's bounds: 0 to below the cloud base (" +
-           figure(d.cloudBase) + " ft)";
+    return "a reserve of " + card_figure(r.reserve) + " ft is beyond the card's bounds: 0 to below the cloud base (" +
+           card_figure(d.cloudBase) + " ft)";
   const float top = std::min(kCardMaxWind + 1.0f, d.speedTable[speed_points(d)]);
   if (!(r.wind >= 0.0f && r.wind < top && r.wind <= kCardMaxWind))
-    return "a wind of " + figure(r.wind) + " mph is beyond the card's bounds: 0 to below the polar's top speed (" +
-           figure(d.speedTable[speed_points(d)]) + " mph), at most " + figure(kCardMaxWind);
+    return "a wind of " + card_figure(r.wind) + " mph is beyond the card's bounds: 0 to below the polar's top speed (" +
+           card_figure(d.speedTable[speed_points(d)]) + " mph), at most " + card_figure(kCardMaxWind);
   if (!(r.distance > 0.0f && r.distance <= kCardMaxDistance))
-    return "a distance of " + figure(r.distance) + " miles is beyond the card's bounds: above 0, at most " +
-           figure(kCardMaxDistance);
+    return "a distance of " + card_figure(r.distance) + " miles is beyond the card's bounds: above 0, at most " +
+           card_figure(kCardMaxDistance);
   return "";
 }
 

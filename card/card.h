@@ -61,6 +61,10 @@ struct Card {
 // card_problem first.
 Card compute_card(const FlightData& d, const CardRequest& request);
 
+// A figure as the card writes it: whole when it is, else to a tenth ("26",
+// "27.5", "-5").
+std::string card_figure(float value);
+
 // Round steps: the smallest of 1, 2, 5 times a power of ten that reaches
 // `top` in at most `count` steps.
 float round_step(float top, int count);

@@ -32,12 +32,6 @@ std::string trimmed(std::string t) {
   return t;
 }
 
-std::string whole_or_tenth(float v) {
-  std::string t = trimmed(format_fixed_value(8.0f, 1.0f, v));
-  if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
-  return t;
-}
-
 // Characters, not bytes: the texts are UTF-8.
 std::size_t length_of(const std::string& t) {
   std::size_t n = 0;
@@ -64,7 +58,7 @@ std::string figure_cell(int width, float v, float decimals) {
 }
 
 std::string speed_cell(int width, float v) {
-  const std::string t = whole_or_tenth(v);
+  const std::string t = card_figure(v);
   return t.size() < static_cast<std::size_t>(kColumnWidth) ? cell(width, t) : figure_cell(width, v, 0.0f);
 }
 
@@ -106,7 +100,7 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
   // The rows, top to bottom.
   const auto make_rows = [&](int cw) {
     std::vector<Row> rows;
-    const std::string wind = whole_or_tenth(card.request.wind);
+    const std::string wind = card_figure(card.request.wind);
     auto wind_words = [&](int w, bool withUnit) {
       if (w == 0) return std::string(t.stillAir);
       return wind + (withUnit ? std::string(" ") + t.speedUnit : "") + " " + (w == 1 ? t.headwind : t.tailwind);
@@ -115,9 +109,9 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
     for (float s : card.settings) settings += figure_cell(cw, s, 0.0f);
 
     rows.push_back({std::string(t.heading) + "  " + cp437_to_utf8(trimmed(d.wingName)), PrintFont::sansBold});
-    rows.push_back({std::string(t.load) + " " + whole_or_tenth(d.load) + " " + t.loadUnit + "  " + t.ballast + " " +
-                    whole_or_tenth(d.ballast) + " " + t.loadUnit});
-    rows.push_back({std::string(t.reserve) + " " + whole_or_tenth(card.request.reserve) + " " + t.altitudeUnit + "  " +
+    rows.push_back({std::string(t.load) + " " + card_figure(d.load) + " " + t.loadUnit + "  " + t.ballast + " " +
+                    card_figure(d.ballast) + " " + t.loadUnit});
+    rows.push_back({std::string(t.reserve) + " " + card_figure(card.request.reserve) + " " + t.altitudeUnit + "  " +
                     t.made + " " + date});
     rows.push_back({t.stillBetween});
     rows.push_back({""});
@@ -138,7 +132,7 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
       for (const Card::Column& c : card.columns[w]) ratios += c.glideRatio > 0.0f ? figure_cell(cw, c.glideRatio, 1.0f) : cell(cw, t.none);
       rows.push_back({ratios});
       for (std::size_t k = 0; k < card.distances.size(); ++k) {
-        std::string row = label(cell(kColumnWidth - 1, whole_or_tenth(card.distances[k])) + " " + t.distanceUnit);
+        std::string row = label(cell(kColumnWidth - 1, card_figure(card.distances[k])) + " " + t.distanceUnit);
         // Rounded up to the foot, so the card never asks for less than the
         // glide needs (after a tenth, so a single's last bit adds no foot).
         for (const Card::Column& c : card.columns[w])

@@ -79,6 +79,25 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
   EXPECT_EQ(card.rows[15], "    2 mi      1311  1365  1500  1643  1817  1941");
   EXPECT_GT(card.textPoints, 5.0);
   EXPECT_LT(card.textPoints, large.textPoints);
+
+  // The browser's plain SVG: every row a text of its own, its spaces kept,
+  // on a Letter page in millimetres.
+  const std::string svg = page_svg_text(card.page);
+  EXPECT_NE(svg.find("width=\"215.9mm\" height=\"279.4mm\""), std::string::npos);
+  EXPECT_NE(svg.find("<title>Carte de vol</title>"), std::string::npos);
+  int texts = 0;
+  for (std::size_t at = svg.find("<text xml:space=\"preserve\""); at != std::string::npos;
+       at = svg.find("<text xml:space=\"preserve\"", at + 1))
+    ++texts;
+  int rows = 0;
+  for (const std::string& row : card.rows) {
+    if (row.empty()) continue;
+    ++rows;
+    EXPECT_NE(svg.find(">" + row + "</text>"), std::string::npos) << row;
+  }
+  // Besides the rows: the title, how to print, what to cut, and the ruler's
+  // five figures (0 to 4 inches) and its unit.
+  EXPECT_EQ(texts, rows + 3 + 5 + 1);
 }
 
 TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {

@@ -97,7 +97,7 @@ TEST(PageWriters, ATargetThatIsNotARegularFileIsLeftAsItIs) {
   const Page page = small_page();
   for (const Writer& w : kWriters) {
     if (!usable(w)) continue;
-    for (const std::string target :
+    for (const std::string& target :
          {(dir / "fifo").string(), (dir / "link").string(), (dir / "dangling").string(), (dir / "folder").string(),
           std::string("/dev/null")}) {
       std::string error;

@@ -34,13 +34,15 @@ PagePoint label_box_centre(const PrintLabel& label, double width, double height)
   return {label.anchor.x + reach * label.ux, label.anchor.y + reach * label.uy};
 }
 
+double check_ruler_length(Paper paper) { return paper == Paper::a4 ? 100.0 : 4.0 * kMmPerInch; }
+
 CheckRuler check_ruler(Paper paper, double x, double top) {
   CheckRuler ruler;
   const bool metric = paper == Paper::a4;
   const int steps = metric ? 100 : 40;
   const double step = metric ? 1.0 : 0.1 * kMmPerInch;
   const int major = 10, half = 5;
-  ruler.length = steps * step;
+  ruler.length = check_ruler_length(paper);
   ruler.lines.push_back({{x, top}, {x, top + ruler.length}, kThinStroke});
   for (int k = 0; k <= steps; ++k) {
     const double y = top + k * step;

@@ -83,6 +83,7 @@ struct CheckRuler {
   double length;  // mm
 };
 CheckRuler check_ruler(Paper paper, double x, double top);
+double check_ruler_length(Paper paper);  // mm
 
 // The line that tells how to print, naming the ruler's length.
 std::string true_size_note(Paper paper);

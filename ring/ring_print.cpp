@@ -86,7 +86,7 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   page.texts.push_back({cp437_to_utf8(trimmed(t.title)), {kMargin, 16.0}, PrintFont::sansBold, 13.0});
   page.texts.push_back({true_size_note(paper), {kMargin, 22.0}, PrintFont::sans, 8.0});
   // Beside the ring, its middle at the ring's centre.
-  const CheckRuler ruler = check_ruler(paper, kRulerX, page.centre.y - (paper == Paper::a4 ? 100.0 : mm(4.0)) / 2.0);
+  const CheckRuler ruler = check_ruler(paper, kRulerX, page.centre.y - check_ruler_length(paper) / 2.0);
   page.ruler = ruler.lines;
   page.texts.insert(page.texts.end(), ruler.texts.begin(), ruler.texts.end());
 

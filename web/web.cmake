@@ -19,7 +19,7 @@ foreach(left_out window_backend terminal_backend headless_backend backend module
 endforeach()
 # No cairo either: on the ring drawing print-screen gives the picture and
 # the ring at true size as plain SVG.
-list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/ring/ring_print_cairo.cpp)
+list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/print/page_cairo.cpp)
 list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 
 add_compile_options(-fexceptions)

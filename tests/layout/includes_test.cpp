@@ -1,6 +1,6 @@
-// The folders stand in layers: the data model, the console pieces and the
-// platform never reach up into the frame, the screens or the programs, and
-// the frame never reaches a screen or a program.
+// The folders stand in layers: the data model, the console pieces, the
+// platform and the printed page never reach up into the frame, the screens
+// or the programs, and the frame never reaches a screen or a program.
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ std::vector<Include> includes_of(const std::string& folder) {
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 TEST(Layout, LowerFoldersIncludeNothingAbove) {
-  const std::vector<std::string> above = {"frame/", "polar/", "ring/", "cruise/", "crosscountry/", "programs/"};
-  for (const std::string folder : {"model", "console", "platform"}) {
+  const std::vector<std::string> above = {"frame/", "polar/", "ring/", "cruise/", "crosscountry/", "programs/", "card/"};
+  for (const std::string folder : {"model", "console", "platform", "print"}) {
     const auto found = includes_of(folder);
     EXPECT_FALSE(found.empty()) << folder;
     for (const Include& inc : found)
@@ -57,7 +57,8 @@ TEST(Layout, FrameIncludesNoScreenAndNoProgram) {
 // A source file that has a header of its own includes it first, so that the
 // header is known to stand alone.
 TEST(Layout, EachSourceIncludesItsOwnHeaderFirst) {
-  for (const std::string folder : {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform"}) {
+  for (const std::string folder :
+       {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform", "print", "card"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(VOLIREX_SOURCE_DIR) / folder)) {
       if (entry.path().extension() != ".cpp") continue;
       fs::path header = entry.path();

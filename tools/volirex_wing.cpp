@@ -178,6 +178,15 @@ const std::string& single_operand(const Options& o, const char* what) {
   return o.operands.front();
 }
 
+// A load the programs' field could not hold is refused before anything is read.
+void check_load(const Options& o) {
+  if (!o.load) return;
+  FlightData d;
+  vx::set_defaults(d);
+  d.load = static_cast<float>(*o.load);
+  if (vx::field_out_of_bounds(d) == "load") throw UsageError{"--load: " + wing::beyond_the_programs(d)};
+}
+
 // The library shipped with the programs, by name.
 wing::LibraryEntry library_entry(const std::string& name) {
   const std::string folder = vx::library_folder().string();
@@ -229,6 +238,7 @@ int import_wing(const Options& o) {
   if (kind == Kind::plr && units)
     throw UsageError{"--units is for lists of points; a .plr and the library give their own units"};
   if (kind_of(*o.output) != Kind::data) throw UsageError{*o.output + ": import writes a data file (.VLX)"};
+  check_load(o);
 
   std::optional<std::string> name;
   if (o.name) {
@@ -287,6 +297,7 @@ int show_wing(const Options& o) {
     throw UsageError{"a list of points needs --units, which it is also shown in"};
   if (kind == Kind::data && (o.load || o.refLoad || o.clip))
     throw UsageError{"a data file holds its polar at its own load: --load, --ref-load and --clip are for imports"};
+  check_load(o);
   double referenceLb = 0.0;
   FlightData d;
   if (kind == Kind::data) {

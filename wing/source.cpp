@@ -13,6 +13,7 @@ namespace vx::wing {
 namespace {
 
 constexpr double kNoData = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSameSpeedMph = 0.005;
 
 // The speeds of a table without ballast: point i flies at i + 15 mph.
 void reset_speeds(FlightData& d) {
@@ -41,10 +42,8 @@ SourcePolar parabola_source(const Parabola& p, double slowest, double fastest, d
 SourcePolar points_source(const std::vector<Point>& points, double referenceLb) {
   SourcePolar s;
   s.sink = [points](double v) {
-    // Figures written to a thousandth of a km/h or a knot miss a table speed
-    // by a few millionths of a mph; such an end point still stands at that speed.
-    constexpr double kSameSpeed = 0.005;
-    if (v < points.front().speed - kSameSpeed || v > points.back().speed + kSameSpeed) return kNoData;
+    // An end point written to a thousandth still stands at its table speed.
+    if (v < points.front().speed - kSameSpeedMph || v > points.back().speed + kSameSpeedMph) return kNoData;
     std::size_t k = 0;
     while (k + 2 < points.size() && v > points[k + 1].speed) ++k;
     const Point& lo = points[k];
@@ -97,8 +96,10 @@ std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, s
   }
 
   reset_speeds(d);
-  const double slowest = std::max(s.minSinkSpeed - kSlowMarginMph, s.slowest - kBeyondSourceMph);
-  const double fastest = s.fastest + kBeyondSourceMph;
+  // Figures written to a thousandth of a km/h or a knot miss a table speed by
+  // a few millionths of a mph: the cuts let such a speed in.
+  const double slowest = s.minSinkSpeed - kSlowMarginMph - kSameSpeedMph;
+  const double fastest = s.fastest + kBeyondSourceMph + kSameSpeedMph;
   bool any = false;
   for (int i = 1; i <= kSpeedSlots; ++i) {
     const double v = d.speedTable[i];
@@ -111,7 +112,8 @@ std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, s
   }
   if (!any) throw InputError(s.file, s.line, "the polar has no data from 16 to 50 mph, the data file's speeds");
 
-  // In whole pounds, as a pilot types a load and every screen shows it.
+  // Without a load, the figures' own in whole pounds, as a pilot types a
+  // load and every screen shows it.
   if (loadLb)
     d.load = static_cast<float>(*loadLb);
   else if (source.referenceLb > 0.0)

@@ -23,7 +23,7 @@ constexpr double kFastestTableMph = 50.0;
 // have data. The least sink itself and its slow neighbour within this margin
 // stay, so the polar plot still shows the bottom of the curve.
 constexpr double kSlowMarginMph = 1.0;
-// Past the ends of what the source covers, the curve is trusted this far.
+// Past the fastest speed the source covers, the curve is trusted this far.
 constexpr double kBeyondSourceMph = 3.0;
 
 struct SourcePolar {
@@ -48,8 +48,7 @@ SourcePolar at_load(const SourcePolar& s, double loadLb);
 
 // The polar at the pilot's weight (`loadLb`, or the reference weight without
 // it) sampled at the table's 35 speeds without ballast: data from the least
-// sink less kSlowMarginMph (and no more than kBeyondSourceMph below the
-// slowest speed covered) up to kBeyondSourceMph past the fastest, sink 0
+// sink less kSlowMarginMph up to kBeyondSourceMph past the fastest, sink 0
 // elsewhere. The load becomes W (the reference weight in whole pounds when
 // no load is given; left alone when neither is known). A best glide beyond
 // the table's 50 mph is refused, or with `clip` returned as a warning. Throws

@@ -67,7 +67,8 @@ SourcePolar points_source(const std::vector<Point>& points, double referenceLb) 
 }
 
 SourcePolar at_load(const SourcePolar& s, double loadLb) {
-  if (!(s.referenceLb > 0.0) || loadLb == s.referenceLb) return s;
+  // Weights the data file cannot tell apart are the same weight.
+  if (!(s.referenceLb > 0.0) || static_cast<float>(loadLb) == static_cast<float>(s.referenceLb)) return s;
   const double k = std::sqrt(loadLb / s.referenceLb);
   SourcePolar out = s;
   out.sink = [f = s.sink, k](double v) { return k * f(v / k); };

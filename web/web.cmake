@@ -44,11 +44,14 @@ set(WEB_LINK_FLAGS
   -sFORCE_FILESYSTEM
   -sENVIRONMENT=web
   -lidbfs.js
+  # The polar library inside the page, where drive L: finds it.
+  --embed-file ${CMAKE_SOURCE_DIR}/wing/library@/library
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js)
 target_link_options(volirex-web PRIVATE ${WEB_LINK_FLAGS})
+file(GLOB VOLIREX_LIBRARY_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wing/library/*)
 set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js)
+             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js ${VOLIREX_LIBRARY_FILES})
 add_custom_command(OUTPUT ${VOLIREX_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${VOLIREX_SITE}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)

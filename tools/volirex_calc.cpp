@@ -414,11 +414,7 @@ void print_help() {
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
             << "                        measured \"speed, sink\" lines, on the defaults\n"
-            << "  --wing NAME           a wing of the library (volirex-wing list), on the defaults\n"
-            << "  --load LB             with --plr or --wing: that polar moved to this all-up\n"
-            << "                        weight, as volirex-wing import --load moves it\n"
-            << "  --clip                with --plr, --points or --wing: a best glide beyond\n"
-            << "                        50 mph taken with a warning instead of refused\n"
+            << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());

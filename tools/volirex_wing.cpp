@@ -318,7 +318,8 @@ int show_wing(const Options& o) {
 }
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--load LB] [--clip] [--name NAME]\n"
+  std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--load LB] [--clip]\n"
+            << "                    [--name NAME]\n"
             << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX\n"
             << "                    [--ref-load LB --load LB] [--clip] [--name NAME]\n"
             << "       " << kProgram << " import --library WING -o AILE.VLX [--load LB] [--name NAME]\n"

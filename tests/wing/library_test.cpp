@@ -294,6 +294,18 @@ TEST(WingLoad, EveryPointMovesBySquareRootOfTheWeightRatio) {
   EXPECT_EQ(lines[5], "L/D max = 12.08 @  29  mph");
   // The table starts at 25 mph (25.48 - 1 and up): k f(25 / k) = -198.32.
   EXPECT_EQ(lines[6], "taux de chute minimum = -198.32 pi./min. @  25  mph");
+
+  // volirex-calc moves the same polar the same way.
+  ASSERT_EQ(wing_tool({"import", "--library", "class3", "--load", "250", "-o", "H.VLX"}, dir).status, 0);
+  const ToolRun byWing = calc_tool({"--wing", "class3", "--load", "250", "polar", "cruise"}, dir);
+  const ToolRun byFile = calc_tool({"--file", "H.VLX", "polar", "cruise"}, dir);
+  ASSERT_EQ(byWing.status, 0) << byWing.err;
+  ASSERT_EQ(byFile.status, 0) << byFile.err;
+  EXPECT_EQ(byWing.out, byFile.out);
+  EXPECT_EQ(nlohmann::json::parse(byWing.out)["polar"]["minSinkSpeed"], 25.0);
+  const ToolRun alone = calc_tool({"--load", "250", "polar"}, dir);
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err, "volirex-calc: --load goes with --plr or --wing\n");
 }
 
 // At the figures' own weight the import is the one without a load, bit for

@@ -145,7 +145,9 @@ std::vector<LibraryEntry> read_library(const std::string& folder) {
   namespace fs = std::filesystem;
   std::vector<LibraryEntry> out;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it(folder, ec);
+  if (ec) throw InputError(folder, 0, "no polar library here (" + ec.message() + ")");
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const fs::path path = it->path();
     if (path.extension() != kLibraryExtension || !it->is_regular_file(ec)) continue;
     if (fs::file_size(path, ec) > kLargestEntry) throw InputError(path.string(), 0, "too large for a library entry");

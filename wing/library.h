@@ -52,8 +52,8 @@ struct LibraryEntry {
 // Reads the text of an entry; throws InputError naming the line at fault.
 LibraryEntry read_library_entry(std::string_view text, const std::string& file);
 
-// Every entry of the folder, by name. Throws InputError for an entry that
-// cannot be read.
+// Every entry of the folder, by name. Throws InputError for a folder or an
+// entry that cannot be read.
 std::vector<LibraryEntry> read_library(const std::string& folder);
 
 }  // namespace vx::wing

@@ -164,7 +164,7 @@ TEST(WingLibrary, EveryEntryAgainstItsPublishedFigures) {
     find_best_glide(d, 0.0f, 0.0f);
     const float minSink = find_min_sink(d);
     EXPECT_NEAR(d.ldMax, h.ldMax, 0.05) << h.name;
-    EXPECT_LE(std::fabs(d.ldMaxSpeed - h.bestGlideSpeed), 1.0) << h.name;
+    EXPECT_EQ(d.ldMaxSpeed, std::round(h.bestGlideSpeed)) << h.name;  // the nearest whole mph
     EXPECT_NEAR(minSink, h.minSink, 1.0) << h.name;
     // The slow end: never more than 1 mph below the least sink, the least sink kept.
     EXPECT_GE(h.first, h.minSinkSpeed - 1.0) << h.name;

@@ -39,7 +39,7 @@ std::vector<std::string> import_plr(FlightData& d, const PlrPolar& polar, const 
   std::vector<std::string> warnings = write_polar(d, source, how.loadLb, how.clip);
   if (polar.maxSpeedMs) {
     // A structural limit: it does not move with the load.
-    const double mph = *polar.maxSpeedMs * 3.6 / kKmhPerMph;
+    const double mph = *polar.maxSpeedMs * kKmhPerMs / kKmhPerMph;
     d.vne = static_cast<float>(std::min(mph, kMostVneMph));
     if (mph > kMostVneMph)
       warnings.emplace_back(InputError(file, polar.dataLine,
@@ -100,7 +100,7 @@ PlrPolar export_plr(const FlightData& d, const std::string& file) {
   }
   std::string fields = "mass kg, max ballast l, V1 km/h, W1 m/s, V2 km/h, W2 m/s, V3 km/h, W3 m/s";
   if (d.vne > 0.0f) {
-    out.maxSpeedMs = d.vne * kKmhPerMph / 3.6;
+    out.maxSpeedMs = d.vne * kKmhPerMph / kKmhPerMs;
     fields += ", wing area m2 (0: not known), max cruise m/s";
   }
   out.comments = {cp437_to_utf8(trim_right(d.wingName)) + " - VOLIREX wing", fields,

@@ -271,6 +271,9 @@ int export_wing(const Options& o) {
   const std::optional<wing::Units> units = units_of(o);
   if (out == Kind::plr && units) throw UsageError{"--units is for lists of points; a .plr is in km/h and m/s"};
   if (kind_of(input) != Kind::data) throw UsageError{input + ": export reads a data file (.VLX)"};
+  if (o.library || o.load || o.refLoad || o.clip)
+    throw UsageError{"export writes the wing as its data file holds it: --library, --load, --ref-load and --clip "
+                     "are for imports"};
 
   const FlightData d = read_data_file(input);
   const std::string name = vx::trim_right(d.wingName);

@@ -43,7 +43,8 @@ SourcePolar parabola_source(const Parabola& p, double slowest, double fastest, d
 SourcePolar points_source(const std::vector<Point>& points, double referenceLb);
 
 // The wing-loading law: from the reference weight to `loadLb`, every speed and
-// every sink times sqrt(W / W0). Nothing moves when W = W0.
+// every sink times sqrt(W / W0). Nothing moves when W = W0 (as a data file's
+// load holds them, in single precision), nor when W0 is not known.
 SourcePolar at_load(const SourcePolar& s, double loadLb);
 
 // The polar at the pilot's weight (`loadLb`, or the reference weight without

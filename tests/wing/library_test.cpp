@@ -362,6 +362,9 @@ TEST(WingLoad, PointsMoveFromTheWeightTheyWereFlownAt) {
        "volirex-wing: --ref-load is for lists of points; a .plr and the library give their own mass\n"},
       {{"import", "--library", "class3", "--load", "1000", "-o", "Q.VLX"},
        "volirex-wing: --load: a load of 1000 lb, more than the programs accept\n"},
+      {{"export", "P.VLX", "--load", "200", "-o", "Q.plr"},
+       "volirex-wing: export writes the wing as its data file holds it: --library, --load, --ref-load and --clip "
+       "are for imports\n"},
   };
   for (const Case& c : cases) {
     run = wing_tool(c.args, dir);
@@ -369,6 +372,7 @@ TEST(WingLoad, PointsMoveFromTheWeightTheyWereFlownAt) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_FALSE(fs::exists(dir / "Q.VLX"));
+  EXPECT_FALSE(fs::exists(dir / "Q.plr"));
 }
 
 // A polar whose fastest figure is 36 mph: nothing beyond 39. By hand, 100 kg,

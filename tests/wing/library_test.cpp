@@ -146,8 +146,8 @@ TEST(WingLibrary, EveryEntryAgainstItsPublishedFigures) {
     const ToolRun run = wing_tool({"import", "--library", h.name, "-o", out}, dir);
     ASSERT_EQ(run.status, 0) << h.name << ": " << run.err;
     EXPECT_EQ(run.out + run.err, "") << h.name;
-    // The data file shipped for the screens is this import, byte for byte.
-    EXPECT_EQ(file_bytes(dir / out), file_bytes(fs::path(VOLIREX_SOURCE_DIR) / "wing" / "library" / out)) << h.name;
+    // The data file the build ships for the screens is this import, byte for byte.
+    EXPECT_EQ(file_bytes(dir / out), file_bytes(test::bin_dir() / "library" / out)) << h.name;
 
     FlightData d = read_data_file(dir / out);
     EXPECT_EQ(trim_right(d.wingName), h.wing);

@@ -525,6 +525,13 @@ Request parse_arguments(int argc, char** argv) {
     throw UsageError{"--units " + *q.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
   if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
   if (q.load && !q.plr && !q.wing) throw UsageError{"--load goes with --plr or --wing"};
+  if (q.load) {
+    // A load the programs' field could not hold is refused before anything is read.
+    FlightData probe;
+    vx::set_defaults(probe);
+    probe.load = static_cast<float>(*q.load);
+    if (vx::field_out_of_bounds(probe) == "load") throw UsageError{"--load: " + vx::wing::beyond_the_programs(probe)};
+  }
   if (q.clip && !q.plr && !q.points && !q.wing) throw UsageError{"--clip goes with --plr, --points or --wing"};
   const bool ringFiles = q.ringPdf || q.ringSvg;
   if (q.paper && !ringFiles) throw UsageError{"--paper goes with --ring-pdf or --ring-svg"};

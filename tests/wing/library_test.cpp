@@ -306,6 +306,9 @@ TEST(WingLoad, EveryPointMovesBySquareRootOfTheWeightRatio) {
   const ToolRun alone = calc_tool({"--load", "250", "polar"}, dir);
   EXPECT_EQ(alone.status, 2);
   EXPECT_EQ(alone.err, "volirex-calc: --load goes with --plr or --wing\n");
+  const ToolRun heavy = calc_tool({"--wing", "class3", "--load", "1000", "polar"}, dir);
+  EXPECT_EQ(heavy.status, 2);
+  EXPECT_EQ(heavy.err, "volirex-calc: --load: a load of 1000 lb, more than the programs accept\n");
 }
 
 // At the figures' own weight the import is the one without a load, bit for

@@ -168,7 +168,10 @@ fs::path resolve_name(const std::string& name, bool allow_empty) {
       ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) {
     char drive = static_cast<char>(fold(static_cast<unsigned char>(s[0])));
     std::string var = std::string("VOLIREX_DRIVE_") + drive;
-    if (const char* dir = std::getenv(var.c_str()); dir && *dir) base = dir;
+    if (const char* dir = std::getenv(var.c_str()); dir && *dir)
+      base = dir;
+    else if (drive == kLibraryDrive)
+      base = library_folder();
     pos = 2;
   }
   // Without a directory of its own per drive, the top of a drive and its
@@ -242,6 +245,21 @@ void check_writable(const fs::path& path) {
 }
 
 }  // namespace
+
+fs::path library_folder() {
+#ifdef __EMSCRIPTEN__
+  return "/library";
+#else
+  std::string exe(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+  if (n <= 0) return "library";
+  exe.resize(static_cast<std::size_t>(n));
+  const fs::path folder = fs::path(exe).parent_path();
+  std::error_code ec;
+  if (fs::is_directory(folder / "library", ec)) return folder / "library";
+  return (folder.parent_path() / "share" / "volirex" / "library").lexically_normal();
+#endif
+}
 
 fs::path FileSystem::resolve(const std::string& name) const {
   if (!hostPaths) return resolve_name(name, false);

@@ -75,4 +75,11 @@ class ByteReader {
 void append_single(std::vector<std::uint8_t>& out, float value);
 void append_text(std::vector<std::uint8_t>& out, const std::string& text);
 
+// The drive of the polar library when the pilot has not given it a folder.
+constexpr char kLibraryDrive = 'L';
+
+// The folder of the polar library: "library" beside the program in a build,
+// share/volirex/library of an installation, /library in the page.
+std::filesystem::path library_folder();
+
 }  // namespace vx

@@ -418,6 +418,7 @@ void print_help() {
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
             << "                        measured \"speed, sink\" lines, on the defaults\n"
+            << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -452,7 +453,9 @@ std::string failure_text(int number, float versionNumber) {
 }
 
 struct Request {
-  std::optional<std::string> file, plr, points, units;
+  std::optional<std::string> file, plr, points, units, wing;
+  std::optional<double> load;
+  bool clip = false;
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
   std::optional<std::string> ringPdf, ringSvg;
@@ -543,9 +546,17 @@ Request parse_arguments(int argc, char** argv) {
       q.help = true;
     } else if (arg == "--version") {
       q.version = true;
-    } else if (arg == "--file" || arg == "--plr" || arg == "--points") {
-      if (q.file || q.plr || q.points) throw UsageError{"one wing only: --file, --plr or --points"};
-      (arg == "--file" ? q.file : arg == "--plr" ? q.plr : q.points) = operand();
+    } else if (arg == "--file" || arg == "--plr" || arg == "--points" || arg == "--wing") {
+      if (q.file || q.plr || q.points || q.wing) throw UsageError{"one wing only: --file, --plr, --points or --wing"};
+      (arg == "--file" ? q.file : arg == "--plr" ? q.plr : arg == "--points" ? q.points : q.wing) = operand();
+    } else if (arg == "--load") {
+      if (q.load) throw UsageError{"--load given twice"};
+      const std::string text = operand();
+      const std::optional<double> lb = vx::wing::number_field(text);
+      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{"--load " + text + ": expected a load in lb, more than 0"};
+      q.load = *lb;
+    } else if (arg == "--clip") {
+      q.clip = true;
     } else if (arg == "--units") {
       if (q.units) throw UsageError{"--units given twice"};
       q.units = operand();
@@ -591,6 +602,15 @@ Request parse_arguments(int argc, char** argv) {
   if (q.units && !vx::wing::parse_units(*q.units))
     throw UsageError{"--units " + *q.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
   if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
+  if (q.load && !q.plr && !q.wing) throw UsageError{"--load goes with --plr or --wing"};
+  if (q.load) {
+    // A load the programs' field could not hold is refused before anything is read.
+    FlightData probe;
+    vx::set_defaults(probe);
+    probe.load = static_cast<float>(*q.load);
+    if (vx::field_out_of_bounds(probe) == "load") throw UsageError{"--load: " + vx::wing::beyond_the_programs(probe)};
+  }
+  if (q.clip && !q.plr && !q.points && !q.wing) throw UsageError{"--clip goes with --plr, --points or --wing"};
   const bool ringFiles = q.ringPdf || q.ringSvg;
   const bool cardFiles = q.cardPdf || q.cardSvg;
   if (q.paper && !ringFiles && !cardFiles)
@@ -624,15 +644,35 @@ int run(int argc, char** argv) {
   vx::set_defaults(d);
   vx::FileSystem files;
   files.hostPaths = true;
-  const std::string* wingFile = q.file ? &*q.file : q.plr ? &*q.plr : q.points ? &*q.points : nullptr;
+  const std::string* wingFile = q.file     ? &*q.file
+                                : q.plr    ? &*q.plr
+                                : q.points ? &*q.points
+                                : q.wing   ? &*q.wing
+                                           : nullptr;
   try {
     if (q.file) {
       vx::read_working_file(files, d, *q.file);
     } else if (wingFile) {
-      const std::vector<std::uint8_t> bytes = files.read(*wingFile);
-      std::optional<vx::wing::Units> units;
-      if (q.points) units = vx::wing::parse_units(*q.units);
-      d = vx::wing::wing_from_text(std::string(bytes.begin(), bytes.end()), *wingFile, units);
+      vx::wing::ImportOptions how;
+      how.loadLb = q.load;
+      how.clip = q.clip;
+      vx::wing::Imported in;
+      if (q.wing) {
+        const std::vector<vx::wing::LibraryEntry> library = vx::wing::read_library(vx::library_folder().string());
+        const auto e = std::find_if(library.begin(), library.end(), [&](const auto& w) { return w.name == *q.wing; });
+        if (e == library.end()) {
+          std::cerr << kProgram << ": --wing " << *q.wing << ": no such wing in the library (volirex-wing list)\n";
+          return 2;
+        }
+        in = vx::wing::wing_from_library(*e, how);
+      } else {
+        const std::vector<std::uint8_t> bytes = files.read(*wingFile);
+        std::optional<vx::wing::Units> units;
+        if (q.points) units = vx::wing::parse_units(*q.units);
+        in = vx::wing::wing_from_text(std::string(bytes.begin(), bytes.end()), *wingFile, units, how);
+      }
+      for (const std::string& w : in.warnings) std::cerr << kProgram << ": " << w << "\n";
+      d = in.wing;
       // The same wing the programs would accept, as volirex-wing imports it.
       const std::string why = vx::wing::beyond_the_programs(d);
       if (!why.empty()) throw vx::wing::InputError(*wingFile, 0, why);

@@ -437,10 +437,9 @@ void print_help() {
   }
   std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
-            << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
-            << "  speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line, 3 unreadable file or input, no card,\n"
-            << "a ring or card file that cannot be written, or a failure of the computation\n";
+            << "  sinkTable.I (ft/min, < 0; 0 = no data), speedTable.I (mph), I = 1..speedCount\n"
+            << "\nexit status: 0 done, 2 bad command line, 3 bad input, no card, a file that\n"
+            << "cannot be read or written, or a failure of the computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.

@@ -545,10 +545,10 @@ int run(int argc, char** argv) {
     if (q.file) {
       vx::read_working_file(files, d, *q.file);
     } else if (wingFile) {
-      const std::vector<std::uint8_t> bytes = files.read(*wingFile);
+      const std::string text = vx::wing::read_text_input(files, *wingFile);
       std::optional<vx::wing::Units> units;
       if (q.points) units = vx::wing::parse_units(*q.units);
-      d = vx::wing::wing_from_text(std::string(bytes.begin(), bytes.end()), *wingFile, units);
+      d = vx::wing::wing_from_text(text, *wingFile, units);
       // The same wing the programs would accept, as volirex-wing imports it.
       const std::string why = vx::wing::beyond_the_programs(d);
       if (!why.empty()) throw vx::wing::InputError(*wingFile, 0, why);
@@ -585,4 +585,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) { return vx::finish_standard_output(kProgram, run(argc, argv)); }

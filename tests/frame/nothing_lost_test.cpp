@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,28 @@ TEST(NothingLost, ASignalDuringASaveLeavesNoTemporaryFileAndStaleOnesGo) {
   EXPECT_EQ(hidden_in(dir), left);
   // The save went through to its end before the signal ended the program.
   EXPECT_EQ(single_at(file_bytes(dir / "AILE.VLX"), kLoad), 180.0f);
+}
+
+// Files held to 300 bytes, with SIGXFSZ left as it is by default (a program
+// past the limit is ended by it): the save of 414 bytes fails as a full disk,
+// the old file whole and no temporary file left.
+TEST(NothingLost, ASavePastTheFileSizeLimitIsAFullDisk) {
+  const fs::path dir = fresh_dir("size-limit");
+  put_working_file(dir, [](FlightData& d) { d.dataFileName = "AILE.VLX"; }, Writer::voli41);
+  FlightData old = default_flight_data();
+  put_file(dir / "AILE.VLX", working_file_bytes(old, Writer::voli41));
+  const auto before = file_bytes(dir / "AILE.VLX");
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 300;
+  // Without the dump, whose screens are larger than the limit.
+  setrlimit(RLIMIT_FSIZE, &small);
+  Outcome run = run_headless("voli41", "c180s<Enter>k", dir, {}, false);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(file_bytes(dir / "AILE.VLX"), before);
+  EXPECT_TRUE(hidden_in(dir).empty());
 }
 
 // ------------------------------------------------- what a file may hold

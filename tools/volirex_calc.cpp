@@ -665,10 +665,10 @@ int run(int argc, char** argv) {
         }
         in = vx::wing::wing_from_library(*e, how);
       } else {
-        const std::vector<std::uint8_t> bytes = files.read(*wingFile);
+        const std::string text = vx::wing::read_text_input(files, *wingFile);
         std::optional<vx::wing::Units> units;
         if (q.points) units = vx::wing::parse_units(*q.units);
-        in = vx::wing::wing_from_text(std::string(bytes.begin(), bytes.end()), *wingFile, units, how);
+        in = vx::wing::wing_from_text(text, *wingFile, units, how);
       }
       for (const std::string& w : in.warnings) std::cerr << kProgram << ": " << w << "\n";
       d = in.wing;
@@ -712,4 +712,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) { return vx::finish_standard_output(kProgram, run(argc, argv)); }

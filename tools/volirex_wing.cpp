@@ -83,8 +83,7 @@ vx::FileSystem host_files() {
 
 std::string read_text(const std::string& path) {
   try {
-    const std::vector<std::uint8_t> bytes = host_files().read(path);
-    return std::string(bytes.begin(), bytes.end());
+    return wing::read_text_input(host_files(), path);
   } catch (const vx::Failure& f) {
     throw FileError{path + ": " + file_problem(f)};
   }
@@ -397,4 +396,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) { return vx::finish_standard_output(kProgram, run(argc, argv)); }

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "model/polar.h"
 
 namespace vx {
@@ -25,8 +27,8 @@ void mark_stale(FlightData& d, unsigned flags) {
 }
 
 struct ConditionPrompt {
-  const char* status;
-  const std::string* unit;
+  std::string status;
+  std::string unit;
   float row, column, length;
   std::function<bool(const FlightData&, float)> accepted;
   float FlightData::*value;
@@ -34,7 +36,7 @@ struct ConditionPrompt {
 };
 
 void run_condition(Platform& p, FlightData& d, const ConditionPrompt& prompt) {
-  show_status_value(p.display(), std::string(prompt.status) + (prompt.unit ? *prompt.unit : ""));
+  show_status_value(p.display(), prompt.status + prompt.unit);
   const float v = read_number_field_value(p, prompt.row, prompt.column, prompt.length, kNoEntry);
   if (v == kNoEntry) return;
   if (!prompt.accepted(d, v)) {
@@ -51,68 +53,68 @@ float top_speed(const FlightData& d) { return d.speedTable[speed_points(d)]; }
 
 void enter_cloud_base(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire l'altitude de la base des nuages", nullptr, 8, 12, 5,
+                {tr(" inscrire l'altitude de la base des nuages"), "", 8, 12, 5,
                  [](const FlightData& f, float v) { return v > f.minimumAltitude && v > f.startAltitude; },
                  &FlightData::cloudBase, kCrossCountry});
 }
 
 void enter_start_altitude(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire l'altitude du depart", nullptr, 9, 8, 5,
+                {tr(" inscrire l'altitude du depart"), "", 9, 8, 5,
                  [](const FlightData& f, float v) { return v > f.minimumAltitude && v < f.cloudBase; },
                  &FlightData::startAltitude, kCrossCountry});
 }
 
 void enter_thermal_lift(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire le taux d'ascendance des thermiques ( LIFT ) en", &kUnitFpm, 12, 22, 5,
+                {tr(" inscrire le taux d'ascendance des thermiques ( LIFT ) en"), unit_text(Quantity::climb), 12, 22, 5,
                  [](const FlightData&, float v) { return v >= 0.0f && v <= 5000.0f; }, &FlightData::thermalLift,
                  kCrossCountry});
 }
 
 void enter_thermal_spacing(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la distance entre les thermiques", nullptr, 13, 11, 3,
+                {tr(" inscrire la distance entre les thermiques"), "", 13, 11, 3,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::thermalSpacing, kCrossCountry});
 }
 
 void enter_wind(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la vitesse du vent horizontal ( - de face )  en", &kUnitMph, 14, 6, 3,
+                {tr(" inscrire la vitesse du vent horizontal ( - de face )  en"), unit_text(Quantity::speed), 14, 6, 3,
                  [](const FlightData& f, float v) { return v < top_speed(f); }, &FlightData::windSpeed,
                  kCrossCountry | kRing});
 }
 
 void enter_air_sink(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire le taux de descendance (SINK) entre les thermiques en", &kUnitFpm, 15, 6, 5,
+                {tr(" inscrire le taux de descendance (SINK) entre les thermiques en"), unit_text(Quantity::climb), 15, 6, 5,
                  [](const FlightData&, float) { return true; }, &FlightData::sinkBetweenThermals,
                  kCrossCountry | kRing});
 }
 
 void enter_goal_distance(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la distance du BUT a parcourir", nullptr, 17, 10, 5,
+                {tr(" inscrire la distance du BUT a parcourir"), "", 17, 10, 5,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::goalDistance,
                  kGoal | kBallastGoal});
 }
 
 void enter_thermal_minutes(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire le temps d'activite thermique apres laquelle l'ascendance est nulle", nullptr, 17, 30, 3,
+                {tr(" inscrire le temps d'activite thermique apres laquelle l'ascendance est nulle"), "", 17, 30, 3,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::thermalMinutes,
                  kXc | kBallastXc});
 }
 
 void enter_polar_wind_horizontal(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la vitesse du vent horizontal ( - de face )  en", &kUnitMph, 17, 17, 3,
+                {tr(" inscrire la vitesse du vent horizontal ( - de face )  en"), unit_text(Quantity::speed), 17, 17, 3,
                  [](const FlightData& f, float v) { return v < top_speed(f); }, &FlightData::polarWindHorizontal,
                  kCrossCountry});
 }
 
 void enter_ballast(Platform& p, FlightData& d, float row, float column) {
-  show_status_value(p.display(), "    inscrire le poids du ballast en lb ET CHANGER LA POLAIRE");
+  show_status_value(p.display(), tr("    inscrire le poids du ballast en lb ET CHANGER LA POLAIRE"));
   for (;;) {
     const float v = read_number_field_value(p, row, column, 3.0f, 1000000.0f);
     if (v == 1000000.0f) return;
@@ -126,7 +128,7 @@ void enter_ballast(Platform& p, FlightData& d, float row, float column) {
 }
 
 void enter_wing_name(Platform& p, FlightData& d) {
-  show_status_value(p.display(), " inscrire le nom de l'aile");
+  show_status_value(p.display(), tr(" inscrire le nom de l'aile"));
   const std::string t = read_text_field_value(p, 4.0f, 6.0f, 20.0f);
   if (t == kEscapeKey || t.empty()) return;
   // Compared unpadded: a short name always counts as a change.
@@ -139,7 +141,7 @@ void enter_wing_name(Platform& p, FlightData& d) {
 }
 
 void enter_vne(Platform& p, FlightData& d) {
-  show_status_value(p.display(), "  inscrire la vitesse Vne = Vitesse a Ne pas Exceder");
+  show_status_value(p.display(), tr("  inscrire la vitesse Vne = Vitesse a Ne pas Exceder"));
   const float v = read_number_field_value(p, 7.0f, 10.0f, 2.0f, -1.0f);
   if (v < 0.0f) return;
   if (v > 55.0f) {
@@ -153,7 +155,7 @@ void enter_vne(Platform& p, FlightData& d) {
 }
 
 void enter_load(Platform& p, FlightData& d) {
-  show_status_value(p.display(), "    inscrire la charge en lb. SANS CHANGER LA POLAIRE");
+  show_status_value(p.display(), tr("    inscrire la charge en lb. SANS CHANGER LA POLAIRE"));
   const float v = read_number_field_value(p, 8.0f, 8.0f, 3.0f, -1.0f);
   if (v < 0.0f) return;
   if (v != d.load) {
@@ -164,7 +166,7 @@ void enter_load(Platform& p, FlightData& d) {
 
 void enter_polar_wind_vertical(Platform& p, FlightData& d) {
   for (;;) {
-    show_status_value(p.display(), " inscrire la vitesse VERTICALE du vent ( - descendant )  en" + kUnitFpm);
+    show_status_value(p.display(), tr(" inscrire la vitesse VERTICALE du vent ( - descendant )  en") + unit_text(Quantity::climb));
     const float v = read_number_field_value(p, 18.0f, 15.0f, 5.0f, 10000.0f);
     if (v == 10000.0f) return;
     d.minSink = find_min_sink(d);

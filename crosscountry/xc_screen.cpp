@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -116,19 +118,19 @@ Step xc_summary_screen(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "                 DISTANCE  X-C");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("                 DISTANCE  X-C"));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
   // Two empty lines after the panel.
   screen.locate(20, 1);
-  screen.print("Graphique : distance parcourue / vitesse entre les thermiques");
+  screen.print(tr("Graphique : distance parcourue / vitesse entre les thermiques"));
   screen.new_line();
-  screen.print("Trajectoire  XC");
+  screen.print(tr("Trajectoire  XC"));
   screen.new_line();
-  screen.print("X- Barographe  XC");
+  screen.print(tr("X- Barographe  XC"));
   screen.new_line();
-  screen.print("  Variation : <Ctrl>Ballast");
-  show_status_value(screen, kPromptChooseLine + "      <Esc>");
+  screen.print(tr("  Variation : <Ctrl>Ballast"));
+  show_status_value(screen, tr(kPromptChooseLine) + tr("      <Esc>"));
   wait_key(s.platform, d);
   return summary_key(s);
 }
@@ -156,10 +158,10 @@ Step xc_results_screen(Session& s) {
 
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
-               "                                DISTANCE  X-C      (   5 mi. )");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               tr("                                DISTANCE  X-C      (   5 mi. )"));
   screen.new_line();
-  screen.print("                                        ...ALTITUDE MINIMUM...( 500 pi. )");
+  screen.print(tr("                                        ...ALTITUDE MINIMUM...( 500 pi. )"));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
   // An empty line after the panel.
@@ -167,16 +169,16 @@ Step xc_results_screen(Session& s) {
 
   if (r.cycleLimitHit == 1.0f) {
     // No results at all, even where other speeds flew.
-    screen.print(" X - C  INCALCULABLE car besoin de plus que ");
+    screen.print(tr(" X - C  INCALCULABLE car besoin de plus que "));
     display_number(screen, d.maxCycles);
-    screen.print(" cycles");
+    screen.print(tr(" cycles"));
     screen.new_line();
     wait_key(s.platform, d);
     return results_key(s, false);
   }
   if (r.optimumSpeed == 0.0f) {
     screen.new_line();
-    screen.print("   X - C  IMPOSSIBLE ");
+    screen.print(tr("   X - C  IMPOSSIBLE "));
     screen.new_line();
     wait_key(s.platform, d);
     return results_key(s, false);
@@ -185,13 +187,13 @@ Step xc_results_screen(Session& s) {
   const int o = idx(r.optimumIndex);
   // The cycles shown are the climbs: a flight that ended on the ground
   // (code 0) climbed in every cycle.
-  screen.print("  optimum " + format_fixed(9.0f, 2.0f, r.optimumDistance) + kUnitMiles + " @ " +
-               format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph + "  en " +
-               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + " minutes  (" +
-               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + " cycles )");
+  screen.print(tr("  optimum ") + format_fixed(9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + " @ " +
+               format_fixed(4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr("  en ") +
+               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
+               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + tr(" cycles )"));
   screen.new_line();
   if (d.finalSpeedTable[o] != d.speedTable[o])
-    screen.print("                    finale @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[o]) + kUnitMph);
+    screen.print(tr("                    finale @ ") + format_fixed(4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
   screen.new_line();
 
   draw_altitude_frame(screen, d, r.maxArrivalAltitudeXc);

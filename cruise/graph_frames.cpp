@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/language.h"
 #include "console/number_format.h"
 
 namespace vx {
@@ -18,7 +19,7 @@ constexpr std::uint16_t kSolid = 0xFFFF;
 
 
 const std::string kSpeedCaption =
-    "       20                  30 mph             Vitesse/air entre les thermiques";
+    tr("       20                  30 mph             Vitesse/air entre les thermiques");
 
 // Calls mark(whole, at) for the coordinates 0, step, 2 step, ... while they
 // are not beyond limit (above it for a positive step, below it for a
@@ -116,7 +117,7 @@ void draw_altitude_frame(Display& display, FlightData& d, float& top) {
 
 void draw_distance_frame(Display& display, FlightData& d, float right) {
   display.locate(24, 7);
-  display.print("(5 milles)");
+  display.print(tr("(5 milles)"));
 
   // With a headwind the first climb drifts back behind the launch site.
   float left = -0.5f;
@@ -155,8 +156,8 @@ void draw_distance_frame(Display& display, FlightData& d, float right) {
 
 void draw_time_frame(Display& display, FlightData& d, float& duration) {
   display.locate(24, 10);
-  display.print("(5 minutes)                   " + std::string("           duree  = ") +
-                format_fixed(9.0f, 2.0f, duration) + " minutes");
+  display.print(tr("(5 minutes)                   ") + std::string(tr("           duree  = ")) +
+                format_fixed(9.0f, 2.0f, duration) + tr(" minutes"));
   // No flight time to show: a scale of 10 minutes, the caller's value untouched.
   const float span = duration > 0.0f ? duration : 10.0f;
   const float top = altitude_top(d);

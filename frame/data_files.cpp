@@ -1,6 +1,7 @@
 #include "frame/data_files.h"
 
 #include "console/fields.h"
+#include "console/language.h"
 #include "console/number_format.h"
 #include "frame/menu.h"
 #include "frame/working_file.h"
@@ -57,14 +58,14 @@ bool data_file_exists(Session& s, const std::string& name) {
 void recovery_title(Session& s) {
   Display& screen = s.display();
   screen.clear();
-  put_row(screen, 1, " VOLIREX " + format_fixed(3.0f, 1.0f, s.data.versionNumber) +
-                         "   RECUPERATION d'un fichier sur disque");
+  put_row(screen, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, s.data.versionNumber) +
+                         tr("   RECUPERATION d'un fichier sur disque"));
 }
 
 // The recovery's page: title, and the name it replaces when there is one.
 void recovery_page(Session& s) {
   recovery_title(s);
-  if (!s.data.dataFileName.empty()) put_row(s.display(), 3, "  c'etait " + s.data.dataFileName);
+  if (!s.data.dataFileName.empty()) put_row(s.display(), 3, tr("  c'etait ") + s.data.dataFileName);
 }
 
 }  // namespace
@@ -72,13 +73,13 @@ void recovery_page(Session& s) {
 Step save_data_file(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();
-  d.operationName = " en sauvegardant";
+  d.operationName = tr(" en sauvegardant");
   screen.clear();
-  put_row(screen, 1, " VOLIREX " + format_fixed(3.0f, 1.0f, d.versionNumber) +
-                         "  SAUVEGARDER un fichier sur disque");
+  put_row(screen, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, d.versionNumber) +
+                         tr("  SAUVEGARDER un fichier sur disque"));
   put_row(screen, 3, "   " + d.dataFileName);
-  std::string prompt = " inscrire [le chemin et] le nom du fichier.   <enter> pour" +
-                       std::string(d.dataFileName.empty() ? " VLX.VLX " : " le meme ") + ".    <Esc>";
+  std::string prompt = tr(" inscrire [le chemin et] le nom du fichier.   <enter> pour") +
+                       std::string(d.dataFileName.empty() ? tr(" VLX.VLX ") : tr(" le meme ")) + tr(".    <Esc>");
   show_status(screen, prompt);
 
   std::string name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 65.0f));
@@ -97,7 +98,7 @@ Step save_data_file(Session& s) {
   }
 
   if (data_file_exists(s, name)) {
-    std::string question = " ce fichier existe deja. Voulez-vous le reecrire ( o/N ) ?";
+    std::string question = tr(" ce fichier existe deja. Voulez-vous le reecrire ( o/N ) ?");
     show_status(screen, question);
     int key = s.platform.read_key();
     if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
@@ -114,11 +115,11 @@ Step save_data_file(Session& s) {
 Step recover_data_file(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();
-  d.operationName = "en recuperant";
+  d.operationName = tr("en recuperant");
   recovery_title(s);
 
   if (d.changedFlag != 0.0f) {
-    std::string question = "Voulez-vous SAUVEGARDER les changements avant de recuperer ( O/n) ?";
+    std::string question = tr("Voulez-vous SAUVEGARDER les changements avant de recuperer ( O/n) ?");
     show_status(screen, question);
     wait_key(s.platform, d);
     if (d.menuKey != "n") write_current(s);
@@ -128,7 +129,7 @@ Step recover_data_file(Session& s) {
   bool fresh_page = true;
   for (;;) {
     if (fresh_page) recovery_page(s);
-    std::string prompt = " inscrire le nom du fichier a recuperer. Que le chemin pour une liste *.VLX";
+    std::string prompt = tr(" inscrire le nom du fichier a recuperer. Que le chemin pour une liste *.VLX");
     show_status(screen, prompt);
     name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 75.0f));
 

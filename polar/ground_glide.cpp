@@ -1,5 +1,7 @@
 #include "polar/ground_glide.h"
 
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "model/polar.h"
 
@@ -29,37 +31,37 @@ void draw_frame(Display& screen, FlightData& d) {
   }
   screen.line(0.0f, 0.0f, 0.0f, 55.0f);
 
-  put(screen, 1, 2, "VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+  put(screen, 1, 2, tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   // The names of the two curves.
-  put(screen, 1, 44, "Vitesse de volirex/sol " + kUnitMph);
-  put(screen, 2, 44, "Volirex . . . . .");
+  put(screen, 1, 44, tr("Vitesse de volirex/sol ") + unit_text(Quantity::speed));
+  put(screen, 2, 44, tr("Volirex . . . . ."));
   put(screen, 3, 38, "50");
   put(screen, 24, 25, "-10");
-  put(screen, 24, 67, "Vx vent " + kUnitMph);
+  put(screen, 24, 67, tr("Vx vent ") + unit_text(Quantity::speed));
 
   put(screen, 2, 10, d.wingName);
-  put(screen, 3, 13, "Vne");
+  put(screen, 3, 13, tr("Vne"));
   display_number(screen, d.vne);
-  screen.print(" mph");
-  put(screen, 4, 13, "charge ");
+  screen.print(unit_text(Quantity::speed));
+  put(screen, 4, 13, tr("charge "));
   display_number(screen, d.load);
-  screen.print(" lb");
+  screen.print(unit_text(Quantity::mass));
   screen.line(-5.0f, d.vne, 5.0f, d.vne);
 
-  put(screen, 14, 1, "Ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb");
-  put(screen, 16, 1, "    Vent");
+  put(screen, 14, 1, tr("Ballast ") + format_fixed_value(3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  put(screen, 16, 1, tr("    Vent"));
   screen.new_line();
   // Unlike the polar plot, the value keeps its sign.
   const float s = d.polarWindVertical;
-  std::string vertical = "Vertical ";
-  if (s < 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + kUnitFpm + " descendant ";
-  else if (s > 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + kUnitFpm + " ascendant  ";
-  else vertical += " nul";
+  std::string vertical = tr("Vertical ");
+  if (s < 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" descendant ");
+  else if (s > 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" ascendant  ");
+  else vertical += tr(" nul");
   screen.print(vertical);
 
-  if (d.ballast != 0.0f) put(screen, 19, 1, "Sans");
-  put(screen, 21, 10, "DE FACE");
-  put(screen, 21, 50, "DE DOS");
+  if (d.ballast != 0.0f) put(screen, 19, 1, tr("Sans"));
+  put(screen, 21, 10, tr("DE FACE"));
+  put(screen, 21, 50, tr("DE DOS"));
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
   if (full) draw_frame(screen, d);
   const std::uint16_t speedPattern = full ? 0xFFFF : 0x3333;
   const std::uint16_t glidePattern = full ? 0xF0F0 : 0x1111;
-  if (!full) put(screen, 19, 6, "ballast");
+  if (!full) put(screen, 19, 6, tr("ballast"));
 
   // A wind at which no point glides forward over the ground while it sinks
   // through the air has no best glide: it gets no mark, and neither curve is

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "frame/menu.h"
 #include "model/polar.h"
@@ -24,13 +26,13 @@ void draw_table(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   screen.locate(2, 1);
-  screen.print(" Donnees de la polaire du " + trim_right(d.wingName) + "   Charge = ");
+  screen.print(tr(" Donnees de la polaire du ") + trim_right(d.wingName) + tr("   Charge = "));
   display_number(screen, d.load);
-  screen.print(" lb , Ballast = ");
+  screen.print(tr(" lb , Ballast = "));
   display_number(screen, d.ballast, Separator::LineEnd);
-  const std::string headings = kUnitMph + "  " + kUnitFpm;
+  const std::string headings = unit_text(Quantity::speed) + "  " + unit_text(Quantity::climb);
   screen.locate(3, 1);
   screen.print(headings);
   screen.locate(3, 40);
@@ -66,7 +68,7 @@ Step polar_data_screen(Session& s) {
     draw_table(s);
     for (;;) {
       screen.locate(24, 1);
-      screen.print(" Corriger quelle vitesse ?");
+      screen.print(tr(" Corriger quelle vitesse ?"));
       const float v = read_number_field_value(p, 24.0f, 27.0f, 5.0f, kNoSpeed);
       if (v < 0.0f) return go(show_menu);
       const int i = point_of_speed(d, v);
@@ -76,7 +78,7 @@ Step polar_data_screen(Session& s) {
       }
       screen.locate(24, 1);
       screen.print(std::string(40, ' '));
-      show_status_value(screen, " inscrire le taux de chute pour Vx = " + number_text(v) + kUnitMph);
+      show_status_value(screen, tr(" inscrire le taux de chute pour Vx = ") + number_text(v) + unit_text(Quantity::speed));
       const int row = point_row(i);
       const int column = point_column(i) + 8;
       float sink = read_number_field_value(p, static_cast<float>(row), static_cast<float>(column), 4.0f, kNoSink);

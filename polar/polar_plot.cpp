@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "model/polar.h"
 
@@ -22,39 +24,39 @@ void draw_frame(Display& screen, FlightData& d) {
   // Airspeed 15 to 55 mph across, sink 0 down to -1000 ft/min.
   screen.set_window(15.0f, -1000.0f, 55.0f, 0.0f);
   screen.line(d.vne, -50.0f, d.vne, -100.0f);
-  put(screen, 2, 71, "Vx (mph)");
+  put(screen, 2, 71, tr("Vx (mph)"));
   put(screen, 25, 3,
-      "Taux de chute (100 pi/min)                          VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+      tr("Taux de chute (100 pi/min)                          VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   put(screen, 3, 35, d.wingName);
-  put(screen, 4, 37, "Vne = ");
+  put(screen, 4, 37, tr("Vne = "));
   display_number(screen, d.vne);
-  screen.print(" mph");
-  put(screen, 5, 37, "charge ");
+  screen.print(unit_text(Quantity::speed));
+  put(screen, 5, 37, tr("charge "));
   display_number(screen, d.load);
-  screen.print(" lb");
+  screen.print(unit_text(Quantity::mass));
 
-  put(screen, 14, 2, "Ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb");
-  put(screen, 16, 1, "      VENT");
+  put(screen, 14, 2, tr("Ballast ") + format_fixed_value(3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  put(screen, 16, 1, tr("      VENT"));
   const float w = d.polarWindHorizontal;
   put(screen, 17, 1,
-      " Horizontal : " + format_fixed_value(5.0f, 0.0f, std::fabs(w)) + " mph" +
-          (w > 0.0f ? " de dos" : w < 0.0f ? " de face" : ""));
+      tr(" Horizontal : ") + format_fixed_value(5.0f, 0.0f, std::fabs(w)) + unit_text(Quantity::speed) +
+          (w > 0.0f ? tr(" de dos") : w < 0.0f ? tr(" de face") : ""));
   const float s = d.polarWindVertical;
   put(screen, 18, 1,
-      " Vertical   : " + format_fixed_value(5.0f, 0.0f, std::fabs(s)) + " pi./min." +
-          (s < 0.0f ? " descendant" : s > 0.0f ? " ascendant" : ""));
+      tr(" Vertical   : ") + format_fixed_value(5.0f, 0.0f, std::fabs(s)) + unit_text(Quantity::climb) +
+          (s < 0.0f ? tr(" descendant") : s > 0.0f ? tr(" ascendant") : ""));
 
   // The figures are written from the results themselves, which keep the
   // rounding shown (the drop line below stands at the rounded speed).
   find_best_glide(d, d.polarWindHorizontal, d.polarWindVertical);
   put(screen, 20, 10,
-      "Volirex / sol = " + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) +
-          " mph");
+      tr("Volirex / sol = ") + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) +
+          unit_text(Quantity::speed));
   d.minSink = find_min_sink(d);
   put(screen, 21, 10,
-      "Taux de chute minimum = " + format_fixed(7.0f, 1.0f, d.minSink) + " pi./min." + " @ " +
-          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + " mph");
-  if (d.ballast != 0.0f) put(screen, 23, 1, " Sans ballast");
+      tr("Taux de chute minimum = ") + format_fixed(7.0f, 1.0f, d.minSink) + unit_text(Quantity::climb) + " @ " +
+          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + unit_text(Quantity::speed));
+  if (d.ballast != 0.0f) put(screen, 23, 1, tr(" Sans ballast"));
 
   // Speed marks hanging from the top edge, from 0 so that the multiples fall
   // right; those left of 15 mph are off the window.
@@ -103,12 +105,12 @@ void draw_polar_plot(Display& screen, FlightData& d, PlotForm form) {
 
   if (full) return;
   put(screen, 23, 14,
-      ", volirex = " + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) + " mph" +
+      tr(", volirex = ") + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) + unit_text(Quantity::speed) +
           " ....");
   screen.new_line();
   put(screen, 24, 16,
-      "....." + std::string("Tc minimum = ") + format_fixed(7.0f, 1.0f, d.minSink) + " pi./min." + " @ " +
-          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + " mph" + "....");
+      "....." + std::string(tr("Tc minimum = ")) + format_fixed(7.0f, 1.0f, d.minSink) + unit_text(Quantity::climb) + " @ " +
+          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + unit_text(Quantity::speed) + "....");
 }
 
 }  // namespace vx

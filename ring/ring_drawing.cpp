@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "ring/ring_print.h"
 #include "ring/ring_screen.h"
@@ -37,7 +39,7 @@ void draw_text(Display& screen, FlightData& d) {
   screen.clear();
   screen.locate(1, 1);
   line_end(screen, t.title);
-  line_end(screen, "   vario");
+  line_end(screen, tr("   vario"));
   line_end(screen, t.diameter);
   line_end(screen, t.scale);
   line_end(screen, t.proportion);
@@ -54,8 +56,8 @@ void draw_text(Display& screen, FlightData& d) {
   screen.new_line();
   line_end(screen, t.wind);
   screen.new_line();
-  screen.print("Graphique");
-  show_status_value(screen, kPromptChooseLine + ".  <Shift><Prt Sc> pout imprimer.");
+  screen.print(tr("Graphique"));
+  show_status_value(screen, tr(kPromptChooseLine) + tr(".  <Shift><Prt Sc> pout imprimer."));
 }
 
 void draw_ring(Display& screen, const FlightData& d) {
@@ -105,12 +107,12 @@ void enter_setting(Platform& p, FlightData& d, const RingEntry& entry) {
 
 RingDrawingTexts ring_drawing_texts(FlightData& d) {
   RingDrawingTexts t;
-  t.title = " VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "     ANNEAU DE MacCREADY";
-  t.diameter = "Diametre horizontal " + format_fixed(4.0f, 1.0f, d.varioDiameter) + " pouces";
-  t.scale = "Echelle " + format_fixed_value(3.0f, 0.0f, d.ringScale) + " degres pour 1000 " + kUnitFpm;
-  t.proportion = "Proportion y:x " + format_fixed(5.0f, 2.0f, d.ringProportion);
-  t.tableHeader = " climb     S2F   vario   degres";
-  t.tableUnits = kUnitFpm + " " + kUnitMph + "  " + kUnitFpm;
+  t.title = tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("     ANNEAU DE MacCREADY");
+  t.diameter = tr("Diametre horizontal ") + format_fixed(4.0f, 1.0f, d.varioDiameter) + unit_text(Quantity::length);
+  t.scale = tr("Echelle ") + format_fixed_value(3.0f, 0.0f, d.ringScale) + tr(" degres pour 1000 ") + unit_text(Quantity::climb);
+  t.proportion = tr("Proportion y:x ") + format_fixed(5.0f, 2.0f, d.ringProportion);
+  t.tableHeader = tr(" climb     S2F   vario   degres");
+  t.tableUnits = unit_text(Quantity::climb) + " " + unit_text(Quantity::speed) + "  " + unit_text(Quantity::climb);
   const int n = speed_points(d);
   for (int i = 1; i <= n; ++i) {
     if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
@@ -121,9 +123,9 @@ RingDrawingTexts ring_drawing_texts(FlightData& d) {
                           format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
   }
   t.wing = "  " + d.wingName;
-  t.load = "   charge " + format_fixed_value(3.0f, 0.0f, d.load) + " lb.";
-  t.ballast = "    ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb.";
-  t.wind = "    vent " + ring_wind_words(d);
+  t.load = tr("   charge ") + format_fixed_value(3.0f, 0.0f, d.load) + (unit_text(Quantity::mass) + ".");
+  t.ballast = tr("    ballast ") + format_fixed_value(3.0f, 0.0f, d.ballast) + (unit_text(Quantity::mass) + ".");
+  t.wind = tr("    vent ") + ring_wind_words(d);
   return t;
 }
 
@@ -171,15 +173,15 @@ Step ring_drawing(Session& s) {
     wait_key(p, d);
     switch (key_of(d)) {
       case 'd':
-        enter_setting(p, d, {" inscrire le diametre du vario.    max. = " + number_text(4.0f), 3, 21, 4, 4.0f,
+        enter_setting(p, d, {tr(" inscrire le diametre du vario.    max. = ") + number_text(4.0f), 3, 21, 4, 4.0f,
                              &FlightData::varioDiameter});
         return go(ring_drawing);
       case 'e':
-        enter_setting(p, d, {" inscrire le nombre de degre pour 1000 pi./min.", 4, 10, 3, 360.0f,
+        enter_setting(p, d, {tr(" inscrire le nombre de degre pour 1000 pi./min."), 4, 10, 3, 360.0f,
                              &FlightData::ringScale});
         return go(ring_drawing);
       case 'p':
-        enter_setting(p, d, {"inscrire la proportion", 5, 17, 5, 99.99f, &FlightData::ringProportion});
+        enter_setting(p, d, {tr("inscrire la proportion"), 5, 17, 5, 99.99f, &FlightData::ringProportion});
         return go(ring_drawing);
       case 'g':
       case kEsc: return go(ring_screen);

@@ -4,6 +4,8 @@
 
 #include "console/fields.h"
 #include "console/fitted_plot.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -30,16 +32,16 @@ Step ring_question(Session& s) {
   FlightData& d = s.data;
   Platform& p = s.platform;
   for (;;) {
-    put(screen, 19, 1, "Graphique");
+    put(screen, 19, 1, tr("Graphique"));
     wait_key(p, d);
     switch (key_of(d)) {
       case 'b': enter_ballast(p, d, 6.0f, 9.0f); return go(ring_screen);
       case 'v': enter_wind(p, d); return go(ring_screen);
       case 'g':
       case ' ': {
-        put(screen, 7, 23, "climb  croisiere   optimum   vario");
+        put(screen, 7, 23, tr("climb  croisiere   optimum   vario"));
         screen.new_line();
-        std::string wait = kMsgOneMoment;
+        std::string wait = tr(kMsgOneMoment);
         show_status(screen, wait);
         // Each line as soon as its speed is found, under the one before.
         compute_ring_tables(d, [&screen](FlightData& f, float climb, float speed, int j) {
@@ -60,12 +62,12 @@ Step ring_graph(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;
   Platform& p = s.platform;
-  put(screen, 19, 1, "Anneau   ");
-  put(screen, 21, 1, "Donnees");
+  put(screen, 19, 1, tr("Anneau   "));
+  put(screen, 21, 1, tr("Donnees"));
   show_status_value(screen, " ");
   const int n = speed_points(d);
-  put(screen, 1, 68, "S2F" + format_fixed_value(3.0f, 0.0f, d.speedTable[n]) + kUnitMph);
-  put(screen, 24, 46, "Vario en montee  ( 100" + kUnitFpm + " )");
+  put(screen, 1, 68, tr("S2F") + format_fixed_value(3.0f, 0.0f, d.speedTable[n]) + unit_text(Quantity::speed));
+  put(screen, 24, 46, tr("Vario en montee  ( 100") + unit_text(Quantity::climb) + " )");
   const FittedWindow window = plot_fitted_curve(screen, d, d.ringVarioTable, d.speedTable, n, -1.0f);
   draw_ring_graph_marks(screen, d, window);
   for (;;) {
@@ -85,9 +87,9 @@ Step ring_graph(Session& s) {
 }  // namespace
 
 std::string ring_wind_words(const FlightData& d) {
-  if (d.windSpeed == 0.0f) return "nul";
-  return format_fixed_value(3.0f, 0.0f, std::fabs(d.windSpeed)) + kUnitMph +
-         (d.windSpeed < 0.0f ? " de face" : " de dos");
+  if (d.windSpeed == 0.0f) return tr("nul");
+  return format_fixed_value(3.0f, 0.0f, std::fabs(d.windSpeed)) + unit_text(Quantity::speed) +
+         (d.windSpeed < 0.0f ? tr(" de face") : tr(" de dos"));
 }
 
 Step ring_screen(Session& s) {
@@ -95,7 +97,7 @@ Step ring_screen(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "               ANNEAU de MacCREADY");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("               ANNEAU de MacCREADY"));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
   if (d.staleRing != 0.0f) return go(ring_question);
@@ -108,14 +110,14 @@ Step ring_data_table(Session& s) {
   Platform& p = s.platform;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "       donnees        ANNEAU DE MacCREADY");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("       donnees        ANNEAU DE MacCREADY"));
   screen.new_line();
-  put(screen, 2, 1, " climb    S2F   vario   degre");
-  put(screen, 2, 43, " climb     S2F   vario   degre");
-  put(screen, 3, 1, kUnitFpm + kUnitMph + "   " + kUnitFpm);
-  put(screen, 3, 43, kUnitFpm + " " + kUnitMph + "   " + kUnitFpm);
-  put(screen, 23, 1, "Graphique");
-  put(screen, 24, 1, "Anneau");
+  put(screen, 2, 1, tr(" climb    S2F   vario   degre"));
+  put(screen, 2, 43, tr(" climb     S2F   vario   degre"));
+  put(screen, 3, 1, unit_text(Quantity::climb) + unit_text(Quantity::speed) + "   " + unit_text(Quantity::climb));
+  put(screen, 3, 43, unit_text(Quantity::climb) + " " + unit_text(Quantity::speed) + "   " + unit_text(Quantity::climb));
+  put(screen, 23, 1, tr("Graphique"));
+  put(screen, 24, 1, tr("Anneau"));
   const int n = speed_points(d);
   for (int i = 1; i <= n; ++i) {
     if (d.sinkTable[i] == 0.0f) continue;
@@ -128,11 +130,11 @@ Step ring_data_table(Session& s) {
                  format_fixed_value(8.0f, 1.0f, -d.ringVarioTable[i] * d.ringScale / 1000.0f));
   }
   for (;;) {
-    put(screen, 23, 42, "  vent " + ring_wind_words(d));
+    put(screen, 23, 42, tr("  vent ") + ring_wind_words(d));
     put(screen, 20, 40, "  " + d.wingName);
-    put(screen, 21, 40, "   charge " + format_fixed_value(3.0f, 0.0f, d.load) + " lb.");
-    put(screen, 22, 42, "  ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb.");
-    std::string prompt = kPromptChooseLine;
+    put(screen, 21, 40, tr("   charge ") + format_fixed_value(3.0f, 0.0f, d.load) + (unit_text(Quantity::mass) + "."));
+    put(screen, 22, 42, tr("  ballast ") + format_fixed_value(3.0f, 0.0f, d.ballast) + (unit_text(Quantity::mass) + "."));
+    std::string prompt = tr(kPromptChooseLine);
     show_status(screen, prompt);
     wait_key(p, d);
     switch (key_of(d)) {

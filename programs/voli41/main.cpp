@@ -1,10 +1,11 @@
+#include "console/choice.h"
 #include "frame/registry.h"
 #include "platform/command_line.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli41 [--help | --version]\n"
+    "usage: voli41 [--lang fr|en|auto] [--help | --version]\n"
     "\n"
     "The main program of VOLIREX: the wing and its polar, the polar plots,\n"
     "the cruise speed per cycle, the MacCready ring, saving and recovering\n"
@@ -18,6 +19,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto status = vx::take_presentation_options(argc, argv, "voli41")) return *status;
   if (auto status = vx::answer_command_line(argc, argv, "voli41", kHelp)) return *status;
   return vx::program_main(vx::volirex_programs(), "voli41");
 }

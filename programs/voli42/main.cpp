@@ -1,10 +1,11 @@
+#include "console/choice.h"
 #include "frame/registry.h"
 #include "platform/command_line.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli42 [--help | --version]\n"
+    "usage: voli42 [--lang fr|en|auto] [--help | --version]\n"
     "\n"
     "The thermal-flight program of VOLIREX: course to goal, X-C distance\n"
     "with trajectories and barographs, the ballast variation, the cruise\n"
@@ -17,6 +18,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto status = vx::take_presentation_options(argc, argv, "voli42")) return *status;
   if (auto status = vx::answer_command_line(argc, argv, "voli42", kHelp)) return *status;
   return vx::program_main(vx::volirex_programs(), "voli42");
 }

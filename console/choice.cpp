@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/language.h"
+#include "console/units.h"
 
 namespace vx {
 
@@ -23,8 +24,15 @@ bool apply_language(const std::string& value) {
   return code && set_language(*code);
 }
 
+bool apply_units(const std::string& value) {
+  auto choice = parse_units(value);
+  if (choice) set_units(*choice);
+  return choice.has_value();
+}
+
 constexpr Option kOptions[] = {
     {"--lang", "VOLIREX_LANG", "fr, en or auto", apply_language},
+    {"--units", "VOLIREX_UNITS", "imperial, metric or auto, then QUANTITY=UNIT,...", apply_units},
 };
 
 }  // namespace

@@ -165,15 +165,20 @@ std::string format_quantity(Quantity q, float width, float decimals, float& valu
 }
 
 std::string format_quantity_value(Quantity q, float width, float decimals, float value) {
-  return format_fixed_value(width, static_cast<float>(shown_decimals(q, static_cast<int>(decimals))),
-                            to_shown(q, value));
+  if (unit_factor(units().of(q)) == 1.0f) return format_fixed_value(width, decimals, value);
+  // Rounded here, halves upward: the fixed form without decimals keeps the
+  // whole part alone, and a converted figure is seldom whole.
+  const int shown = shown_decimals(q, static_cast<int>(decimals));
+  const float scale = std::pow(10.0f, static_cast<float>(shown));
+  return format_fixed_value(width, static_cast<float>(shown), std::floor(to_shown(q, value) * scale + 0.5f) / scale);
 }
 
-void display_quantity(Display& display, Quantity q, float value) {
-  if (unit_factor(units().of(q)) == 1.0f) return display_number(display, value);
-  // A converted figure to the decimals of its unit, not to seven digits.
-  const float scale = std::pow(10.0f, static_cast<float>(shown_decimals(q, 1)));
-  display_number(display, std::nearbyint(to_shown(q, value) * scale) / scale);
+void display_quantity(Display& display, Quantity q, float value, Separator separator) {
+  if (unit_factor(units().of(q)) == 1.0f) return display_number(display, value, separator);
+  // Whole feet and pounds, tenths of a mile or mph: the same steps in the unit shown.
+  const int decimals = q == Quantity::speed || q == Quantity::distance || q == Quantity::length ? 1 : 0;
+  const float scale = std::pow(10.0f, static_cast<float>(shown_decimals(q, decimals)));
+  display_number(display, std::nearbyint(to_shown(q, value) * scale) / scale, separator);
 }
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/number_format.h"
 #include "platform/display.h"
 
 namespace vx {
@@ -59,7 +60,8 @@ int shown_decimals(Quantity q, int decimals);
 // other the value is left as it was.
 std::string format_quantity(Quantity q, float width, float decimals, float& value);
 std::string format_quantity_value(Quantity q, float width, float decimals, float value);
-// display_number for a quantity in the unit shown.
-void display_quantity(Display& display, Quantity q, float value);
+// display_number for a quantity in the unit shown; a converted figure is
+// rounded to the decimals its unit needs first, not shown to seven digits.
+void display_quantity(Display& display, Quantity q, float value, Separator separator = Separator::Stay);
 
 }  // namespace vx

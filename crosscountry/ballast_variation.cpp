@@ -5,6 +5,7 @@
 #include "console/fields.h"
 #include "console/fitted_plot.h"
 #include "console/language.h"
+#include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
@@ -46,13 +47,13 @@ void headers(Display& screen, const std::string& first, const std::string& secon
 void write_row(Display& screen, FlightData& d, int k) {
   screen.locate(screen.cursor_row() + 1, 45);
   float ballast = row_ballast(d, k);
-  screen.print(format_fixed(5.0f, 0.0f, ballast));
+  screen.print(format_quantity(Quantity::mass, 5.0f, 0.0f, ballast));
   if (d.ballastOptimumSpeed[k] == 0.0f) {
     screen.print(for_course(d) ? tr("  but inatteignable") : tr(" inatteignable"));
   } else if (for_course(d)) {
-    screen.print(format_fixed(13.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_fixed(10.0f, 2.0f, d.ballastResult[k]));
+    screen.print(format_quantity(Quantity::speed, 13.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_fixed(10.0f, 2.0f, d.ballastResult[k]));
   } else {
-    screen.print(format_fixed(12.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_fixed(11.0f, 2.0f, d.ballastResult[k]));
+    screen.print(format_quantity(Quantity::speed, 12.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_quantity(Quantity::distance, 11.0f, 2.0f, d.ballastResult[k]));
   }
 }
 
@@ -75,9 +76,9 @@ Step show_table(Session& s) {
   FlightData& d = s.data;
   title_and_panel(s, "                 ");
   if (for_course(d))
-    headers(screen, tr("ballast,  V optimum__  temps...."), tr("   lb        mph      minutes"));
+    headers(screen, tr("ballast,  V optimum__  temps...."), headings_row({{unit_name(Quantity::mass), 5}, {unit_name(Quantity::speed), 16}, {tr("minutes"), 29}}));
   else
-    headers(screen, tr("ballast,   V optimum_ distance...."), tr("   lb         mph     milles"));
+    headers(screen, tr("ballast,   V optimum_ distance...."), headings_row({{unit_name(Quantity::mass), 5}, {unit_name(Quantity::speed), 17}, {unit_name(Quantity::distance), 28}}));
   for (int k = 1; k <= 9; ++k) {
     d.ballastValues[k] = row_ballast(d, k);
     write_row(screen, d, k);
@@ -157,9 +158,9 @@ Step ballast_variation_screen(Session& s) {
   // its slope shifts every row, whatever the simulations do to it.
   const float slope = d.tangentSlope;
   if (course)
-    headers(screen, tr("ballast   V optimum    temps"), tr("   lb        mph      minutes"));
+    headers(screen, tr("ballast   V optimum    temps"), headings_row({{unit_name(Quantity::mass), 5}, {unit_name(Quantity::speed), 16}, {tr("minutes"), 29}}));
   else
-    headers(screen, tr("ballast   V optimum  distance"), tr("  lb          mph     milles"));
+    headers(screen, tr("ballast   V optimum  distance"), headings_row({{unit_name(Quantity::mass), 4}, {unit_name(Quantity::speed), 17}, {unit_name(Quantity::distance), 28}}));
   RowWriter writer{screen, d};
   compute_ballast_variation(d, s.optimum, slope, write_computed_row, &writer);
   return show_table(s);

@@ -6,6 +6,7 @@
 
 #include "console/fields.h"
 #include "console/language.h"
+#include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
@@ -36,7 +37,7 @@ float direct_final_leg(Display& screen, FlightData& d) {
   const float v = best_final_leg(d, d.startAltitude, d.goalDistance);
   if (v != 0.0f) {
     screen.print(tr(" finale : "));
-    display_number(screen, v);
+    display_quantity(screen, Quantity::speed, v);
     screen.print(unit_text(Quantity::speed) + tr(" en") + format_fixed(9.0f, 2.0f, d.bestFinalTime) + tr(" minutes "));
   }
   return v;
@@ -45,7 +46,7 @@ float direct_final_leg(Display& screen, FlightData& d) {
 void climb_first_to(Display& screen, const FlightData& d, float climbTo) {
   if (climbTo > d.startAltitude && climbTo != d.cloudBase) {
     screen.print(tr("en remontant a"));
-    display_number(screen, std::floor(climbTo));
+    display_quantity(screen, Quantity::altitude, std::floor(climbTo));
     screen.print(unit_text(Quantity::altitude));
     screen.new_line();
   }
@@ -156,7 +157,7 @@ Step course_summary_screen(Session& s) {
   screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
                tr("                                   Temps au BUT   ( 5 minutes)"));
   screen.new_line();
-  screen.print(tr("                                        ...Altitude minimum...(  500 pi. )"));
+  screen.print(tr("                                        ...Altitude minimum...(") + scale_title(Quantity::altitude, 500.0f, 5));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
 
@@ -202,7 +203,7 @@ Step course_results_screen(Session& s) {
   screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
                tr("                                   Temps au BUT    ( 5 minutes)"));
   screen.new_line();
-  screen.print(tr("                                         ...Altitude minimum...(  500 pi. )"));
+  screen.print(tr("                                         ...Altitude minimum...(") + scale_title(Quantity::altitude, 500.0f, 5));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
 
@@ -218,7 +219,7 @@ Step course_results_screen(Session& s) {
 
   const int o = idx(r.optimumIndex);
   screen.locate(20, 1);
-  screen.print(tr(" vitesse optimum ") + format_fixed(4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed));
+  screen.print(tr(" vitesse optimum ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed));
   screen.new_line();
   screen.print(tr(" temps minimum =") + format_fixed(9.0f, 2.0f, r.optimumTime) + tr(" minutes"));
   screen.new_line();
@@ -228,9 +229,9 @@ Step course_results_screen(Session& s) {
   const int cycles = idx(d.cycleCountTable[o]);
   const float lastGlide =
       cycles == 1 ? d.goalDistance : d.goalDistance - d.trajectoryBottom[o][std::clamp(cycles - 1, 0, kCycleSlots)][1];
-  screen.print(tr(" cycles.  Derniere glissade de ") + format_fixed_value(5.0f, 1.0f, lastGlide) + unit_text(Quantity::distance));
+  screen.print(tr(" cycles.  Derniere glissade de ") + format_quantity_value(Quantity::distance, 5.0f, 1.0f, lastGlide) + unit_text(Quantity::distance));
   if (d.finalSpeedTable[o] != 0.0f) {
-    screen.print(" @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
+    screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
     screen.new_line();
   }
   if (direct_final_leg(screen, d) != 0.0f) climb_first_to(screen, d, r.optimumClimbTo);

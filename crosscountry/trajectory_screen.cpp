@@ -6,6 +6,7 @@
 
 #include "console/fields.h"
 #include "console/language.h"
+#include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
@@ -26,7 +27,6 @@ constexpr std::uint16_t kActivityEnd = 0xF0F0;
 constexpr int kZoneWidth = 14;
 constexpr int kLastZone = 57;
 
-const char* const kAltitudeTitle = N_("                                                   Altitude   (  500 pi. )");
 
 // One key lower-cased, kept out of menuKey: menuKey says which view is shown.
 char read_local_key(Platform& p) {
@@ -47,7 +47,7 @@ void title_and_panel(Session& s, const std::string& what) {
   screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
                (showing_trajectory(d) ? tr("   TRAJECTOIRE  ") : tr("   BAROGRAPHE  ")) + what);
   screen.new_line();
-  screen.print(tr(kAltitudeTitle));
+  screen.print(tr("                                                   Altitude   (") + scale_title(Quantity::altitude, 500.0f, 5));
   screen.new_line();
   draw_parameter_panel(screen, d, 3.0f);
   // An empty line after the panel.
@@ -104,8 +104,8 @@ void next_zone(Display& screen) {
 
 // Rows of one stored point: distance, altitude and time, each in its zone.
 void point_row(Display& screen, const std::array<float, 4>& point) {
-  display_number(screen, point[1], Separator::NextZone);
-  display_number(screen, point[2], Separator::NextZone);
+  display_quantity(screen, Quantity::distance, point[1], Separator::NextZone);
+  display_quantity(screen, Quantity::altitude, point[2], Separator::NextZone);
   display_number(screen, point[3], Separator::LineEnd);
 }
 
@@ -114,7 +114,7 @@ void table_heading(Display& screen, FlightData& d) {
   screen.clear();
   screen.locate(1, 1);
   screen.print(tr("         DONNEES de la TRAJECTOIRE  @ "));
-  display_number(screen, d.chosenSpeed);
+  display_quantity(screen, Quantity::speed, d.chosenSpeed);
   screen.print(unit_text(Quantity::speed));
   // The flag tells which simulation filled the tables.
   if (d.staleGoal != 0.0f) {
@@ -123,22 +123,22 @@ void table_heading(Display& screen, FlightData& d) {
     screen.print(tr(" minutes d'activite"));
   } else {
     screen.print(tr("    BUT "));
-    display_number(screen, d.goalDistance);
+    display_quantity(screen, Quantity::distance, d.goalDistance);
     screen.print(unit_text(Quantity::distance));
   }
   screen.new_line();
 
-  std::string conditions = tr("Ascendance ") + format_fixed_value(5.0f, 0.0f, d.thermalLift) + unit_text(Quantity::climb) +
-                           tr(" Espace de ") + format_fixed_value(3.0f, 0.0f, d.thermalSpacing) + unit_text(Quantity::distance) + tr(".Vent ");
+  std::string conditions = tr("Ascendance ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.thermalLift) + unit_text(Quantity::climb) +
+                           tr(" Espace de ") + format_quantity_value(Quantity::distance, 3.0f, 0.0f, d.thermalSpacing) + unit_text(Quantity::distance) + tr(".Vent ");
   if (d.windSpeed != 0.0f)
-    conditions += format_fixed_value(3.0f, 0.0f, std::fabs(d.windSpeed)) + unit_text(Quantity::speed);
+    conditions += format_quantity_value(Quantity::speed, 3.0f, 0.0f, std::fabs(d.windSpeed)) + unit_text(Quantity::speed);
   else
     conditions += tr("nul");
   if (d.windSpeed < 0.0f) conditions += tr(" de face");
   if (d.windSpeed > 0.0f) conditions += tr(" de dos");
   conditions += tr(".Sink ");
   if (d.sinkBetweenThermals != 0.0f)
-    conditions += format_fixed_value(5.0f, 0.0f, d.sinkBetweenThermals) + unit_text(Quantity::climb);
+    conditions += format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.sinkBetweenThermals) + unit_text(Quantity::climb);
   else
     conditions += tr("nul");
   if (d.sinkBetweenThermals < 0.0f) conditions += tr(" UP");
@@ -147,7 +147,7 @@ void table_heading(Display& screen, FlightData& d) {
 
   screen.print(tr(" cycle       distance     altitude        temps"));
   screen.new_line();
-  screen.print(tr("             milles         pieds        minutes"));
+  screen.print(headings_row({{unit_name(Quantity::distance), 19}, {unit_name(Quantity::altitude), 33}, {tr("minutes"), 48}}));
   screen.new_line();
 }
 
@@ -166,14 +166,14 @@ Step course_trajectory_screen(Session& s) {
   const int c = idx(d.chosenSpeedIndex);
   title_and_panel(s, tr("course au but"));
 
-  screen.print(tr("   Optimum  @ ") + format_fixed(4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr(" en") +
+  screen.print(tr("   Optimum  @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr(" en") +
                format_fixed(8.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  ("));
   display_number(screen, r.optimumCycles);
   screen.print(tr(" cycles)"));
   screen.new_line();
   screen.new_line();
 
-  screen.print(tr(" Vitesse .... ") + format_fixed(4.0f, 1.0f, d.chosenSpeed) + unit_text(Quantity::speed));
+  screen.print(tr(" Vitesse .... ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.chosenSpeed) + unit_text(Quantity::speed));
   const float time = d.flightTimeTable[c];
   if (time == -1.0f) {
     screen.print(tr("    BUT INATTEIGNABLE @ cette vitesse"));
@@ -188,9 +188,9 @@ Step course_trajectory_screen(Session& s) {
     screen.print(tr(" cycles)    "));
     screen.new_line();
     screen.print(tr("               derniere glissade de "));
-    display_number(screen, std::floor(d.climbToTable[c]));
+    display_quantity(screen, Quantity::altitude, std::floor(d.climbToTable[c]));
     screen.print(unit_text(Quantity::altitude));
-    if (d.finalSpeedTable[c] != 0.0f) screen.print(" @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
+    if (d.finalSpeedTable[c] != 0.0f) screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
     screen.new_line();
     screen.print(tr(" D"));
   }
@@ -219,24 +219,24 @@ Step xc_trajectory_screen(Session& s) {
   const int c = idx(d.chosenSpeedIndex);
   title_and_panel(s, "XC");
 
-  screen.print(tr("    optimum   ") + format_fixed(4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + "  " +
-               format_fixed(9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + tr("  en ") +
+  screen.print(tr("    optimum   ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + "  " +
+               format_quantity(Quantity::distance, 9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + tr("  en ") +
                format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
                format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + tr(" cycles)"));
   screen.new_line();
   screen.new_line();
 
-  screen.print(tr("Vitesse ....  ") + format_fixed(4.0f, 1.0f, d.chosenSpeed) + unit_text(Quantity::speed));
+  screen.print(tr("Vitesse ....  ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.chosenSpeed) + unit_text(Quantity::speed));
   if (d.flightTimeTable[c] < 0.0f) {
     screen.print(tr(" IMPOSSIBLE "));
     screen.new_line();
   } else {
-    screen.print("  " + format_fixed(9.0f, 2.0f, d.xcDistanceTable[c]) + unit_text(Quantity::distance) + tr("  en ") +
+    screen.print("  " + format_quantity(Quantity::distance, 9.0f, 2.0f, d.xcDistanceTable[c]) + unit_text(Quantity::distance) + tr("  en ") +
                  format_fixed(6.0f, 1.0f, d.flightTimeTable[c]) + tr(" minutes  (") +
                  format_fixed_value(3.0f, 0.0f, d.cycleCountTable[c] - d.finalLegCodeTable[c]) + tr(" cycles)"));
     screen.new_line();
     if (d.finalSpeedTable[c] != d.speedTable[c])
-      screen.print(tr("     finale @ ") + format_fixed(4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
+      screen.print(tr("     finale @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
     screen.new_line();
     screen.print("D");
     screen.new_line();
@@ -267,7 +267,7 @@ Step trajectory_table_screen(Session& s) {
   // The start point is not stored: distance 0 at the start altitude, time 0.
   screen.print("               0");
   next_zone(screen);
-  display_number(screen, d.startAltitude, Separator::NextZone);
+  display_quantity(screen, Quantity::altitude, d.startAltitude, Separator::NextZone);
   display_number(screen, 0.0f, Separator::LineEnd);
 
   bool leftEarly = false;

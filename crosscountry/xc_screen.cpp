@@ -4,6 +4,7 @@
 
 #include "console/fields.h"
 #include "console/language.h"
+#include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
@@ -101,12 +102,18 @@ Step summary_key(Session& s) {
 
 void draw_xc_distance_axis(Display& display, const OptimumResults& r) {
   display.set_window(16.0f, r.minDistance, 55.0f, r.optimumDistance);
-  for (long long k = 0; k <= kMaxScaleMarks; ++k) {
-    const long long whole = 5 * k;
-    const float y = static_cast<float>(whole);
-    if (y > r.optimumDistance) break;
-    const float l = whole % 100 == 0 ? 2.0f : whole % 50 == 0 ? 1.5f : whole % 10 == 0 ? 1.0f : 0.5f;
-    display.line(kAxisColumn, y, kAxisColumn - l, y);
+  if (unit_factor(units().distance) != 1.0f) {
+    // Round steps of the distance shown, three sizes.
+    for (const ScaleMark& m : shown_marks(Quantity::distance, {5.0f, 10.0f, 50.0f}, 0.0f, r.optimumDistance))
+      display.line(kAxisColumn, m.at, kAxisColumn - 0.5f * (m.size + 1), m.at);
+  } else {
+    for (long long k = 0; k <= kMaxScaleMarks; ++k) {
+      const long long whole = 5 * k;
+      const float y = static_cast<float>(whole);
+      if (y > r.optimumDistance) break;
+      const float l = whole % 100 == 0 ? 2.0f : whole % 50 == 0 ? 1.5f : whole % 10 == 0 ? 1.0f : 0.5f;
+      display.line(kAxisColumn, y, kAxisColumn - l, y);
+    }
   }
   display.line(kAxisColumn, 0.0f, kAxisColumn, r.optimumDistance, kDotted);
   display.line(kAxisColumn, r.minDistance + (r.optimumDistance - r.minDistance) / 18.0f, kAxisColumn,
@@ -159,9 +166,9 @@ Step xc_results_screen(Session& s) {
   screen.clear();
   screen.locate(1, 1);
   screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
-               tr("                                DISTANCE  X-C      (   5 mi. )"));
+               tr("                                DISTANCE  X-C      (") + scale_title(Quantity::distance, 5.0f, 4));
   screen.new_line();
-  screen.print(tr("                                        ...ALTITUDE MINIMUM...( 500 pi. )"));
+  screen.print(tr("                                        ...ALTITUDE MINIMUM...(") + scale_title(Quantity::altitude, 500.0f, 4));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
   // An empty line after the panel.
@@ -187,13 +194,13 @@ Step xc_results_screen(Session& s) {
   const int o = idx(r.optimumIndex);
   // The cycles shown are the climbs: a flight that ended on the ground
   // (code 0) climbed in every cycle.
-  screen.print(tr("  optimum ") + format_fixed(9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + " @ " +
-               format_fixed(4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr("  en ") +
+  screen.print(tr("  optimum ") + format_quantity(Quantity::distance, 9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + " @ " +
+               format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr("  en ") +
                format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
                format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + tr(" cycles )"));
   screen.new_line();
   if (d.finalSpeedTable[o] != d.speedTable[o])
-    screen.print(tr("                    finale @ ") + format_fixed(4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
+    screen.print(tr("                    finale @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
   screen.new_line();
 
   draw_altitude_frame(screen, d, r.maxArrivalAltitudeXc);

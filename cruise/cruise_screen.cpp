@@ -56,12 +56,12 @@ Step cruise_base(Session& s) {
     screen.print(tr("Optimum"));
     // The values themselves are formatted: they keep the one-decimal rounding.
     screen.locate(20, 6);
-    screen.print(tr("V.air") + format_fixed(5.0f, 1.0f, d.speedTable[opt]) + unit_text(Quantity::speed));
+    screen.print(tr("V.air") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.speedTable[opt]) + unit_text(Quantity::speed));
     screen.locate(21, 6);
-    screen.print(tr("V.sol") + format_fixed(5.0f, 1.0f, d.maximum) + unit_text(Quantity::speed));
+    screen.print(tr("V.sol") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.maximum) + unit_text(Quantity::speed));
     screen.locate(22, 1);
     screen.print(tr("Minimum "));
-    if (d.entryAltitudeTable[opt] > 0.0f) screen.print(format_fixed(7.0f, 1.0f, d.entryAltitudeTable[opt]) + unit_text(Quantity::altitude));
+    if (d.entryAltitudeTable[opt] > 0.0f) screen.print(format_quantity(Quantity::altitude, 7.0f, 1.0f, d.entryAltitudeTable[opt]) + unit_text(Quantity::altitude));
   } else {
     screen.locate(19, 9);
     screen.print(tr("VOL THERMIQUE SOUTENU IMPOSSIBLE"));
@@ -149,7 +149,7 @@ Step cruise_variation_pass(Session& s) {
   float greatest_shown = s.passGreatest;
   if (second) {
     screen.locate(2, 60);
-    screen.print(tr(" max.=") + format_fixed(5.0f, 1.0f, greatest_shown) + unit_text(Quantity::speed));
+    screen.print(tr(" max.=") + format_quantity(Quantity::speed, 5.0f, 1.0f, greatest_shown) + unit_text(Quantity::speed));
   }
   const VariationRun run = run_variation(d, v);
   screen.set_window(0.0f, 0.0f, 80.0f, 25.0f);
@@ -157,7 +157,7 @@ Step cruise_variation_pass(Session& s) {
   for (int k = 0; k <= 4; ++k)
     screen.line(c + 10.0f * k + 1.0f, 24.8f - r, c + 10.0f * k + 7.0f, 24.8f - r, kLineStyles[k + 1]);
   screen.locate(layout.row, layout.column);
-  for (int k = 1; k <= 5; ++k) screen.print(format_fixed_value(8.0f, 1.0f, run.values[k]) + (k < 5 ? " ," : ""));
+  for (int k = 1; k <= 5; ++k) screen.print(format_quantity_value(layout.quantity, 8.0f, 1.0f, run.values[k]) + (k < 5 ? " ," : ""));
   screen.print(layout.unit);
   if (v == Variation::cloudBase || v == Variation::thermalSpacing) {
     screen.locate(22, 1);

@@ -65,17 +65,17 @@ Step show_menu(Session& s) {
 
   find_best_glide(d, 0.0f, 0.0f);
   put_row(screen, 5, tr("        L/D max = ") + format_fixed(5.0f, 2.0f, d.ldMax) + " @ ");
-  display_number(screen, d.ldMaxSpeed);
+  display_quantity(screen, Quantity::speed, d.ldMaxSpeed);
   screen.print(unit_text(Quantity::speed));
 
   float minimum = find_min_sink(d);
-  put_row(screen, 6, tr("        taux de chute minimum = ") + format_fixed(7.0f, 2.0f, minimum) + unit_text(Quantity::climb) + " @ ");
-  display_number(screen, d.minSinkSpeed);
+  put_row(screen, 6, tr("        taux de chute minimum = ") + format_quantity(Quantity::climb, 7.0f, 2.0f, minimum) + unit_text(Quantity::climb) + " @ ");
+  display_quantity(screen, Quantity::speed, d.minSinkSpeed);
   screen.print(unit_text(Quantity::speed));
 
-  put_row(screen, 7, tr("Max. Vne ") + format_fixed_value(2.0f, 0.0f, d.vne) + unit_text(Quantity::speed) + (v42 ? "." : ""));
-  put_row(screen, 8, tr("Charge ") + format_fixed_value(3.0f, 0.0f, d.load) + (v42 ? (unit_text(Quantity::mass) + ".") : unit_text(Quantity::mass)));
-  put_row(screen, 9, tr("Ballast ") + format_fixed_value(3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  put_row(screen, 7, tr("Max. Vne ") + format_quantity_value(Quantity::speed, 2.0f, 0.0f, d.vne) + unit_text(Quantity::speed) + (v42 ? "." : ""));
+  put_row(screen, 8, tr("Charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (v42 ? (unit_text(Quantity::mass) + ".") : unit_text(Quantity::mass)));
+  put_row(screen, 9, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
   put_row(screen, 11, tr("     ANALYSE"));
   put_row(screen, 12, v42 ? tr("Donnees.") : tr("Donnees"));
   put_row(screen, 13, v42 ? tr("Trace Polaire.") : tr("Trace Polaire"));

@@ -1,6 +1,7 @@
 #include "polar/ground_glide.h"
 
 #include "console/language.h"
+#include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
 #include "model/polar.h"
@@ -20,9 +21,16 @@ void draw_frame(Display& screen, FlightData& d) {
   // Wind -30 (headwind) to 30 mph across; 0 to 55 up, read as mph for the
   // airspeed and as a plain ratio for the glide.
   screen.set_window(-30.0f, 0.0f, 30.0f, 55.0f);
-  for (int x = -30; x <= 30; ++x) {
-    const float h = multiple_of(x, 10) ? 2.0f : multiple_of(x, 5) ? 1.0f : 0.5f;
-    screen.line(static_cast<float>(x), 0.0f, static_cast<float>(x), h);
+  const bool own = unit_factor(units().speed) == 1.0f;
+  if (own) {
+    for (int x = -30; x <= 30; ++x) {
+      const float h = multiple_of(x, 10) ? 2.0f : multiple_of(x, 5) ? 1.0f : 0.5f;
+      screen.line(static_cast<float>(x), 0.0f, static_cast<float>(x), h);
+    }
+  } else {
+    // The wind in the unit shown, its round values marked.
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, -30.0f, 30.0f))
+      screen.line(m.at, 0.0f, m.at, 0.5f * static_cast<float>(1 << m.size));
   }
   screen.line(-30.0f, 0.0f, 30.0f, 0.0f);
   for (int y = 0; y <= 55; ++y) {
@@ -36,26 +44,36 @@ void draw_frame(Display& screen, FlightData& d) {
   put(screen, 1, 44, tr("Vitesse de volirex/sol ") + unit_text(Quantity::speed));
   put(screen, 2, 44, tr("Volirex . . . . ."));
   put(screen, 3, 38, "50");
-  put(screen, 24, 25, "-10");
+  if (own) {
+    put(screen, 24, 25, "-10");
+  } else {
+    // The first long mark left of the calm, labelled as -10 mph is.
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, -30.0f, 0.0f))
+      if (m.size == 2 && m.at < -5.0f && m.at > -20.0f) {
+        const std::string label = scale_value_text(m.shown);
+        put(screen, 24, cell_of(m.at, -30.0f, 30.0f) - static_cast<int>(label.size()) + 1, label);
+        break;
+      }
+  }
   put(screen, 24, 67, tr("Vx vent ") + unit_text(Quantity::speed));
 
   put(screen, 2, 10, d.wingName);
   put(screen, 3, 13, tr("Vne"));
-  display_number(screen, d.vne);
+  display_quantity(screen, Quantity::speed, d.vne);
   screen.print(unit_text(Quantity::speed));
   put(screen, 4, 13, tr("charge "));
-  display_number(screen, d.load);
+  display_quantity(screen, Quantity::mass, d.load);
   screen.print(unit_text(Quantity::mass));
   screen.line(-5.0f, d.vne, 5.0f, d.vne);
 
-  put(screen, 14, 1, tr("Ballast ") + format_fixed_value(3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  put(screen, 14, 1, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
   put(screen, 16, 1, tr("    Vent"));
   screen.new_line();
   // Unlike the polar plot, the value keeps its sign.
   const float s = d.polarWindVertical;
   std::string vertical = tr("Vertical ");
-  if (s < 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" descendant ");
-  else if (s > 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" ascendant  ");
+  if (s < 0.0f) vertical += format_quantity_value(Quantity::climb, 5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" descendant ");
+  else if (s > 0.0f) vertical += format_quantity_value(Quantity::climb, 5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" ascendant  ");
   else vertical += tr(" nul");
   screen.print(vertical);
 

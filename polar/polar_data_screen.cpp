@@ -5,6 +5,7 @@
 
 #include "console/fields.h"
 #include "console/language.h"
+#include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
 #include "frame/menu.h"
@@ -29,10 +30,10 @@ void draw_table(Session& s) {
   screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   screen.locate(2, 1);
   screen.print(tr(" Donnees de la polaire du ") + trim_right(d.wingName) + tr("   Charge = "));
-  display_number(screen, d.load);
-  screen.print(tr(" lb , Ballast = "));
-  display_number(screen, d.ballast, Separator::LineEnd);
-  const std::string headings = unit_text(Quantity::speed) + "  " + unit_text(Quantity::climb);
+  display_quantity(screen, Quantity::mass, d.load);
+  screen.print(unit_text(Quantity::mass) + tr(" , Ballast = "));
+  display_quantity(screen, Quantity::mass, d.ballast, Separator::LineEnd);
+  const std::string headings = unit_text_in(Quantity::speed, 4) + "  " + unit_text(Quantity::climb);
   screen.locate(3, 1);
   screen.print(headings);
   screen.locate(3, 40);
@@ -43,18 +44,19 @@ void draw_table(Session& s) {
     screen.locate(point_row(i), point_column(i));
     // Shown with one decimal, the stored speed keeps that rounding: after a
     // ballast shift of 0.25 mph a visit leaves 35.25 as 35.3.
-    std::string speed = format_fixed(5.0f, 1.0f, d.speedTable[i]);
-    screen.print(speed + format_fixed(7.0f, 0.0f, d.sinkTable[i]));
+    std::string speed = format_quantity(Quantity::speed, 5.0f, 1.0f, d.speedTable[i]);
+    screen.print(speed + format_quantity(Quantity::climb, 7.0f, 0.0f, d.sinkTable[i]));
   }
 }
 
-// The first point whose speed agrees with v to the tenth, the hundredth cut;
-// 0 when none does. Single products, as the table holds them.
+// The first point whose speed, in the unit shown, agrees with v to the
+// tenth, the hundredth cut; 0 when none does. Single products, as the table
+// holds them.
 int point_of_speed(FlightData& d, float v) {
   const float tenths = std::floor(10.0f * v);
   const int n = speed_points(d);
   for (int i = 1; i <= n; ++i)
-    if (std::floor(10.0f * d.speedTable[i]) == tenths) return i;
+    if (std::floor(10.0f * to_shown(Quantity::speed, d.speedTable[i])) == tenths) return i;
   return 0;
 }
 
@@ -84,11 +86,18 @@ Step polar_data_screen(Session& s) {
       float sink = read_number_field_value(p, static_cast<float>(row), static_cast<float>(column), 4.0f, kNoSink);
       show_status_value(screen, "");
       if (sink == kNoSink) {
-        // The field's underscores give way to the value kept.
-        screen.locate(row, column);
-        screen.print(format_fixed(4.0f, 0.0f, d.sinkTable[i]));
+        // The field's underscores give way to the value kept; a sink with
+        // decimals takes the whole width of its column.
+        if (unit_factor(units().climb) == 1.0f) {
+          screen.locate(row, column);
+          screen.print(format_fixed(4.0f, 0.0f, d.sinkTable[i]));
+        } else {
+          screen.locate(row, column - 3);
+          screen.print(format_quantity_value(Quantity::climb, 7.0f, 0.0f, d.sinkTable[i]));
+        }
         continue;
       }
+      sink = from_shown(Quantity::climb, sink);
       // A sink is stored negative whatever sign was typed; 0 (no data) stays
       // a plain 0, never -0.
       sink = sink == 0.0f ? 0.0f : -std::fabs(sink);

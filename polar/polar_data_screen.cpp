@@ -49,14 +49,17 @@ void draw_table(Session& s) {
   }
 }
 
-// The first point whose speed, in the unit shown, agrees with v to the
-// tenth, the hundredth cut; 0 when none does. Single products, as the table
-// holds them.
+// The first point whose speed agrees with v to the tenth, the hundredth cut;
+// 0 when none does. Single products, as the table holds them. A converted
+// speed is matched as the table shows it, to its nearest tenth.
 int point_of_speed(FlightData& d, float v) {
   const float tenths = std::floor(10.0f * v);
+  const bool own = unit_factor(units().speed) == 1.0f;
   const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i)
-    if (std::floor(10.0f * to_shown(Quantity::speed, d.speedTable[i])) == tenths) return i;
+  for (int i = 1; i <= n; ++i) {
+    const float shown = 10.0f * to_shown(Quantity::speed, d.speedTable[i]);
+    if ((own ? std::floor(shown) : std::floor(shown + 0.5f)) == tenths) return i;
+  }
   return 0;
 }
 

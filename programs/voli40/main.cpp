@@ -5,7 +5,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli40 [--lang fr|en|auto] [--help | --version]\n"
+    "usage: voli40 [--lang LANG] [--units UNITS] [--help | --version]\n"
     "\n"
     "Starts the VOLIREX flight-strategy calculator: the title screen with a\n"
     "polar, then the menus of voli41 (the wing, its polar, cruise speed,\n"
@@ -17,11 +17,14 @@ constexpr const char* kHelp =
     "The keys are the same letters in every language.\n"
     "\n"
     "options:\n"
-    "  --lang fr|en|auto   the screens' language (default fr; auto follows\n"
-    "                      LC_MESSAGES); the whole run keeps it\n"
+    "  --lang LANG     the screens' language: fr (default), en, or auto for\n"
+    "                  LC_MESSAGES\n"
+    "  --units UNITS   imperial (default), metric, or auto for LC_MEASUREMENT,\n"
+    "                  then QUANTITY=UNIT,... (speed=kt, climb=kt, ...)\n"
+    "  The whole run keeps both; the data files stay the same.\n"
     "\n"
     "environment:\n"
-    "  VOLIREX_LANG      as --lang\n"
+    "  VOLIREX_LANG, VOLIREX_UNITS   as --lang and --units\n"
     "  VOLIREX_DISPLAY   window, terminal or headless (default: a window when\n"
     "                    a graphical display is there, else the terminal)\n"
     "  VOLIREX_KEYS      headless: the keys to type, e.g. 'x<Esc>k'\n"

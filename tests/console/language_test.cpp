@@ -8,6 +8,7 @@
 
 #include "console/choice.h"
 #include "console/language.h"
+#include "console/units.h"
 #include "platform/cp437.h"
 
 namespace vx {
@@ -114,6 +115,20 @@ TEST(Language, CommandLineOptionSetsTheEnvironmentForTheHandOvers) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--lang"), std::string::npos);
   }
   EXPECT_EQ(language(), "fr");
+}
+
+TEST(Units, CommandLineOptionSetsTheEnvironmentForTheHandOvers) {
+  ScopedEnv env(std::map<std::string, std::string>{{"VOLIREX_UNITS", ""}});
+  std::vector<std::string> left;
+  EXPECT_EQ(take({"voli42", "--units", "metric,speed=kt"}, left), std::nullopt);
+  EXPECT_EQ(units().speed, Unit::knots);
+  EXPECT_EQ(units().altitude, Unit::metres);
+  EXPECT_STREQ(std::getenv("VOLIREX_UNITS"), "metric,speed=kt");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(take({"voli42", "--units=parsecs"}, left), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "voli42: --units 'parsecs': expected imperial, metric or auto, then QUANTITY=UNIT,...\n");
+  set_units(imperial_units());
 }
 
 TEST(Language, AnUnknownLanguageInTheEnvironmentIsRefused) {

@@ -160,7 +160,10 @@ int shown_decimals(Quantity q, int decimals) {
 }
 
 std::string format_quantity(Quantity q, float width, float decimals, float& value) {
-  if (unit_factor(units().of(q)) == 1.0f) return format_fixed(width, decimals, value);
+  const std::string own = format_fixed(width, decimals, value);
+  if (unit_factor(units().of(q)) == 1.0f) return own;
+  // The value keeps the rounding of its own unit whatever is shown, so that
+  // the computations that follow are the same in every unit.
   return format_quantity_value(q, width, decimals, value);
 }
 

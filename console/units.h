@@ -55,9 +55,9 @@ std::string unit_text(Quantity q);
 // unit (two for a sink in m/s where ft/min needs none).
 int shown_decimals(Quantity q, int decimals);
 
-// format_fixed for a quantity in the unit shown. In the data's own units it
-// is format_fixed itself, the rounding kept in the caller's variable; in any
-// other the value is left as it was.
+// format_fixed for a quantity in the unit shown. The caller's variable keeps
+// the rounding of format_fixed in the data's own unit in every case, so that
+// the computations are the same whatever the pilot reads.
 std::string format_quantity(Quantity q, float width, float decimals, float& value);
 std::string format_quantity_value(Quantity q, float width, float decimals, float value);
 // display_number for a quantity in the unit shown; a converted figure is

@@ -117,7 +117,11 @@ RingDrawingTexts ring_drawing_texts(FlightData& d) {
   RingDrawingTexts t;
   t.title = tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("     ANNEAU DE MacCREADY");
   const bool inches = unit_factor(units().length) == 1.0f;
-  t.diameter = tr("Diametre horizontal ") + format_quantity(Quantity::length, inches ? 4.0f : 5.0f, 1.0f, d.varioDiameter) +
+  // In mm the diameter typed stays as it is: 57 mm is not the 2.2 inches
+  // the rounding in inches would leave.
+  t.diameter = tr("Diametre horizontal ") +
+               (inches ? format_fixed(4.0f, 1.0f, d.varioDiameter)
+                       : format_quantity_value(Quantity::length, 5.0f, 1.0f, d.varioDiameter)) +
                unit_text(Quantity::length);
   if (unit_factor(units().climb) == 1.0f)
     t.scale = tr("Echelle ") + format_fixed_value(3.0f, 0.0f, d.ringScale) + tr(" degres pour 1000 ") + unit_text(Quantity::climb);

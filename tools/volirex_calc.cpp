@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "console/parameter_panel.h"
+#include "console/units.h"
 #include "crosscountry/ballast_variation.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
@@ -377,6 +378,92 @@ Json ballast_variation(const FlightData& start, const char* mode) {
 Json ballast_course(const FlightData& start) { return ballast_variation(start, "b"); }
 Json ballast_xc(const FlightData& start) { return ballast_variation(start, "x"); }
 
+// ---- figures in other units ---------------------------------------------------------
+
+// The members that hold a quantity; trajectories hold [distance, altitude,
+// time] and the variations of the cruise their own values.
+struct ShownMember {
+  const char* name;
+  vx::Quantity quantity;
+};
+constexpr ShownMember kShownMembers[] = {
+    {"ldMaxSpeed", vx::Quantity::speed},           {"minSinkSpeed", vx::Quantity::speed},
+    {"optimumSpeed", vx::Quantity::speed},         {"chosenSpeed", vx::Quantity::speed},
+    {"finalSpeedTable", vx::Quantity::speed},      {"cruiseSpeedTable", vx::Quantity::speed},
+    {"maximum", vx::Quantity::speed},              {"bestCycleValue", vx::Quantity::speed},
+    {"ballastOptimumSpeed", vx::Quantity::speed},  {"curves", vx::Quantity::speed},
+    {"smallest", vx::Quantity::speed},             {"greatest", vx::Quantity::speed},
+    {"tangentIntercept", vx::Quantity::climb},     {"minSink", vx::Quantity::climb},
+    {"ringClimbTable", vx::Quantity::climb},       {"ringVarioTable", vx::Quantity::climb},
+    {"arrivalAltitudeTable", vx::Quantity::altitude}, {"climbToTable", vx::Quantity::altitude},
+    {"optimumClimbTo", vx::Quantity::altitude},    {"maxArrivalAltitude", vx::Quantity::altitude},
+    {"maxArrivalAltitudeXc", vx::Quantity::altitude}, {"finalAltitude", vx::Quantity::altitude},
+    {"entryAltitudeTable", vx::Quantity::altitude}, {"maxEntryAltitude", vx::Quantity::altitude},
+    {"xcDistanceTable", vx::Quantity::distance},   {"optimumDistance", vx::Quantity::distance},
+    {"minDistance", vx::Quantity::distance},       {"ballastValues", vx::Quantity::mass},
+};
+
+// "km/h" as a member name's end: "kmh".
+std::string unit_suffix(vx::Quantity q) {
+  std::string s = vx::unit_symbol(vx::units().of(q));
+  s.erase(std::remove(s.begin(), s.end(), '/'), s.end());
+  return s;
+}
+
+bool shown_differently(vx::Quantity q) { return vx::unit_factor(vx::units().of(q)) != 1.0f; }
+
+Json converted(const Json& value, vx::Quantity q) {
+  if (value.is_number()) return number(vx::to_shown(q, value.get<float>()));
+  Json out = Json::array();
+  for (const Json& v : value) out.push_back(converted(v, q));
+  return out;
+}
+
+// The cycles of a trajectory with the distance and altitude converted.
+Json converted_trajectory(const Json& speeds) {
+  Json out = Json::array();
+  for (const Json& cycles : speeds) {
+    Json c = Json::array();
+    for (const Json& p : cycles)
+      c.push_back(Json::array({converted(p[0], vx::Quantity::distance), converted(p[1], vx::Quantity::altitude), p[2]}));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// After each member that holds a quantity, the same figures in the units
+// shown, named with their unit ("ldMaxSpeed_kmh"), where those differ from
+// the file's. `resultQuantity` is what ballastResult holds, if a quantity.
+Json with_shown_units(const Json& in, std::optional<vx::Quantity> resultQuantity = std::nullopt,
+                      std::optional<vx::Quantity> valuesQuantity = std::nullopt) {
+  Json out = Json::object();
+  for (const auto& [key, value] : in.items()) {
+    out[key] = value;
+    std::optional<vx::Quantity> q;
+    for (const ShownMember& m : kShownMembers)
+      if (key == m.name) q = m.quantity;
+    if (key == "ballastResult") q = resultQuantity;
+    if (key == "values") q = valuesQuantity;
+    if (key == "trajectoryTop" || key == "trajectoryBottom") {
+      if (shown_differently(vx::Quantity::distance) || shown_differently(vx::Quantity::altitude))
+        out[key + "_" + unit_suffix(vx::Quantity::distance) + "_" + unit_suffix(vx::Quantity::altitude) + "_min"] =
+            converted_trajectory(value);
+    } else if (key == "variations") {
+      Json variations = Json::object();
+      for (const auto& [name, one] : value.items()) {
+        std::optional<vx::Quantity> vq;
+        for (vx::Variation v : vx::kVariations)
+          if (vx::variation_layout(v).name == name) vq = vx::variation_layout(v).quantity;
+        variations[name] = with_shown_units(one, std::nullopt, vq);
+      }
+      out[key] = variations;
+    } else if (q && shown_differently(*q)) {
+      out[key + "_" + unit_suffix(*q)] = converted(value, *q);
+    }
+  }
+  return out;
+}
+
 struct Analysis {
   const char* name;
   Json (*run)(const FlightData& start);
@@ -414,6 +501,7 @@ void print_help() {
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
             << "                        measured \"speed, sink\" lines, on the defaults\n"
+            << "--units metric|imperial|auto[,speed=kt,...] adds each figure in those units too\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -449,6 +537,7 @@ std::string failure_text(int number, float versionNumber) {
 
 struct Request {
   std::optional<std::string> file, plr, points, units;
+  std::optional<vx::UnitChoice> shownUnits;  // figures added in these units
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
   std::optional<std::string> ringPdf, ringSvg;
@@ -487,8 +576,16 @@ Request parse_arguments(int argc, char** argv) {
       if (q.file || q.plr || q.points) throw UsageError{"one wing only: --file, --plr or --points"};
       (arg == "--file" ? q.file : arg == "--plr" ? q.plr : q.points) = operand();
     } else if (arg == "--units") {
-      if (q.units) throw UsageError{"--units given twice"};
-      q.units = operand();
+      // The units of a --points file (mph,fpm ...) or those to add the
+      // figures in (metric ...): the value tells which.
+      const std::string value = operand();
+      if (vx::wing::parse_units(value) || !vx::parse_units(value)) {
+        if (q.units) throw UsageError{"--units given twice"};
+        q.units = value;
+      } else {
+        if (q.shownUnits) throw UsageError{"--units given twice"};
+        q.shownUnits = vx::parse_units(value);
+      }
     } else if (arg == "--set") {
       q.sets.push_back(operand());
     } else if (arg == "--ring-pdf" || arg == "--ring-svg") {
@@ -509,9 +606,10 @@ Request parse_arguments(int argc, char** argv) {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
   }
-  if (q.units && !q.points) throw UsageError{"--units goes with --points"};
   if (q.units && !vx::wing::parse_units(*q.units))
-    throw UsageError{"--units " + *q.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
+    throw UsageError{"--units " + *q.units +
+                     ": expected imperial, metric, auto or QUANTITY=UNIT,... (or mph,fpm, kmh,ms or knots,fpm for --points)"};
+  if (q.units && !q.points) throw UsageError{"--units " + *q.units + " goes with --points"};
   if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
   const bool ringFiles = q.ringPdf || q.ringSvg;
   if (q.paper && !ringFiles) throw UsageError{"--paper goes with --ring-pdf or --ring-svg"};
@@ -565,7 +663,16 @@ int run(int argc, char** argv) {
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
     Json out = Json::object();
-    for (const Analysis* a : q.analyses) out[a->name] = a->run(d);
+    for (const Analysis* a : q.analyses) {
+      Json result = a->run(d);
+      if (q.shownUnits) {
+        vx::set_units(*q.shownUnits);
+        const std::string name = a->name;
+        result = with_shown_units(result, name == "ballast-xc" ? std::optional(vx::Quantity::distance) : std::nullopt);
+        vx::set_units(vx::imperial_units());
+      }
+      out[a->name] = result;
+    }
     // After the analyses: a failure among them leaves no page behind either.
     write_ring_files(q, d);
     std::cout << out.dump() << "\n";

@@ -69,6 +69,12 @@ TEST(Units, ConversionsAndDecimals) {
   float goal = 60.04f;
   EXPECT_EQ(format_quantity(Quantity::distance, 5.0f, 1.0f, goal), " 60.0");
   EXPECT_EQ(goal, 60.0f);
+  // The same rounding in the data when another unit is shown.
+  set_units(metric_units());
+  goal = 60.04f;
+  EXPECT_EQ(format_quantity(Quantity::distance, 5.0f, 1.0f, goal), " 96.6");
+  EXPECT_EQ(goal, 60.0f);
+  set_units(imperial_units());
   EXPECT_EQ(unit_text(Quantity::altitude), " pieds");
 }
 

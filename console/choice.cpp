@@ -37,9 +37,11 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
-std::optional<int> take_presentation_options(int& argc, char** argv, const std::string& program) {
+std::optional<int> take_presentation_options(int& argc, char** argv, const std::string& program,
+                                             bool withUnits) {
   // The environment first, so that an option on the command line wins.
   for (const Option& o : kOptions) {
+    if (!withUnits && o.apply == apply_units) continue;
     const char* env = std::getenv(o.variable);
     if (env && *env && !o.apply(env)) {
       std::fprintf(stderr, "%s: %s='%s' is not one of %s\n", program.c_str(), o.variable, env, o.expected);
@@ -52,6 +54,7 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
     std::string value;
     bool has_value = false;
     for (const Option& o : kOptions) {
+      if (!withUnits && o.apply == apply_units) continue;
       const std::size_t n = std::strlen(o.flag);
       if (std::strcmp(argv[i], o.flag) == 0) {
         found = &o;

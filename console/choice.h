@@ -12,6 +12,8 @@ namespace vx {
 // Takes --lang/--units (with their value, "--lang en" or "--lang=en") out of
 // argv and puts the choice in force. The status to end with when a value
 // is unknown (one line on stderr), nothing when the program runs on.
-std::optional<int> take_presentation_options(int& argc, char** argv, const std::string& program);
+// A tool with units of its own takes --lang alone (withUnits false).
+std::optional<int> take_presentation_options(int& argc, char** argv, const std::string& program,
+                                             bool withUnits = true);
 
 }  // namespace vx

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/choice.h"
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "platform/cp437.h"
@@ -271,6 +272,7 @@ void print_help() {
             << "  --load LB      load in lb (default: the .plr's mass)\n"
             << "  --units UNITS  a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
             << "                 (show: the units shown; default mph,fpm)\n"
+            << "  --lang LANG    show's words: fr (default), en or auto (also VOLIREX_LANG)\n"
             << "  --help, --version\n"
             << "\n"
             << "A .plr holds comment lines beginning with \"*\" and one line: mass kg, max\n"
@@ -283,6 +285,8 @@ void print_help() {
 }
 
 int run(int argc, char** argv) {
+  // show speaks the programs' language; its units are its own --units.
+  if (auto status = vx::take_presentation_options(argc, argv, kProgram, false)) return *status;
   try {
     const Options o = parse(argc, argv);
     if (o.help) {

@@ -554,7 +554,10 @@ struct OutputError {
 // The ring drawing at true size, from the same tables as the ring analysis.
 void write_ring_files(const Request& q, const FlightData& start) {
   if (!q.ringPdf && !q.ringSvg) return;
+  // The page in the units asked: its speeds, scale and diameter.
+  if (q.shownUnits) vx::set_units(*q.shownUnits);
   const vx::RingPrint page = vx::layout_ring_print(ring_data(start), q.paper.value_or(vx::Paper::a4));
+  vx::set_units(vx::imperial_units());
   std::string error;
   if (q.ringPdf && !vx::write_ring_pdf(page, *q.ringPdf, error)) throw OutputError{error};
   if (q.ringSvg && !vx::write_ring_svg(page, *q.ringSvg, error)) throw OutputError{error};
@@ -634,6 +637,8 @@ int run(int argc, char** argv) {
     return 0;
   }
 
+  // The figures are the file's own; VOLIREX_UNITS does not change them.
+  vx::set_units(vx::imperial_units());
   FlightData d;
   vx::set_defaults(d);
   vx::FileSystem files;

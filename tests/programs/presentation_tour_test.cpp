@@ -174,14 +174,14 @@ FlightData saved(const fs::path& file) {
 
 TEST(MetricTour, EveryFieldTakesTheUnitShown) {
   // One sink of the polar, the wing on the menu, the conditions on the
-  // cruise screen, the ring's diameter and scale, the polar wind, the start
+  // cruise screen, the ring's diameter and scale, the polar winds, the start
   // altitude and goal of the course, then the file saved from voli42.
   const std::string keys =
       "x" "d64.4<Enter>2.6<Enter><Esc>"
       "c85<Enter>" "m60<Enter>" "b10<Enter>"
       "vn1500<Enter>a2.5<Enter>e20<Enter>v-15<Enter>s0.5<Enter><Esc>"
       "oga" "d57<Enter>" "e9<Enter><Esc><Esc>"
-      "th-10<Enter>v1<Enter><Esc>"
+      "th-10<Enter>v1<Enter><Esc>" "fv0.5<Enter><Esc>"
       "pd400<Enter>p80<Enter><Esc>" "smetric<Enter>" "q";
   const fs::path dir = fresh_dir("metric-entry");
   const Outcome run = run_headless("voli40", keys, dir, {{"VOLIREX_UNITS", "metric"}});
@@ -198,7 +198,8 @@ TEST(MetricTour, EveryFieldTakesTheUnitShown) {
   EXPECT_FLOAT_EQ(d.varioDiameter, 57.0f / 25.4f);  // 2.244 in
   EXPECT_NEAR(d.ringScale, 9.0f * 5.08f, 1e-4f);    // 45.72 degrees per 1000 ft/min
   EXPECT_FLOAT_EQ(d.polarWindHorizontal, -10.0f / 1.609344f);
-  EXPECT_FLOAT_EQ(d.polarWindVertical, 1.0f / 0.00508f);
+  // 1 m/s on the polar plot, then 0.5 m/s on the glide over the ground.
+  EXPECT_FLOAT_EQ(d.polarWindVertical, 0.5f / 0.00508f);
   EXPECT_FLOAT_EQ(d.startAltitude, 400.0f / 0.3048f);
   // 49.7097 miles, left at the tenth by the panel as every goal is.
   EXPECT_FLOAT_EQ(d.goalDistance, 49.7f);

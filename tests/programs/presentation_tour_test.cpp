@@ -77,6 +77,33 @@ TEST(EnglishTour, EveryScreenInEnglishWithTheSameKeys) {
   for (int r : {8, 12, 13}) EXPECT_EQ(en.row(cruise, r).find_first_of("0123456789"), fr.row(cruise, r).find_first_of("0123456789"));
 }
 
+TEST(EnglishTour, TheCommandLineChoiceHoldsAcrossTheHandOvers) {
+  // voli40 -> voli41 -> voli42 (menu "x") and back to voli41's menu ("d" then Esc).
+  const fs::path dir = fresh_dir("hand-over");
+  const std::map<std::string, std::string> env = {{"VOLIREX_DISPLAY", "headless"},
+                                                  {"VOLIREX_KEYS", "xx<Esc>d<Esc>"},
+                                                  {"VOLIREX_DUMP", (dir / "dump").string()},
+                                                  {"VOLIREX_DUMP_PNG", "0"}};
+  for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+  const ToolRun run = run_tool(bin_dir() / "voli40", {"--lang", "en", "--units", "metric"}, dir);
+  for (const auto& [k, v] : env) unsetenv(k.c_str());
+  ASSERT_EQ(run.status, 0) << run.err;
+  Outcome o;
+  o.dump = dir / "dump";
+  std::vector<std::string> programs;
+  for (const std::string& e : o.events())
+    if (e.rfind("program ", 0) == 0) programs.push_back(e.substr(8));
+  ASSERT_EQ(programs, (std::vector<std::string>{"voli40", "voli41", "voli42", "voli41"}));
+  // Every menu of the run, whichever program drew it, in English and metric.
+  int menus = 0;
+  for (int n = 1; n <= o.screens(); ++n) {
+    if (o.row(n, 24) != "Quit") continue;
+    ++menus;
+    EXPECT_EQ(o.row(n, 8).substr(0, 13), "C load  91 kg") << n;
+  }
+  EXPECT_GE(menus, 3);
+}
+
 TEST(EnglishTour, AFieldTypedOverAnEnglishLineLandsWhereTheFrenchOneDoes) {
   const Outcome fr = run_headless("voli40", "xvn4500<Enter>", fresh_dir("field-fr"));
   const Outcome en = run_headless("voli40", "xvn4500<Enter>", fresh_dir("field-en"), {{"VOLIREX_LANG", "en"}});

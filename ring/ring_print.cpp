@@ -158,12 +158,19 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   page.marks.push_back({{c.x, c.y - mm(0.1)}, {c.x, c.y + mm(0.1)}, kRingStroke});
 
   bool pastOneTurn = false;
+  // A short or middle tick closer to the one before than this, along the
+  // inner circle, is left out: on a small vario they would run together.
+  constexpr double kTickGap = 0.6;  // mm
+  double lastAngle = -1e9;
   for (const PageTick& tick : page_ticks(d)) {
     // Past one full turn a mark would stand over another: none is drawn.
     if (tick.angle > 360.0f) {
       pastOneTurn = true;
       continue;
     }
+    const double gap = r * (static_cast<double>(tick.angle) - lastAngle) * std::numbers::pi / 180.0;
+    if (tick.size < 2 && std::fabs(gap) < kTickGap) continue;
+    lastAngle = tick.angle;
     // From the index at the left, counterclockwise on the page toward the
     // bottom of the ring (y grows downward here).
     const double theta = std::numbers::pi * (1.0 + static_cast<double>(tick.angle) / 180.0);

@@ -122,5 +122,26 @@ TEST(RingPrintUnits, NoMarkPastOneFullTurnAndTheCaptionSaysSo) {
             0);
 }
 
+TEST(RingPrintUnits, OnASmallVarioTheTicksStayApart) {
+  for (const UnitChoice& u : {imperial_units(), metric_units()}) {
+    Presentation in(u, "fr");
+    FlightData d = ring_case(0.0f, 0.0f);
+    const RingPrint large = layout_ring_print(d, Paper::a4);
+    d.varioDiameter = 1.0f;  // 25.4 mm
+    const RingPrint small = layout_ring_print(d, Paper::a4);
+    // Every speed still labelled; fewer short ticks, none within 0.6 mm of
+    // the one before along the inner circle, but beside a long one.
+    EXPECT_EQ(small.labels.size(), large.labels.size());
+    EXPECT_LT(small.ticks.size(), large.ticks.size());
+    for (std::size_t k = 1; k < small.ticks.size(); ++k) {
+      const auto& a = small.ticks[k - 1];
+      const auto& b = small.ticks[k];
+      const double gap = small.innerRadius * (b.angle - a.angle) * M_PI / 180.0;
+      if (std::fabs(b.length - 12.7) < 1e-9) continue;
+      EXPECT_GE(gap, 0.6) << "ticks " << k - 1 << " and " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -17,10 +17,18 @@ void put(Display& screen, int row, int column, const std::string& text) {
 
 bool multiple_of(int value, int n) { return value % n == 0; }
 
+// The top of the upward axis: 55, read as mph and as a plain ratio; in
+// another speed unit as many of that unit as 55 mph makes, to the ten above.
+int axis_top() {
+  const float f = unit_factor(units().speed);
+  return f <= 1.0f ? 55 : static_cast<int>(std::ceil(55.0f * f / 10.0f)) * 10;
+}
+
 void draw_frame(Display& screen, FlightData& d) {
   // Wind -30 (headwind) to 30 mph across; 0 to 55 up, read as mph for the
   // airspeed and as a plain ratio for the glide.
-  screen.set_window(-30.0f, 0.0f, 30.0f, 55.0f);
+  const int top = axis_top();
+  screen.set_window(-30.0f, 0.0f, 30.0f, static_cast<float>(top));
   const bool own = unit_factor(units().speed) == 1.0f;
   if (own) {
     for (int x = -30; x <= 30; ++x) {
@@ -33,17 +41,18 @@ void draw_frame(Display& screen, FlightData& d) {
       screen.line(m.at, 0.0f, m.at, 0.5f * static_cast<float>(1 << m.size));
   }
   screen.line(-30.0f, 0.0f, 30.0f, 0.0f);
-  for (int y = 0; y <= 55; ++y) {
+  for (int y = 0; y <= top; ++y) {
     const float w = multiple_of(y, 10) ? 1.0f : multiple_of(y, 5) ? 0.5f : 0.1f;
     screen.line(-w, static_cast<float>(y), w, static_cast<float>(y));
   }
-  screen.line(0.0f, 0.0f, 0.0f, 55.0f);
+  screen.line(0.0f, 0.0f, 0.0f, static_cast<float>(top));
 
   put(screen, 1, 2, tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   // The names of the two curves.
   put(screen, 1, 44, tr("Vitesse de volirex/sol ") + unit_text(Quantity::speed));
   put(screen, 2, 44, tr("Volirex . . . . ."));
-  put(screen, 3, 38, "50");
+  // The highest ten on the axis below its top, on the third row.
+  put(screen, 3, 38, std::to_string((top - 1) / 10 * 10));
   if (own) {
     put(screen, 24, 25, "-10");
   } else {
@@ -64,7 +73,7 @@ void draw_frame(Display& screen, FlightData& d) {
   put(screen, 4, 13, tr("charge "));
   display_quantity(screen, Quantity::mass, d.load);
   screen.print(unit_text(Quantity::mass));
-  screen.line(-5.0f, d.vne, 5.0f, d.vne);
+  screen.line(-5.0f, to_shown(Quantity::speed, d.vne), 5.0f, to_shown(Quantity::speed, d.vne));
 
   put(screen, 14, 1, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
   put(screen, 16, 1, tr("    Vent"));
@@ -99,7 +108,7 @@ void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
   for (int k = 1; k <= 61; ++k) {
     wind[k] = static_cast<float>(k - 31);
     find_best_glide(d, wind[k], d.polarWindVertical);
-    speed[k] = d.speedTable[idx(d.bestGlideIndex)];
+    speed[k] = to_shown(Quantity::speed, d.speedTable[idx(d.bestGlideIndex)]);
     glide[k] = d.ldMax;
     found[k] = d.ldMax > 0.0f;
     if (!found[k]) continue;
@@ -113,10 +122,11 @@ void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
   if (full) return;
   // Which pattern is which: the wing with its ballast just under "Ballast ",
   // without it just under "Sans ballast".
-  screen.line(-30.0f, 24.0f, -26.0f, 24.0f);
-  screen.line(-22.0f, 24.0f, -26.0f, 24.0f, 0xF0F0);
-  screen.line(-30.0f, 13.0f, -26.0f, 13.0f, 0x3333);
-  screen.line(-22.0f, 13.0f, -26.0f, 13.0f, 0x1111);
+  const float rows = static_cast<float>(axis_top()) / 55.0f;  // the same rows on a taller axis
+  screen.line(-30.0f, 24.0f * rows, -26.0f, 24.0f * rows);
+  screen.line(-22.0f, 24.0f * rows, -26.0f, 24.0f * rows, 0xF0F0);
+  screen.line(-30.0f, 13.0f * rows, -26.0f, 13.0f * rows, 0x3333);
+  screen.line(-22.0f, 13.0f * rows, -26.0f, 13.0f * rows, 0x1111);
 }
 
 }  // namespace vx

@@ -146,7 +146,14 @@ Step recover_data_file(Session& s) {
       // below the list.
       recovery_page(s);
       screen.locate(5, 1);
-      for (const std::string& line : s.files().list(name + kListPattern)) {
+      std::vector<std::string> lines = s.files().list(name + kListPattern);
+      // The listing ends with its count, " fichier(s)" after it: that word
+      // in the pilot's language.
+      const std::string files = " fichier(s)";
+      std::string& count = lines.back();
+      if (count.size() > files.size() && count.compare(count.size() - files.size(), files.size(), files) == 0)
+        count = count.substr(0, count.size() - files.size()) + tr(" fichier(s)");
+      for (const std::string& line : lines) {
         screen.print(line);
         screen.new_line();
       }

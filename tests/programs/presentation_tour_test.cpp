@@ -19,10 +19,10 @@ namespace vx::test {
 namespace {
 
 // voli40's title, voli41's menu and each of its screens, the ring's three,
-// save, recovery and a disk error, then voli42's course to goal (results,
+// save, recovery (a drive's list too) and a disk error, then voli42's course to goal (results,
 // trajectory, its table), X-C distance with its ballast variation, and quit.
 const std::string kTour =
-    "x" "d<Esc>" "t<Esc>" "f<Esc>" "v+<Esc>" "ogda<Esc><Esc>" "s<Esc>" "r<Esc>" "rnofile<Enter>k"
+    "x" "d<Esc>" "t<Esc>" "f<Esc>" "v+<Esc>" "ogda<Esc><Esc>" "s<Esc>" "ra:<Enter><Esc>" "rnofile<Enter>k"
     "pgtd<Esc><Esc><Esc>" "x<C-b>k<Esc>" "q";
 
 std::vector<std::string> all_rows(const Outcome& run) {

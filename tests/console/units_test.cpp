@@ -41,12 +41,15 @@ TEST(Units, Choices) {
       {"imperial,metric", "", std::nullopt},
       {"", "", std::nullopt},
   };
+  const char* all = std::getenv("LC_ALL");
+  const std::string savedAll = all ? all : "";
   for (const Case& c : cases) {
     setenv("LC_MEASUREMENT", c.measurement, 1);
     unsetenv("LC_ALL");
     EXPECT_EQ(parse_units(c.text), c.expected) << c.text << " " << c.measurement;
   }
   unsetenv("LC_MEASUREMENT");
+  if (all) setenv("LC_ALL", savedAll.c_str(), 1);
 }
 
 TEST(Units, ConversionsAndDecimals) {

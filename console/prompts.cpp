@@ -141,7 +141,9 @@ void enter_ballast(Platform& p, FlightData& d, float row, float column) {
 
 void enter_wing_name(Platform& p, FlightData& d) {
   show_status_value(p.display(), tr(" inscrire le nom de l'aile"));
-  const std::string t = read_text_field_value(p, 4.0f, 6.0f, 20.0f);
+  // Over the name on the menu's row 4, just after its word.
+  const float column = static_cast<float>(tr("Aile ").size()) + 1.0f;
+  const std::string t = read_text_field_value(p, 4.0f, column, 20.0f);
   if (t == kEscapeKey || t.empty()) return;
   // Compared unpadded: a short name always counts as a change.
   if (t != d.wingName) {

@@ -72,7 +72,7 @@ TEST(EnglishTour, EveryScreenInEnglishWithTheSameKeys) {
   EXPECT_EQ(en.row(cruise, 8), "N cl. base  6000 feet");
   EXPECT_EQ(en.row(cruise, 12), "A thermal lift        1205 ft/min");
   EXPECT_EQ(en.row(cruise, 13), "E spacing  10 miles");
-  EXPECT_EQ(en.row(cruise, 14), "Vwind nil");
+  EXPECT_EQ(en.row(cruise, 14), "Vwnd nil");
   // Each figure in the column where the French screen has it.
   for (int r : {8, 12, 13}) EXPECT_EQ(en.row(cruise, r).find_first_of("0123456789"), fr.row(cruise, r).find_first_of("0123456789"));
 }
@@ -102,6 +102,12 @@ TEST(EnglishTour, TheCommandLineChoiceHoldsAcrossTheHandOvers) {
     EXPECT_EQ(o.row(n, 8).substr(0, 13), "C load  91 kg") << n;
   }
   EXPECT_GE(menus, 3);
+}
+
+TEST(EnglishTour, TheWingNameFieldStandsOverTheNameAfterTheLongerWord) {
+  const Outcome en = run_headless("voli40", "xaDelta", fresh_dir("name-en"), {{"VOLIREX_LANG", "en"}});
+  ASSERT_EQ(en.status, 0) << en.err;
+  EXPECT_EQ(en.row(en.last(), 4), "A wing Delta_______________");
 }
 
 TEST(EnglishTour, AFieldTypedOverAnEnglishLineLandsWhereTheFrenchOneDoes) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/scales.h"
+
 namespace vx {
 
 namespace {
@@ -56,6 +58,18 @@ FittedWindow plot_fitted_curve(Display& display, const FlightData& d, std::span<
 
 void draw_ring_graph_marks(Display& display, const FlightData& d, const FittedWindow& w) {
   const float height = w.graphTop - w.graphBottom;
+  if (unit_factor(units().climb) != 1.0f || unit_factor(units().speed) != 1.0f) {
+    // Round steps of the units shown, on the same axes.
+    for (const ScaleMark& m : shown_marks(Quantity::climb, {100.0f, 500.0f, 1000.0f}, -400.0f, 4000.0f))
+      display.line(m.at, w.graphBottom, m.at, w.graphBottom + height / (m.size == 2 ? 25.0f : m.size ? 50.0f : 90.0f));
+    const float width = w.graphRight - w.graphLeft;
+    const int n = speed_points(d);
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, d.speedTable[1], d.speedTable[n])) {
+      const float len = width / (m.size == 2 ? 30.0f : m.size ? 60.0f : 100.0f);
+      display.line(w.graphRight - len, m.at, w.graphRight, m.at);
+    }
+    return;
+  }
   for (int k = -4; k <= 40; ++k) {
     const float x = static_cast<float>(k * 100);  // ft/min
     float h = height / 90.0f;

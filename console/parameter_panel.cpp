@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "model/polar.h"
 
@@ -17,37 +19,37 @@ void draw_parameter_panel(Display& display, FlightData& d, float indent) {
   };
 
   row(2, "  " + d.wingName);
-  row(3, "   Vne " + format_fixed_value(2.0f, 0.0f, d.vne) + kUnitMph + "  Charge " +
-             format_fixed_value(3.0f, 0.0f, d.load) + " lb");
+  row(3, tr("   Vne ") + format_quantity_value(Quantity::speed, 2.0f, 0.0f, d.vne) + unit_text(Quantity::speed) + tr("  Charge ") +
+             format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + unit_text(Quantity::mass));
   find_best_glide(d, 0.0f, 0.0f);
-  row(4, "        L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ ");
-  display_number(display, d.ldMaxSpeed);
-  display.print(kUnitMph);
+  row(4, tr("        L/D max = ") + format_fixed(5.0f, 2.0f, d.ldMax) + " @ ");
+  display_quantity(display, Quantity::speed, d.ldMaxSpeed);
+  display.print(unit_text(Quantity::speed));
   d.minSink = find_min_sink(d);
-  row(5, "        taux de chute minimum = " + format_fixed(7.0f, 2.0f, d.minSink) + kUnitFpm + " @ ");
-  display_number(display, d.minSinkSpeed);
-  display.print(kUnitMph);
-  row(6, in + "Ballast " + (d.ballast != 0.0f ? format_fixed_value(3.0f, 0.0f, d.ballast) + " lb" : "nul"));
-  if (!ring) row(8, in + "Nuage base " + format_fixed_value(5.0f, 0.0f, d.cloudBase) + kUnitFeet);
-  if (!ring && mode != "m") row(9, in + "Depart " + format_fixed_value(5.0f, 0.0f, d.startAltitude) + kUnitFeet);
+  row(5, tr("        taux de chute minimum = ") + format_quantity(Quantity::climb, 7.0f, 2.0f, d.minSink) + unit_text(Quantity::climb) + " @ ");
+  display_quantity(display, Quantity::speed, d.minSinkSpeed);
+  display.print(unit_text(Quantity::speed));
+  row(6, in + tr("Ballast ") + (d.ballast != 0.0f ? format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass) : tr("nul")));
+  if (!ring) row(8, in + tr("Nuage base ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.cloudBase) + unit_text(Quantity::altitude));
+  if (!ring && mode != "m") row(9, in + tr("Depart ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.startAltitude) + unit_text(Quantity::altitude));
   if (!ring) {
-    row(12, in + "Ascendance thermique " + format_fixed_value(5.0f, 0.0f, d.thermalLift) + kUnitFpm);
-    row(13, in + "Espace de " + format_fixed_value(3.0f, 0.0f, d.thermalSpacing) + kUnitMiles);
+    row(12, in + tr("Ascendance thermique ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.thermalLift) + unit_text(Quantity::climb));
+    row(13, in + tr("Espace de ") + format_quantity_value(Quantity::distance, 3.0f, 0.0f, d.thermalSpacing) + unit_text(Quantity::distance));
   }
-  std::string wind = "nul";
+  std::string wind = tr("nul");
   if (d.windSpeed != 0.0f)
-    wind = format_fixed_value(3.0f, 0.0f, std::fabs(d.windSpeed)) + kUnitMph +
-           (d.windSpeed < 0.0f ? " de face" : " de dos");
-  row(14, in + "Vent " + wind);
+    wind = format_quantity_value(Quantity::speed, 3.0f, 0.0f, std::fabs(d.windSpeed)) + unit_text(Quantity::speed) +
+           (d.windSpeed < 0.0f ? tr(" de face") : tr(" de dos"));
+  row(14, in + tr("Vent ") + wind);
   if (ring) return;
   std::string sink = d.sinkBetweenThermals != 0.0f
-                         ? format_fixed_value(5.0f, 0.0f, d.sinkBetweenThermals) + kUnitFpm
-                         : "nul     ";
-  if (d.sinkBetweenThermals < 0.0f) sink += " UP";
-  row(15, in + "Sink " + sink);
-  if (mode == "b") row(17, in + "Parcours " + format_fixed(5.0f, 1.0f, d.goalDistance) + kUnitMiles);
+                         ? format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.sinkBetweenThermals) + unit_text(Quantity::climb)
+                         : tr("nul     ");
+  if (d.sinkBetweenThermals < 0.0f) sink += tr(" UP");
+  row(15, in + tr("Sink ") + sink);
+  if (mode == "b") row(17, in + tr("Parcours ") + format_quantity(Quantity::distance, 5.0f, 1.0f, d.goalDistance) + unit_text(Quantity::distance));
   if (mode == "x")
-    row(17, in + "Minutes d'activite thermique " + format_fixed_value(3.0f, 0.0f, d.thermalMinutes) + " minutes");
+    row(17, in + tr("Minutes d'activite thermique ") + format_fixed_value(3.0f, 0.0f, d.thermalMinutes) + tr(" minutes"));
 }
 
 }  // namespace vx

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "model/polar.h"
 
 namespace vx {
@@ -24,9 +27,12 @@ void mark_stale(FlightData& d, unsigned flags) {
   if (flags & kRing) d.staleRing = 1.0f;
 }
 
+// The quantity converts the entry from the unit shown; the status line ends
+// with its unit where unitInStatus says so.
 struct ConditionPrompt {
-  const char* status;
-  const std::string* unit;
+  std::string status;
+  std::optional<Quantity> quantity;
+  bool unitInStatus;
   float row, column, length;
   std::function<bool(const FlightData&, float)> accepted;
   float FlightData::*value;
@@ -34,9 +40,10 @@ struct ConditionPrompt {
 };
 
 void run_condition(Platform& p, FlightData& d, const ConditionPrompt& prompt) {
-  show_status_value(p.display(), std::string(prompt.status) + (prompt.unit ? *prompt.unit : ""));
-  const float v = read_number_field_value(p, prompt.row, prompt.column, prompt.length, kNoEntry);
+  show_status_value(p.display(), prompt.status + (prompt.unitInStatus ? unit_text(*prompt.quantity) : ""));
+  float v = read_number_field_value(p, prompt.row, prompt.column, prompt.length, kNoEntry);
   if (v == kNoEntry) return;
+  if (prompt.quantity) v = from_shown(*prompt.quantity, v);
   if (!prompt.accepted(d, v)) {
     p.beep();
     return;
@@ -47,74 +54,81 @@ void run_condition(Platform& p, FlightData& d, const ConditionPrompt& prompt) {
 
 float top_speed(const FlightData& d) { return d.speedTable[speed_points(d)]; }
 
+// A field in the unit shown, back in the data's unit; noEntry as it came.
+float read_quantity_field(Platform& p, Quantity q, float row, float column, float length, float noEntry) {
+  const float v = read_number_field_value(p, row, column, length, noEntry);
+  return v == noEntry ? v : from_shown(q, v);
+}
+
 }  // namespace
 
 void enter_cloud_base(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire l'altitude de la base des nuages", nullptr, 8, 12, 5,
+                {tr(" inscrire l'altitude de la base des nuages"), Quantity::altitude, false, 8, 12, 5,
                  [](const FlightData& f, float v) { return v > f.minimumAltitude && v > f.startAltitude; },
                  &FlightData::cloudBase, kCrossCountry});
 }
 
 void enter_start_altitude(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire l'altitude du depart", nullptr, 9, 8, 5,
+                {tr(" inscrire l'altitude du depart"), Quantity::altitude, false, 9, 8, 5,
                  [](const FlightData& f, float v) { return v > f.minimumAltitude && v < f.cloudBase; },
                  &FlightData::startAltitude, kCrossCountry});
 }
 
 void enter_thermal_lift(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire le taux d'ascendance des thermiques ( LIFT ) en", &kUnitFpm, 12, 22, 5,
+                {tr(" inscrire le taux d'ascendance des thermiques ( LIFT ) en"), Quantity::climb, true, 12, 22, 5,
                  [](const FlightData&, float v) { return v >= 0.0f && v <= 5000.0f; }, &FlightData::thermalLift,
                  kCrossCountry});
 }
 
 void enter_thermal_spacing(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la distance entre les thermiques", nullptr, 13, 11, 3,
+                {tr(" inscrire la distance entre les thermiques"), Quantity::distance, false, 13, 11, 3,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::thermalSpacing, kCrossCountry});
 }
 
 void enter_wind(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la vitesse du vent horizontal ( - de face )  en", &kUnitMph, 14, 6, 3,
+                {tr(" inscrire la vitesse du vent horizontal ( - de face )  en"), Quantity::speed, true, 14, 6, 3,
                  [](const FlightData& f, float v) { return v < top_speed(f); }, &FlightData::windSpeed,
                  kCrossCountry | kRing});
 }
 
 void enter_air_sink(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire le taux de descendance (SINK) entre les thermiques en", &kUnitFpm, 15, 6, 5,
+                {tr(" inscrire le taux de descendance (SINK) entre les thermiques en"), Quantity::climb, true, 15, 6, 5,
                  [](const FlightData&, float) { return true; }, &FlightData::sinkBetweenThermals,
                  kCrossCountry | kRing});
 }
 
 void enter_goal_distance(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la distance du BUT a parcourir", nullptr, 17, 10, 5,
+                {tr(" inscrire la distance du BUT a parcourir"), Quantity::distance, false, 17, 10, 5,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::goalDistance,
                  kGoal | kBallastGoal});
 }
 
 void enter_thermal_minutes(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire le temps d'activite thermique apres laquelle l'ascendance est nulle", nullptr, 17, 30, 3,
+                {tr(" inscrire le temps d'activite thermique apres laquelle l'ascendance est nulle"), std::nullopt, false, 17, 30, 3,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::thermalMinutes,
                  kXc | kBallastXc});
 }
 
 void enter_polar_wind_horizontal(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {" inscrire la vitesse du vent horizontal ( - de face )  en", &kUnitMph, 17, 17, 3,
+                {tr(" inscrire la vitesse du vent horizontal ( - de face )  en"), Quantity::speed, true, 17, 17, 3,
                  [](const FlightData& f, float v) { return v < top_speed(f); }, &FlightData::polarWindHorizontal,
                  kCrossCountry});
 }
 
 void enter_ballast(Platform& p, FlightData& d, float row, float column) {
-  show_status_value(p.display(), "    inscrire le poids du ballast en lb ET CHANGER LA POLAIRE");
+  show_status_value(p.display(),
+                    tr("    inscrire le poids du ballast en") + unit_text(Quantity::mass) + tr(" ET CHANGER LA POLAIRE"));
   for (;;) {
-    const float v = read_number_field_value(p, row, column, 3.0f, 1000000.0f);
+    const float v = read_quantity_field(p, Quantity::mass, row, column, 3.0f, 1000000.0f);
     if (v == 1000000.0f) return;
     if (std::fabs(v) >= 100.0f) {
       p.beep();
@@ -126,8 +140,10 @@ void enter_ballast(Platform& p, FlightData& d, float row, float column) {
 }
 
 void enter_wing_name(Platform& p, FlightData& d) {
-  show_status_value(p.display(), " inscrire le nom de l'aile");
-  const std::string t = read_text_field_value(p, 4.0f, 6.0f, 20.0f);
+  show_status_value(p.display(), tr(" inscrire le nom de l'aile"));
+  // Over the name on the menu's row 4, just after its word.
+  const float column = static_cast<float>(tr("Aile ").size()) + 1.0f;
+  const std::string t = read_text_field_value(p, 4.0f, column, 20.0f);
   if (t == kEscapeKey || t.empty()) return;
   // Compared unpadded: a short name always counts as a change.
   if (t != d.wingName) {
@@ -139,8 +155,8 @@ void enter_wing_name(Platform& p, FlightData& d) {
 }
 
 void enter_vne(Platform& p, FlightData& d) {
-  show_status_value(p.display(), "  inscrire la vitesse Vne = Vitesse a Ne pas Exceder");
-  const float v = read_number_field_value(p, 7.0f, 10.0f, 2.0f, -1.0f);
+  show_status_value(p.display(), tr("  inscrire la vitesse Vne = Vitesse a Ne pas Exceder"));
+  const float v = read_quantity_field(p, Quantity::speed, 7.0f, 10.0f, 2.0f, -1.0f);
   if (v < 0.0f) return;
   if (v > 55.0f) {
     p.beep();
@@ -153,8 +169,9 @@ void enter_vne(Platform& p, FlightData& d) {
 }
 
 void enter_load(Platform& p, FlightData& d) {
-  show_status_value(p.display(), "    inscrire la charge en lb. SANS CHANGER LA POLAIRE");
-  const float v = read_number_field_value(p, 8.0f, 8.0f, 3.0f, -1.0f);
+  show_status_value(p.display(),
+                    tr("    inscrire la charge en") + unit_text(Quantity::mass) + tr(". SANS CHANGER LA POLAIRE"));
+  const float v = read_quantity_field(p, Quantity::mass, 8.0f, 8.0f, 3.0f, -1.0f);
   if (v < 0.0f) return;
   if (v != d.load) {
     d.load = v;
@@ -164,8 +181,8 @@ void enter_load(Platform& p, FlightData& d) {
 
 void enter_polar_wind_vertical(Platform& p, FlightData& d) {
   for (;;) {
-    show_status_value(p.display(), " inscrire la vitesse VERTICALE du vent ( - descendant )  en" + kUnitFpm);
-    const float v = read_number_field_value(p, 18.0f, 15.0f, 5.0f, 10000.0f);
+    show_status_value(p.display(), tr(" inscrire la vitesse VERTICALE du vent ( - descendant )  en") + unit_text(Quantity::climb));
+    const float v = read_quantity_field(p, Quantity::climb, 18.0f, 15.0f, 5.0f, 10000.0f);
     if (v == 10000.0f) return;
     d.minSink = find_min_sink(d);
     if (!(v < -d.minSink)) {
@@ -185,13 +202,16 @@ void choose_speed(Platform& p, FlightData& d, float row, float column) {
   const float v = std::floor(read_number_field_value(p, row, column, 4.0f, 10000.0f));
   if (v == 10000.0f) return;
   const int n = speed_points(d);
-  if (v > d.speedTable[n] || v < d.speedTable[1]) {
+  // The speed typed is matched in the unit the polar is shown in.
+  auto shown = [&](int i) { return to_shown(Quantity::speed, d.speedTable[i]); };
+  const bool own = unit_factor(units().speed) == 1.0f;
+  if (v > shown(n) || v < (own ? shown(1) : std::floor(shown(1)))) {
     p.beep();
     return;
   }
   int found = 0;
   for (int i = 1; i <= n; ++i)
-    if (std::floor(d.speedTable[i]) == v) found = i;  // the last such point counts
+    if (std::floor(shown(i)) == v) found = i;  // the last such point counts
   if (found == 0) {
     p.beep();
     return;

@@ -4,6 +4,9 @@
 
 #include "console/fields.h"
 #include "console/fitted_plot.h"
+#include "console/language.h"
+#include "console/scales.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "crosscountry/course_screen.h"
@@ -24,7 +27,7 @@ void title_and_panel(Session& s, const std::string& spacing) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + spacing + "VARIATION DU BALLAST");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + spacing + tr("VARIATION DU BALLAST"));
   screen.new_line();
   draw_parameter_panel(screen, d, 2.0f);
   screen.locate(6, 1);
@@ -44,13 +47,13 @@ void headers(Display& screen, const std::string& first, const std::string& secon
 void write_row(Display& screen, FlightData& d, int k) {
   screen.locate(screen.cursor_row() + 1, 45);
   float ballast = row_ballast(d, k);
-  screen.print(format_fixed(5.0f, 0.0f, ballast));
+  screen.print(format_quantity(Quantity::mass, 5.0f, 0.0f, ballast));
   if (d.ballastOptimumSpeed[k] == 0.0f) {
-    screen.print(for_course(d) ? "  but inatteignable" : " inatteignable");
+    screen.print(for_course(d) ? tr("  but inatteignable") : tr(" inatteignable"));
   } else if (for_course(d)) {
-    screen.print(format_fixed(13.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_fixed(10.0f, 2.0f, d.ballastResult[k]));
+    screen.print(format_quantity(Quantity::speed, 13.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_fixed(10.0f, 2.0f, d.ballastResult[k]));
   } else {
-    screen.print(format_fixed(12.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_fixed(11.0f, 2.0f, d.ballastResult[k]));
+    screen.print(format_quantity(Quantity::speed, 12.0f, 1.0f, d.ballastOptimumSpeed[k]) + format_quantity(Quantity::distance, 11.0f, 2.0f, d.ballastResult[k]));
   }
 }
 
@@ -73,14 +76,14 @@ Step show_table(Session& s) {
   FlightData& d = s.data;
   title_and_panel(s, "                 ");
   if (for_course(d))
-    headers(screen, "ballast,  V optimum__  temps....", "   lb        mph      minutes");
+    headers(screen, tr("ballast,  V optimum__  temps...."), headings_row({{unit_name(Quantity::mass), 5}, {unit_name(Quantity::speed), 16}, {tr("minutes"), 29}}));
   else
-    headers(screen, "ballast,   V optimum_ distance....", "   lb         mph     milles");
+    headers(screen, tr("ballast,   V optimum_ distance...."), headings_row({{unit_name(Quantity::mass), 5}, {unit_name(Quantity::speed), 17}, {unit_name(Quantity::distance), 28}}));
   for (int k = 1; k <= 9; ++k) {
     d.ballastValues[k] = row_ballast(d, k);
     write_row(screen, d, k);
   }
-  show_status_value(screen, "  taper une touche pour continuer");
+  show_status_value(screen, tr("  taper une touche pour continuer"));
   plot_series_fitted(screen, d.ballastValues, d.ballastOptimumSpeed, 9, 0xFFFF);
   plot_series_fitted(screen, d.ballastValues, d.ballastResult, 9, 0x1111);
   s.platform.read_key();  // only dismisses the table
@@ -150,14 +153,14 @@ Step ballast_variation_screen(Session& s) {
 
   Display& screen = s.display();
   title_and_panel(s, "                   ");
-  show_status_value(screen, kMsgOneMoment);
+  show_status_value(screen, tr(kMsgOneMoment));
   // The panel has just found the still-air best glide of the present polar:
   // its slope shifts every row, whatever the simulations do to it.
   const float slope = d.tangentSlope;
   if (course)
-    headers(screen, "ballast   V optimum    temps", "   lb        mph      minutes");
+    headers(screen, tr("ballast   V optimum    temps"), headings_row({{unit_name(Quantity::mass), 5}, {unit_name(Quantity::speed), 16}, {tr("minutes"), 29}}));
   else
-    headers(screen, "ballast   V optimum  distance", "  lb          mph     milles");
+    headers(screen, tr("ballast   V optimum  distance"), headings_row({{unit_name(Quantity::mass), 4}, {unit_name(Quantity::speed), 17}, {unit_name(Quantity::distance), 28}}));
   RowWriter writer{screen, d};
   compute_ballast_variation(d, s.optimum, slope, write_computed_row, &writer);
   return show_table(s);

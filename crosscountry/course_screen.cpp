@@ -5,6 +5,9 @@
 #include <string>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/scales.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -33,18 +36,18 @@ char first_key(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKe
 float direct_final_leg(Display& screen, FlightData& d) {
   const float v = best_final_leg(d, d.startAltitude, d.goalDistance);
   if (v != 0.0f) {
-    screen.print(" finale : ");
-    display_number(screen, v);
-    screen.print(kUnitMph + " en" + format_fixed(9.0f, 2.0f, d.bestFinalTime) + " minutes ");
+    screen.print(tr(" finale : "));
+    display_quantity(screen, Quantity::speed, v);
+    screen.print(unit_text(Quantity::speed) + tr(" en") + format_fixed(9.0f, 2.0f, d.bestFinalTime) + tr(" minutes "));
   }
   return v;
 }
 
 void climb_first_to(Display& screen, const FlightData& d, float climbTo) {
   if (climbTo > d.startAltitude && climbTo != d.cloudBase) {
-    screen.print("en remontant a");
-    display_number(screen, std::floor(climbTo));
-    screen.print(kUnitFeet);
+    screen.print(tr("en remontant a"));
+    display_quantity(screen, Quantity::altitude, std::floor(climbTo));
+    screen.print(unit_text(Quantity::altitude));
     screen.new_line();
   }
 }
@@ -151,10 +154,10 @@ Step course_summary_screen(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
-               "                                   Temps au BUT   ( 5 minutes)");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               tr("                                   Temps au BUT   ( 5 minutes)"));
   screen.new_line();
-  screen.print("                                        ...Altitude minimum...(  500 pi. )");
+  screen.print(tr("                                        ...Altitude minimum...(") + scale_title(Quantity::altitude, 500.0f, 5));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
 
@@ -162,14 +165,14 @@ Step course_summary_screen(Session& s) {
   if (direct_final_leg(screen, d) != 0.0f) climb_first_to(screen, d, d.finalAltitude);
 
   screen.locate(21, 1);
-  screen.print("Graphique : temps au but , altitude minimum  /  Vitesse entre les thermiques");
+  screen.print(tr("Graphique : temps au but , altitude minimum  /  Vitesse entre les thermiques"));
   screen.new_line();
-  screen.print("Trajectoire  course au but");
+  screen.print(tr("Trajectoire  course au but"));
   screen.new_line();
-  screen.print("X- Barographe  course au but");
+  screen.print(tr("X- Barographe  course au but"));
   screen.new_line();
-  screen.print("  Variation : <Ctrl>Ballast");
-  show_status_value(screen, kPromptChooseLine + "      <Esc>");
+  screen.print(tr("  Variation : <Ctrl>Ballast"));
+  show_status_value(screen, tr(kPromptChooseLine) + tr("      <Esc>"));
   wait_key(s.platform, d);
   return summary_key(s);
 }
@@ -197,18 +200,18 @@ Step course_results_screen(Session& s) {
 
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
-               "                                   Temps au BUT    ( 5 minutes)");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               tr("                                   Temps au BUT    ( 5 minutes)"));
   screen.new_line();
-  screen.print("                                         ...Altitude minimum...(  500 pi. )");
+  screen.print(tr("                                         ...Altitude minimum...(") + scale_title(Quantity::altitude, 500.0f, 5));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
 
   if (r.optimumSpeed == 0.0f) {
     screen.locate(19, 1);
-    screen.print("         BUT INATTEIGNABLE en ");
+    screen.print(tr("         BUT INATTEIGNABLE en "));
     display_number(screen, d.maxCycles);
-    screen.print(" cycles");
+    screen.print(tr(" cycles"));
     screen.new_line();
     wait_key(s.platform, d);
     return results_key(s);
@@ -216,9 +219,9 @@ Step course_results_screen(Session& s) {
 
   const int o = idx(r.optimumIndex);
   screen.locate(20, 1);
-  screen.print(" vitesse optimum " + format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph);
+  screen.print(tr(" vitesse optimum ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed));
   screen.new_line();
-  screen.print(" temps minimum =" + format_fixed(9.0f, 2.0f, r.optimumTime) + " minutes");
+  screen.print(tr(" temps minimum =") + format_fixed(9.0f, 2.0f, r.optimumTime) + tr(" minutes"));
   screen.new_line();
   display_number(screen, r.optimumCycles);
   // The last glide starts at the last thermal before the goal, or at the
@@ -226,9 +229,9 @@ Step course_results_screen(Session& s) {
   const int cycles = idx(d.cycleCountTable[o]);
   const float lastGlide =
       cycles == 1 ? d.goalDistance : d.goalDistance - d.trajectoryBottom[o][std::clamp(cycles - 1, 0, kCycleSlots)][1];
-  screen.print(" cycles.  Derniere glissade de " + format_fixed_value(5.0f, 1.0f, lastGlide) + kUnitMiles);
+  screen.print(tr(" cycles.  Derniere glissade de ") + format_quantity_value(Quantity::distance, 5.0f, 1.0f, lastGlide) + unit_text(Quantity::distance));
   if (d.finalSpeedTable[o] != 0.0f) {
-    screen.print(" @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[o]) + kUnitMph);
+    screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
     screen.new_line();
   }
   if (direct_final_leg(screen, d) != 0.0f) climb_first_to(screen, d, r.optimumClimbTo);

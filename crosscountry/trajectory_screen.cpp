@@ -5,6 +5,9 @@
 #include <string>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/scales.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -24,7 +27,6 @@ constexpr std::uint16_t kActivityEnd = 0xF0F0;
 constexpr int kZoneWidth = 14;
 constexpr int kLastZone = 57;
 
-const std::string kAltitudeTitle = "                                                   Altitude   (  500 pi. )";
 
 // One key lower-cased, kept out of menuKey: menuKey says which view is shown.
 char read_local_key(Platform& p) {
@@ -37,15 +39,15 @@ char read_local_key(Platform& p) {
 bool showing_trajectory(const FlightData& d) { return d.menuKey == "t"; }
 
 // Rows 1 to 18, the same on both versions but for the title's end.
-void title_and_panel(Session& s, const char* what) {
+void title_and_panel(Session& s, const std::string& what) {
   Display& screen = s.display();
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 23);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
-               (showing_trajectory(d) ? "   TRAJECTOIRE  " : "   BAROGRAPHE  ") + what);
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               (showing_trajectory(d) ? tr("   TRAJECTOIRE  ") : tr("   BAROGRAPHE  ")) + what);
   screen.new_line();
-  screen.print(kAltitudeTitle);
+  screen.print(tr("                                                   Altitude   (") + scale_title(Quantity::altitude, 500.0f, 5));
   screen.new_line();
   draw_parameter_panel(screen, d, 3.0f);
   // An empty line after the panel.
@@ -102,8 +104,8 @@ void next_zone(Display& screen) {
 
 // Rows of one stored point: distance, altitude and time, each in its zone.
 void point_row(Display& screen, const std::array<float, 4>& point) {
-  display_number(screen, point[1], Separator::NextZone);
-  display_number(screen, point[2], Separator::NextZone);
+  display_quantity(screen, Quantity::distance, point[1], Separator::NextZone);
+  display_quantity(screen, Quantity::altitude, point[2], Separator::NextZone);
   display_number(screen, point[3], Separator::LineEnd);
 }
 
@@ -111,41 +113,41 @@ void point_row(Display& screen, const std::array<float, 4>& point) {
 void table_heading(Display& screen, FlightData& d) {
   screen.clear();
   screen.locate(1, 1);
-  screen.print("         DONNEES de la TRAJECTOIRE  @ ");
-  display_number(screen, d.chosenSpeed);
-  screen.print(kUnitMph);
+  screen.print(tr("         DONNEES de la TRAJECTOIRE  @ "));
+  display_quantity(screen, Quantity::speed, d.chosenSpeed);
+  screen.print(unit_text(Quantity::speed));
   // The flag tells which simulation filled the tables.
   if (d.staleGoal != 0.0f) {
-    screen.print("   X-C en ");
+    screen.print(tr("   X-C en "));
     display_number(screen, d.thermalMinutes);
-    screen.print(" minutes d'activite");
+    screen.print(tr(" minutes d'activite"));
   } else {
-    screen.print("    BUT ");
-    display_number(screen, d.goalDistance);
-    screen.print(kUnitMiles);
+    screen.print(tr("    BUT "));
+    display_quantity(screen, Quantity::distance, d.goalDistance);
+    screen.print(unit_text(Quantity::distance));
   }
   screen.new_line();
 
-  std::string conditions = "Ascendance " + format_fixed_value(5.0f, 0.0f, d.thermalLift) + kUnitFpm +
-                           " Espace de " + format_fixed_value(3.0f, 0.0f, d.thermalSpacing) + kUnitMiles + ".Vent ";
+  std::string conditions = tr("Ascendance ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.thermalLift) + unit_text(Quantity::climb) +
+                           tr(" Espace de ") + format_quantity_value(Quantity::distance, 3.0f, 0.0f, d.thermalSpacing) + unit_text(Quantity::distance) + tr(".Vent ");
   if (d.windSpeed != 0.0f)
-    conditions += format_fixed_value(3.0f, 0.0f, std::fabs(d.windSpeed)) + kUnitMph;
+    conditions += format_quantity_value(Quantity::speed, 3.0f, 0.0f, std::fabs(d.windSpeed)) + unit_text(Quantity::speed);
   else
-    conditions += "nul";
-  if (d.windSpeed < 0.0f) conditions += " de face";
-  if (d.windSpeed > 0.0f) conditions += " de dos";
-  conditions += ".Sink ";
+    conditions += tr("nul");
+  if (d.windSpeed < 0.0f) conditions += tr(" de face");
+  if (d.windSpeed > 0.0f) conditions += tr(" de dos");
+  conditions += tr(".Sink ");
   if (d.sinkBetweenThermals != 0.0f)
-    conditions += format_fixed_value(5.0f, 0.0f, d.sinkBetweenThermals) + kUnitFpm;
+    conditions += format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.sinkBetweenThermals) + unit_text(Quantity::climb);
   else
-    conditions += "nul";
-  if (d.sinkBetweenThermals < 0.0f) conditions += " UP";
+    conditions += tr("nul");
+  if (d.sinkBetweenThermals < 0.0f) conditions += tr(" UP");
   screen.print(conditions);
   screen.new_line();
 
-  screen.print(" cycle       distance     altitude        temps");
+  screen.print(tr(" cycle       distance     altitude        temps"));
   screen.new_line();
-  screen.print("             milles         pieds        minutes");
+  screen.print(headings_row({{unit_name(Quantity::distance), 19}, {unit_name(Quantity::altitude), 33}, {tr("minutes"), 48}}));
   screen.new_line();
 }
 
@@ -162,35 +164,35 @@ Step course_trajectory_screen(Session& s) {
   }
   const int o = idx(r.optimumIndex);
   const int c = idx(d.chosenSpeedIndex);
-  title_and_panel(s, "course au but");
+  title_and_panel(s, tr("course au but"));
 
-  screen.print("   Optimum  @ " + format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph + " en" +
-               format_fixed(8.0f, 1.0f, d.flightTimeTable[o]) + " minutes  (");
+  screen.print(tr("   Optimum  @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr(" en") +
+               format_fixed(8.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  ("));
   display_number(screen, r.optimumCycles);
-  screen.print(" cycles)");
+  screen.print(tr(" cycles)"));
   screen.new_line();
   screen.new_line();
 
-  screen.print(" Vitesse .... " + format_fixed(4.0f, 1.0f, d.chosenSpeed) + kUnitMph);
+  screen.print(tr(" Vitesse .... ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.chosenSpeed) + unit_text(Quantity::speed));
   const float time = d.flightTimeTable[c];
   if (time == -1.0f) {
-    screen.print("    BUT INATTEIGNABLE @ cette vitesse");
+    screen.print(tr("    BUT INATTEIGNABLE @ cette vitesse"));
     screen.new_line();
   } else {
     // A straight final glide after several cycles uses no climb in the last
     // thermal; one straight from the start still counts its one cycle.
     float cycles = d.cycleCountTable[c];
     if (cycles != 1.0f && d.finalLegCodeTable[c] == 2.0f) cycles -= 1.0f;
-    screen.print("  en" + format_fixed_value(8.0f, 1.0f, time) + " minutes  (");
+    screen.print(tr("  en") + format_fixed_value(8.0f, 1.0f, time) + tr(" minutes  ("));
     display_number(screen, cycles);
-    screen.print(" cycles)    ");
+    screen.print(tr(" cycles)    "));
     screen.new_line();
-    screen.print("               derniere glissade de ");
-    display_number(screen, std::floor(d.climbToTable[c]));
-    screen.print(kUnitFeet);
-    if (d.finalSpeedTable[c] != 0.0f) screen.print(" @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[c]) + kUnitMph);
+    screen.print(tr("               derniere glissade de "));
+    display_quantity(screen, Quantity::altitude, std::floor(d.climbToTable[c]));
+    screen.print(unit_text(Quantity::altitude));
+    if (d.finalSpeedTable[c] != 0.0f) screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
     screen.new_line();
-    screen.print(" D");
+    screen.print(tr(" D"));
   }
 
   if (showing_trajectory(d))
@@ -217,24 +219,24 @@ Step xc_trajectory_screen(Session& s) {
   const int c = idx(d.chosenSpeedIndex);
   title_and_panel(s, "XC");
 
-  screen.print("    optimum   " + format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph + "  " +
-               format_fixed(9.0f, 2.0f, r.optimumDistance) + kUnitMiles + "  en " +
-               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + " minutes  (" +
-               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + " cycles)");
+  screen.print(tr("    optimum   ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + "  " +
+               format_quantity(Quantity::distance, 9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + tr("  en ") +
+               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
+               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + tr(" cycles)"));
   screen.new_line();
   screen.new_line();
 
-  screen.print("Vitesse ....  " + format_fixed(4.0f, 1.0f, d.chosenSpeed) + kUnitMph);
+  screen.print(tr("Vitesse ....  ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.chosenSpeed) + unit_text(Quantity::speed));
   if (d.flightTimeTable[c] < 0.0f) {
-    screen.print(" IMPOSSIBLE ");
+    screen.print(tr(" IMPOSSIBLE "));
     screen.new_line();
   } else {
-    screen.print("  " + format_fixed(9.0f, 2.0f, d.xcDistanceTable[c]) + kUnitMiles + "  en " +
-                 format_fixed(6.0f, 1.0f, d.flightTimeTable[c]) + " minutes  (" +
-                 format_fixed_value(3.0f, 0.0f, d.cycleCountTable[c] - d.finalLegCodeTable[c]) + " cycles)");
+    screen.print("  " + format_quantity(Quantity::distance, 9.0f, 2.0f, d.xcDistanceTable[c]) + unit_text(Quantity::distance) + tr("  en ") +
+                 format_fixed(6.0f, 1.0f, d.flightTimeTable[c]) + tr(" minutes  (") +
+                 format_fixed_value(3.0f, 0.0f, d.cycleCountTable[c] - d.finalLegCodeTable[c]) + tr(" cycles)"));
     screen.new_line();
     if (d.finalSpeedTable[c] != d.speedTable[c])
-      screen.print("     finale @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[c]) + kUnitMph);
+      screen.print(tr("     finale @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
     screen.new_line();
     screen.print("D");
     screen.new_line();
@@ -265,7 +267,7 @@ Step trajectory_table_screen(Session& s) {
   // The start point is not stored: distance 0 at the start altitude, time 0.
   screen.print("               0");
   next_zone(screen);
-  display_number(screen, d.startAltitude, Separator::NextZone);
+  display_quantity(screen, Quantity::altitude, d.startAltitude, Separator::NextZone);
   display_number(screen, 0.0f, Separator::LineEnd);
 
   bool leftEarly = false;
@@ -273,7 +275,7 @@ Step trajectory_table_screen(Session& s) {
   for (int k = 1; k <= cycles; ++k) {
     if (k % 9 == 0) {
       // A page holds nine cycles, the first one eight and the start row.
-      show_status_value(screen, kMsgPressKey);
+      show_status_value(screen, tr(kMsgPressKey));
       const int key = p.read_key();
       show_status_value(screen, "");
       if (key == kKeyEsc) {
@@ -288,7 +290,7 @@ Step trajectory_table_screen(Session& s) {
     point_row(screen, bottom[k]);
   }
   if (!leftEarly) {
-    show_status_value(screen, kMsgPressKey);
+    show_status_value(screen, tr(kMsgPressKey));
     p.read_key();
   }
   // The same view (menuKey) of the simulation that filled the tables.

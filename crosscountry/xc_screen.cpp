@@ -3,6 +3,9 @@
 #include <string>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/scales.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -99,12 +102,18 @@ Step summary_key(Session& s) {
 
 void draw_xc_distance_axis(Display& display, const OptimumResults& r) {
   display.set_window(16.0f, r.minDistance, 55.0f, r.optimumDistance);
-  for (long long k = 0; k <= kMaxScaleMarks; ++k) {
-    const long long whole = 5 * k;
-    const float y = static_cast<float>(whole);
-    if (y > r.optimumDistance) break;
-    const float l = whole % 100 == 0 ? 2.0f : whole % 50 == 0 ? 1.5f : whole % 10 == 0 ? 1.0f : 0.5f;
-    display.line(kAxisColumn, y, kAxisColumn - l, y);
+  if (unit_factor(units().distance) != 1.0f) {
+    // Round steps of the distance shown, three sizes.
+    for (const ScaleMark& m : shown_marks(Quantity::distance, {5.0f, 10.0f, 50.0f}, 0.0f, r.optimumDistance))
+      display.line(kAxisColumn, m.at, kAxisColumn - 0.5f * (m.size + 1), m.at);
+  } else {
+    for (long long k = 0; k <= kMaxScaleMarks; ++k) {
+      const long long whole = 5 * k;
+      const float y = static_cast<float>(whole);
+      if (y > r.optimumDistance) break;
+      const float l = whole % 100 == 0 ? 2.0f : whole % 50 == 0 ? 1.5f : whole % 10 == 0 ? 1.0f : 0.5f;
+      display.line(kAxisColumn, y, kAxisColumn - l, y);
+    }
   }
   display.line(kAxisColumn, 0.0f, kAxisColumn, r.optimumDistance, kDotted);
   display.line(kAxisColumn, r.minDistance + (r.optimumDistance - r.minDistance) / 18.0f, kAxisColumn,
@@ -116,19 +125,19 @@ Step xc_summary_screen(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "                 DISTANCE  X-C");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("                 DISTANCE  X-C"));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
   // Two empty lines after the panel.
   screen.locate(20, 1);
-  screen.print("Graphique : distance parcourue / vitesse entre les thermiques");
+  screen.print(tr("Graphique : distance parcourue / vitesse entre les thermiques"));
   screen.new_line();
-  screen.print("Trajectoire  XC");
+  screen.print(tr("Trajectoire  XC"));
   screen.new_line();
-  screen.print("X- Barographe  XC");
+  screen.print(tr("X- Barographe  XC"));
   screen.new_line();
-  screen.print("  Variation : <Ctrl>Ballast");
-  show_status_value(screen, kPromptChooseLine + "      <Esc>");
+  screen.print(tr("  Variation : <Ctrl>Ballast"));
+  show_status_value(screen, tr(kPromptChooseLine) + tr("      <Esc>"));
   wait_key(s.platform, d);
   return summary_key(s);
 }
@@ -156,10 +165,10 @@ Step xc_results_screen(Session& s) {
 
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
-               "                                DISTANCE  X-C      (   5 mi. )");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               tr("                                DISTANCE  X-C      (") + scale_title(Quantity::distance, 5.0f, 4));
   screen.new_line();
-  screen.print("                                        ...ALTITUDE MINIMUM...( 500 pi. )");
+  screen.print(tr("                                        ...ALTITUDE MINIMUM...(") + scale_title(Quantity::altitude, 500.0f, 4));
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
   // An empty line after the panel.
@@ -167,16 +176,16 @@ Step xc_results_screen(Session& s) {
 
   if (r.cycleLimitHit == 1.0f) {
     // No results at all, even where other speeds flew.
-    screen.print(" X - C  INCALCULABLE car besoin de plus que ");
+    screen.print(tr(" X - C  INCALCULABLE car besoin de plus que "));
     display_number(screen, d.maxCycles);
-    screen.print(" cycles");
+    screen.print(tr(" cycles"));
     screen.new_line();
     wait_key(s.platform, d);
     return results_key(s, false);
   }
   if (r.optimumSpeed == 0.0f) {
     screen.new_line();
-    screen.print("   X - C  IMPOSSIBLE ");
+    screen.print(tr("   X - C  IMPOSSIBLE "));
     screen.new_line();
     wait_key(s.platform, d);
     return results_key(s, false);
@@ -185,13 +194,13 @@ Step xc_results_screen(Session& s) {
   const int o = idx(r.optimumIndex);
   // The cycles shown are the climbs: a flight that ended on the ground
   // (code 0) climbed in every cycle.
-  screen.print("  optimum " + format_fixed(9.0f, 2.0f, r.optimumDistance) + kUnitMiles + " @ " +
-               format_fixed(4.0f, 1.0f, r.optimumSpeed) + kUnitMph + "  en " +
-               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + " minutes  (" +
-               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + " cycles )");
+  screen.print(tr("  optimum ") + format_quantity(Quantity::distance, 9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + " @ " +
+               format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr("  en ") +
+               format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
+               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + tr(" cycles )"));
   screen.new_line();
   if (d.finalSpeedTable[o] != d.speedTable[o])
-    screen.print("                    finale @ " + format_fixed(4.0f, 1.0f, d.finalSpeedTable[o]) + kUnitMph);
+    screen.print(tr("                    finale @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
   screen.new_line();
 
   draw_altitude_frame(screen, d, r.maxArrivalAltitudeXc);

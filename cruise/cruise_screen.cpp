@@ -1,6 +1,8 @@
 #include "cruise/cruise_screen.h"
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -20,9 +22,9 @@ void title_and_panel(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) +
-               (s.is_voli42() ? "               " : "             ") + "VITESSE DE CROISIERE  moyenne par cycle (" +
-               kUnitMph + " )");
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) +
+               (s.is_voli42() ? "               " : "             ") + tr("VITESSE DE CROISIERE  moyenne par cycle (") +
+               unit_text(Quantity::speed) + " )");
   screen.new_line();
   draw_parameter_panel(screen, d, 0.0f);
 }
@@ -46,23 +48,23 @@ Step cruise_base(Session& s) {
   FlightData& d = s.data;
   title_and_panel(s);
   screen.locate(23, 1);
-  screen.print("+  variations");
+  screen.print(tr("+  variations"));
   compute_cruise_speeds(d);
   if (d.maximum > 0.0f) {
     const int opt = idx(d.optimumIndex);
     screen.locate(19, 10);
-    screen.print("Optimum");
+    screen.print(tr("Optimum"));
     // The values themselves are formatted: they keep the one-decimal rounding.
     screen.locate(20, 6);
-    screen.print("V.air" + format_fixed(5.0f, 1.0f, d.speedTable[opt]) + kUnitMph);
+    screen.print(tr("V.air") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.speedTable[opt]) + unit_text(Quantity::speed));
     screen.locate(21, 6);
-    screen.print("V.sol" + format_fixed(5.0f, 1.0f, d.maximum) + kUnitMph);
+    screen.print(tr("V.sol") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.maximum) + unit_text(Quantity::speed));
     screen.locate(22, 1);
-    screen.print("Minimum ");
-    if (d.entryAltitudeTable[opt] > 0.0f) screen.print(format_fixed(7.0f, 1.0f, d.entryAltitudeTable[opt]) + kUnitFeet);
+    screen.print(tr("Minimum "));
+    if (d.entryAltitudeTable[opt] > 0.0f) screen.print(format_quantity(Quantity::altitude, 7.0f, 1.0f, d.entryAltitudeTable[opt]) + unit_text(Quantity::altitude));
   } else {
     screen.locate(19, 9);
-    screen.print("VOL THERMIQUE SOUTENU IMPOSSIBLE");
+    screen.print(tr("VOL THERMIQUE SOUTENU IMPOSSIBLE"));
   }
   draw_base_graph(s);
   wait_key(s.platform, d);
@@ -74,7 +76,7 @@ void draw_entry_altitude_graph(Session& s) {
   FlightData& d = s.data;
   const int n = speed_points(d);
   screen.locate(2, 30);
-  screen.print("  ....Altitude d'entree des thermiques...");
+  screen.print(tr("  ....Altitude d'entree des thermiques..."));
   draw_entry_altitude_frame(screen, d, 0.0f, d.maxEntryAltitude);
   for (int i = 2; i <= n; ++i)
     if (d.cruiseSpeedTable[i] != 0.0f && d.cruiseSpeedTable[i - 1] != 0.0f)
@@ -103,7 +105,7 @@ Step cruise_key(Session& s) {
     switch (key) {
       case '+':
         s.display().locate(23, 1);
-        s.display().print("+  variations <Ctrl><B>allast <Ctrl><A>scendance <Ctrl><V>ent <Ctrl><S>ink");
+        s.display().print(tr("+  variations <Ctrl><B>allast <Ctrl><A>scendance <Ctrl><V>ent <Ctrl><S>ink"));
         wait_key(p, d);
         continue;
       case 'n': enter_cloud_base(p, d); return go(cruise_base);
@@ -147,7 +149,7 @@ Step cruise_variation_pass(Session& s) {
   float greatest_shown = s.passGreatest;
   if (second) {
     screen.locate(2, 60);
-    screen.print(" max.=" + format_fixed(5.0f, 1.0f, greatest_shown) + kUnitMph);
+    screen.print(tr(" max.=") + format_quantity(Quantity::speed, 5.0f, 1.0f, greatest_shown) + unit_text(Quantity::speed));
   }
   const VariationRun run = run_variation(d, v);
   screen.set_window(0.0f, 0.0f, 80.0f, 25.0f);
@@ -155,15 +157,15 @@ Step cruise_variation_pass(Session& s) {
   for (int k = 0; k <= 4; ++k)
     screen.line(c + 10.0f * k + 1.0f, 24.8f - r, c + 10.0f * k + 7.0f, 24.8f - r, kLineStyles[k + 1]);
   screen.locate(layout.row, layout.column);
-  for (int k = 1; k <= 5; ++k) screen.print(format_fixed_value(8.0f, 1.0f, run.values[k]) + (k < 5 ? " ," : ""));
+  for (int k = 1; k <= 5; ++k) screen.print(format_quantity_value(layout.quantity, 8.0f, 1.0f, run.values[k]) + (k < 5 ? " ," : ""));
   screen.print(layout.unit);
   if (v == Variation::cloudBase || v == Variation::thermalSpacing) {
     screen.locate(22, 1);
-    screen.print("    cette variation n'affecte que la plage de vitesse/air possible");
+    screen.print(tr("    cette variation n'affecte que la plage de vitesse/air possible"));
   }
   if (!second) {
     screen.locate(23, 1);
-    screen.print("Redessiner");
+    screen.print(tr("Redessiner"));
   }
   const float bottom = second ? s.passBottom : 0.0f;
   const float top = second ? s.passTop : variation_first_top(d, v);

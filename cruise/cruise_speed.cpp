@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/units.h"
 #include "cruise/cycle.h"
 #include "model/polar.h"
 
@@ -35,14 +36,14 @@ void backup_polar(FlightData& d) {
 
 VariationLayout variation_layout(Variation v) {
   switch (v) {
-    case Variation::ballast: return {6, 9, " lb", "ballast"};
-    case Variation::cloudBase: return {8, 12, kUnitFeet, "cloudBase"};
-    case Variation::thermalLift: return {12, 22, kUnitFpm, "thermalLift"};
-    case Variation::thermalSpacing: return {13, 11, kUnitMiles, "thermalSpacing"};
-    case Variation::windSpeed: return {14, 6, kUnitMph, "windSpeed"};
-    case Variation::sinkBetweenThermals: return {15, 6, kUnitFpm, "sinkBetweenThermals"};
+    case Variation::ballast: return {6, 9, unit_text(Quantity::mass), Quantity::mass, "ballast"};
+    case Variation::cloudBase: return {8, 12, unit_text(Quantity::altitude), Quantity::altitude, "cloudBase"};
+    case Variation::thermalLift: return {12, 22, unit_text(Quantity::climb), Quantity::climb, "thermalLift"};
+    case Variation::thermalSpacing: return {13, 11, unit_text(Quantity::distance), Quantity::distance, "thermalSpacing"};
+    case Variation::windSpeed: return {14, 6, unit_text(Quantity::speed), Quantity::speed, "windSpeed"};
+    case Variation::sinkBetweenThermals: return {15, 6, unit_text(Quantity::climb), Quantity::climb, "sinkBetweenThermals"};
   }
-  return {6, 9, "", ""};
+  return {6, 9, "", Quantity::mass, ""};
 }
 
 std::array<float, 6> variation_values(const FlightData& d, Variation v) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "console/units.h"
 #include "model/flight_data.h"
 
 namespace vx {
@@ -24,6 +25,7 @@ constexpr std::array<Variation, 6> kVariations{Variation::ballast,        Variat
 struct VariationLayout {
   int row, column;    // where the five values go, over the panel's line
   std::string unit;   // after the values
+  Quantity quantity;  // of the values
   std::string name;   // the condition's field name
 };
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "console/language.h"
 #include "console/number_format.h"
+#include "console/scales.h"
 
 namespace vx {
 
@@ -17,8 +19,6 @@ constexpr float kAxisColumn = 54.0f;  // mph, where the vertical marks stand
 constexpr std::uint16_t kSolid = 0xFFFF;
 
 
-const std::string kSpeedCaption =
-    "       20                  30 mph             Vitesse/air entre les thermiques";
 
 // Calls mark(whole, at) for the coordinates 0, step, 2 step, ... while they
 // are not beyond limit (above it for a positive step, below it for a
@@ -54,14 +54,21 @@ float right_mark_size(long long y) {
   return 0.5f;
 }
 
+bool imperial(Quantity q) { return unit_factor(units().of(q)) == 1.0f; }
+
 void speed_caption(Display& display) {
   display.locate(24, 1);
-  display.print(kSpeedCaption);
+  display.print(speed_axis_caption(kSpeedLeft, kSpeedRight, tr("             Vitesse/air entre les thermiques")));
 }
 
 // Marks at every mph, standing on `base`: u, 2u at multiples of 5, 3u at
 // multiples of 10.
 void airspeed_marks(Display& display, float base, float u) {
+  if (!imperial(Quantity::speed)) {
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, 0.0f, 55.0f))
+      display.line(m.at, base, m.at, base + (m.size + 1.0f) * u, kSolid);
+    return;
+  }
   for (int x = 0; x <= 55; ++x) {
     const float height = x % 10 == 0 ? 3.0f * u : x % 5 == 0 ? 2.0f * u : u;
     const float at = static_cast<float>(x);
@@ -70,6 +77,14 @@ void airspeed_marks(Display& display, float base, float u) {
 }
 
 void zero_line(Display& display) { display.line(0.0f, 0.0f, kSpeedRight, 0.0f, kSolid); }
+
+// Altitude marks on a vertical axis at x, in the unit shown, for the frames
+// the data's unit marks every 500 ft; `length` gives a mark's size.
+template <class Length>
+void shown_altitude_marks(Display& display, float x, float top, std::uint16_t pattern, Length length) {
+  for (const ScaleMark& m : shown_marks(Quantity::altitude, {500.0f, 1000.0f, 5000.0f}, 0.0f, top))
+    display.line(x, m.at, x + length(m.size), m.at, pattern);
+}
 
 std::uint16_t pattern_of(float value) {
   return static_cast<std::uint16_t>(static_cast<int>(value));
@@ -81,10 +96,17 @@ void draw_speed_frame(Display& display, FlightData&, float bottom, float top) {
   sensible_range(bottom, top, 1.0f);
   display.set_window(kSpeedLeft, bottom, kSpeedRight, top);
   speed_caption(display);
-  scale_marks(1, top, [&](long long y, float at) {
-    const float length = y % 10 == 0 ? 1.5f : y % 5 == 0 ? 0.8f : 0.25f;
-    display.line(kAxisColumn, at, kAxisColumn - length, at, kSolid);
-  });
+  if (imperial(Quantity::speed)) {
+    scale_marks(1, top, [&](long long y, float at) {
+      const float length = y % 10 == 0 ? 1.5f : y % 5 == 0 ? 0.8f : 0.25f;
+      display.line(kAxisColumn, at, kAxisColumn - length, at, kSolid);
+    });
+  } else {
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, 0.0f, top)) {
+      const float length = m.size == 2 ? 1.5f : m.size == 1 ? 0.8f : 0.25f;
+      display.line(kAxisColumn, m.at, kAxisColumn - length, m.at, kSolid);
+    }
+  }
   airspeed_marks(display, bottom, top / 50.0f);
   zero_line(display);
 }
@@ -93,10 +115,14 @@ void draw_entry_altitude_frame(Display& display, FlightData&, float bottom, floa
   sensible_range(bottom, top, 100.0f);
   display.set_window(kSpeedLeft, bottom, kSpeedRight, top);
   speed_caption(display);
-  scale_marks(500, top, [&](long long y, float at) {
-    const float length = y % 5000 == 0 ? 1.0f : y % 1000 == 0 ? 0.8f : 0.4f;
-    display.line(kAxisColumn, at, kAxisColumn + length, at, 0x3333);
-  });
+  if (imperial(Quantity::altitude)) {
+    scale_marks(500, top, [&](long long y, float at) {
+      const float length = y % 5000 == 0 ? 1.0f : y % 1000 == 0 ? 0.8f : 0.4f;
+      display.line(kAxisColumn, at, kAxisColumn + length, at, 0x3333);
+    });
+  } else {
+    shown_altitude_marks(display, kAxisColumn, top, 0x3333, [](int size) { return 0.4f + 0.3f * size; });
+  }
   airspeed_marks(display, bottom, top / 50.0f);
   zero_line(display);
 }
@@ -106,17 +132,23 @@ void draw_altitude_frame(Display& display, FlightData& d, float& top) {
   if (top <= 0.0f) top = 100.0f;
   display.set_window(kSpeedLeft, 0.0f, kSpeedRight, top);
   speed_caption(display);
-  scale_marks(500, d.cloudBase, [&](long long y, float at) {
-    const float length = y % 10000 == 0 ? 2.0f : y % 5000 == 0 ? 1.5f : y % 1000 == 0 ? 1.0f : 0.5f;
-    display.line(kAxisColumn, at, kAxisColumn + length, at, 0x1111);
-  });
+  if (imperial(Quantity::altitude)) {
+    scale_marks(500, d.cloudBase, [&](long long y, float at) {
+      const float length = y % 10000 == 0 ? 2.0f : y % 5000 == 0 ? 1.5f : y % 1000 == 0 ? 1.0f : 0.5f;
+      display.line(kAxisColumn, at, kAxisColumn + length, at, 0x1111);
+    });
+  } else {
+    shown_altitude_marks(display, kAxisColumn, d.cloudBase, 0x1111, [](int size) { return 0.5f * (size + 1); });
+  }
   airspeed_marks(display, 0.0f, top / 70.0f);
   zero_line(display);
 }
 
 void draw_distance_frame(Display& display, FlightData& d, float right) {
   display.locate(24, 7);
-  display.print("(5 milles)");
+  const ScaleSteps distanceSteps{5.0f, 10.0f, 50.0f};
+  display.print("(" + scale_value_text(shown_steps(Quantity::distance, distanceSteps).step) +
+                unit_text(Quantity::distance) + ")");
 
   // With a headwind the first climb drifts back behind the launch site.
   float left = -0.5f;
@@ -139,24 +171,37 @@ void draw_distance_frame(Display& display, FlightData& d, float right) {
   display.line(0.0f, 0.0f, 0.0f, start * 2.0f / 3.0f, 0x0F0F);
   for (float foot : {-0.25f, 0.25f}) display.line(foot, 0.0f, 0.0f, start, 0x0F0F);
 
-  scale_marks(5, right, [&](long long x, float at) {
-    const float height = x % 50 == 0 ? top / 30.0f : x % 10 == 0 ? top / 50.0f : top / 100.0f;
-    display.line(at, 0.0f, at, height, kSolid);
-  });
-  scale_marks(-5, -d.thermalSpacing, [&](long long, float at) {
-    display.line(at, 0.0f, at, top / 120.0f, kSolid);
-  });
+  if (imperial(Quantity::distance)) {
+    scale_marks(5, right, [&](long long x, float at) {
+      const float height = x % 50 == 0 ? top / 30.0f : x % 10 == 0 ? top / 50.0f : top / 100.0f;
+      display.line(at, 0.0f, at, height, kSolid);
+    });
+    scale_marks(-5, -d.thermalSpacing, [&](long long, float at) {
+      display.line(at, 0.0f, at, top / 120.0f, kSolid);
+    });
+  } else {
+    for (const ScaleMark& m : shown_marks(Quantity::distance, distanceSteps, 0.0f, right)) {
+      const float height = m.size == 2 ? top / 30.0f : m.size == 1 ? top / 50.0f : top / 100.0f;
+      display.line(m.at, 0.0f, m.at, height, kSolid);
+    }
+    for (const ScaleMark& m : shown_marks(Quantity::distance, distanceSteps, -d.thermalSpacing, 0.0f))
+      if (m.at < 0.0f) display.line(m.at, 0.0f, m.at, top / 120.0f, kSolid);
+  }
   display.line(-d.thermalSpacing, 0.0f, right, 0.0f, kSolid);
-  scale_marks(500, top, [&](long long y, float at) {
-    display.line(right, at, right - (right - left) * right_mark_size(y) / 25.0f, at, kSolid);
-  });
+  if (imperial(Quantity::altitude)) {
+    scale_marks(500, top, [&](long long y, float at) {
+      display.line(right, at, right - (right - left) * right_mark_size(y) / 25.0f, at, kSolid);
+    });
+  } else {
+    shown_altitude_marks(display, right, top, kSolid, [&](int size) { return -(right - left) * 0.5f * (size + 1) / 25.0f; });
+  }
   display.line(right, 0.0f, right, top, kSolid);
 }
 
 void draw_time_frame(Display& display, FlightData& d, float& duration) {
   display.locate(24, 10);
-  display.print("(5 minutes)                   " + std::string("           duree  = ") +
-                format_fixed(9.0f, 2.0f, duration) + " minutes");
+  display.print(tr("(5 minutes)                   ") + std::string(tr("           duree  = ")) +
+                format_fixed(9.0f, 2.0f, duration) + tr(" minutes"));
   // No flight time to show: a scale of 10 minutes, the caller's value untouched.
   const float span = duration > 0.0f ? duration : 10.0f;
   const float top = altitude_top(d);
@@ -165,9 +210,13 @@ void draw_time_frame(Display& display, FlightData& d, float& duration) {
     const float height = x % 100 == 0 ? top / 30.0f : x % 10 == 0 ? top / 60.0f : top / 120.0f;
     display.line(at, 0.0f, at, height, kSolid);
   });
-  scale_marks(500, top, [&](long long y, float at) {
-    display.line(span, at, span - right_mark_size(y) * span / 50.0f, at, kSolid);
-  });
+  if (imperial(Quantity::altitude)) {
+    scale_marks(500, top, [&](long long y, float at) {
+      display.line(span, at, span - right_mark_size(y) * span / 50.0f, at, kSolid);
+    });
+  } else {
+    shown_altitude_marks(display, span, top, kSolid, [&](int size) { return -0.5f * (size + 1) * span / 50.0f; });
+  }
   display.line(span, 0.0f, span, top, kSolid);
 }
 

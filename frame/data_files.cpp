@@ -1,6 +1,7 @@
 #include "frame/data_files.h"
 
 #include "console/fields.h"
+#include "console/language.h"
 #include "console/number_format.h"
 #include "frame/menu.h"
 #include "frame/working_file.h"
@@ -66,14 +67,14 @@ bool data_file_exists(Session& s, const std::string& name) {
 void recovery_title(Session& s) {
   Display& screen = s.display();
   screen.clear();
-  put_row(screen, 1, " VOLIREX " + format_fixed(3.0f, 1.0f, s.data.versionNumber) +
-                         "   RECUPERATION d'un fichier sur disque");
+  put_row(screen, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, s.data.versionNumber) +
+                         tr("   RECUPERATION d'un fichier sur disque"));
 }
 
 // The recovery's page: title, and the name it replaces when there is one.
 void recovery_page(Session& s) {
   recovery_title(s);
-  if (!s.data.dataFileName.empty()) put_row(s.display(), 3, "  c'etait " + s.data.dataFileName);
+  if (!s.data.dataFileName.empty()) put_row(s.display(), 3, tr("  c'etait ") + s.data.dataFileName);
 }
 
 }  // namespace
@@ -81,13 +82,13 @@ void recovery_page(Session& s) {
 bool save_under_a_name(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();
-  d.operationName = " en sauvegardant";
+  d.operationName = tr(" en sauvegardant");
   screen.clear();
-  put_row(screen, 1, " VOLIREX " + format_fixed(3.0f, 1.0f, d.versionNumber) +
-                         "  SAUVEGARDER un fichier sur disque");
+  put_row(screen, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, d.versionNumber) +
+                         tr("  SAUVEGARDER un fichier sur disque"));
   put_row(screen, 3, "   " + d.dataFileName);
-  std::string prompt = " inscrire [le chemin et] le nom du fichier.   <enter> pour" +
-                       std::string(d.dataFileName.empty() ? " VLX.VLX " : " le meme ") + ".    <Esc>";
+  std::string prompt = tr(" inscrire [le chemin et] le nom du fichier.   <enter> pour") +
+                       std::string(d.dataFileName.empty() ? tr(" VLX.VLX ") : tr(" le meme ")) + tr(".    <Esc>");
   show_status(screen, prompt);
 
   // A name the save cannot keep: the status says why, and it is asked again.
@@ -100,7 +101,7 @@ bool save_under_a_name(Session& s) {
   auto lost = [&](const std::string& target) {
     return d.changedFlag == 1.0f && names_working_file(s.files(), target);
   };
-  const std::string kWorkingFileRefused = " VLX.VLX est reecrit a chaque depart : inscrire un autre nom.    <Esc>";
+  const std::string kWorkingFileRefused = tr(" VLX.VLX est reecrit a chaque depart : inscrire un autre nom.    <Esc>");
 
   for (;;) {
     std::string name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 65.0f));
@@ -128,7 +129,7 @@ bool save_under_a_name(Session& s) {
       return true;
     }
     if (!listed_name(name)) {
-      refuse(" inscrire le nom du fichier apres le chemin.    <Esc>");
+      refuse(tr(" inscrire le nom du fichier apres le chemin.    <Esc>"));
       continue;
     }
     if (lost(name)) {
@@ -137,7 +138,7 @@ bool save_under_a_name(Session& s) {
     }
 
     if (data_file_exists(s, name)) {
-      std::string question = " ce fichier existe deja. Voulez-vous le reecrire ( o/N ) ?";
+      std::string question = tr(" ce fichier existe deja. Voulez-vous le reecrire ( o/N ) ?");
       show_status(screen, question);
       int key = s.platform.read_key();
       if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
@@ -160,11 +161,11 @@ Step save_data_file(Session& s) {
 Step recover_data_file(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();
-  d.operationName = "en recuperant";
+  d.operationName = tr("en recuperant");
   recovery_title(s);
 
   if (d.changedFlag != 0.0f) {
-    std::string question = "Voulez-vous SAUVEGARDER les changements avant de recuperer ( O/n) ?";
+    std::string question = tr("Voulez-vous SAUVEGARDER les changements avant de recuperer ( O/n) ?");
     show_status(screen, question);
     wait_key(s.platform, d);
     if (d.menuKey != "n") {
@@ -173,7 +174,7 @@ Step recover_data_file(Session& s) {
         // replace at the next hand-over: the save asks for a name. Esc
         // there abandons the recovery, the changes still unsaved.
         if (!save_under_a_name(s)) return go(show_menu);
-        d.operationName = "en recuperant";
+        d.operationName = tr("en recuperant");
       } else {
         write_current(s);
       }
@@ -184,7 +185,7 @@ Step recover_data_file(Session& s) {
   bool fresh_page = true;
   for (;;) {
     if (fresh_page) recovery_page(s);
-    std::string prompt = " inscrire le nom du fichier a recuperer. Que le chemin pour une liste *.VLX";
+    std::string prompt = tr(" inscrire le nom du fichier a recuperer. Que le chemin pour une liste *.VLX");
     show_status(screen, prompt);
     name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 75.0f));
 
@@ -201,7 +202,14 @@ Step recover_data_file(Session& s) {
       // below the list.
       recovery_page(s);
       screen.locate(5, 1);
-      for (const std::string& line : s.files().list(name + kListPattern)) {
+      std::vector<std::string> lines = s.files().list(name + kListPattern);
+      // The listing ends with its count, " fichier(s)" after it: that word
+      // in the pilot's language.
+      const std::string files = " fichier(s)";
+      std::string& count = lines.back();
+      if (count.size() > files.size() && count.compare(count.size() - files.size(), files.size(), files) == 0)
+        count = count.substr(0, count.size() - files.size()) + tr(" fichier(s)");
+      for (const std::string& line : lines) {
         screen.print(line);
         screen.new_line();
       }

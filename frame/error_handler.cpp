@@ -1,6 +1,8 @@
 #include "frame/error_handler.h"
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "frame/menu.h"
 #include "platform/cp437.h"
@@ -16,19 +18,19 @@ FailureGroup failure_group(int number) {
 
 std::string disk_message(int number, float& versionNumber) {
   switch (number) {
-    case 55: return "fichier INCOMPATIBLE pour VOLIREX  " + format_fixed(5.0f, 2.0f, versionNumber);
+    case 55: return tr("fichier INCOMPATIBLE pour VOLIREX  ") + format_fixed(5.0f, 2.0f, versionNumber);
     case 52:
-    case 64: return "nom de fichier invalide. ";
-    case 53: return "FICHIER INTROUVABLE. ";
-    case 61: return "DISQUE PLEIN. ";
+    case 64: return tr("nom de fichier invalide. ");
+    case 53: return tr("FICHIER INTROUVABLE. ");
+    case 61: return tr("DISQUE PLEIN. ");
     case 70:
-    case 71: return "DISQUE NON PRET. ";
+    case 71: return tr("DISQUE NON PRET. ");
     case 68:
     case 75:
-    case 76: return "CHEMIN INVALIDE. ";
+    case 76: return tr("CHEMIN INVALIDE. ");
     case 54:
-    case 57: return cp437("MÉDIUM DÉFECTUEUX. ");
-    default: return "ERREUR DISQUE...";
+    case 57: return tr(cp437("MÉDIUM DÉFECTUEUX. "));
+    default: return tr("ERREUR DISQUE...");
   }
 }
 
@@ -41,38 +43,38 @@ Step handle_error(Session& s) {
     case FailureGroup::printer: {
       // Nothing in the system prints, so there is never an output to try
       // again: after the pilot's key, the menu.
-      std::string message = cp437("IMPRIMANTE NON PRETE. Installer et taper une touche pour réessayer, sinon <Esc>");
+      std::string message = tr(cp437("IMPRIMANTE NON PRETE. Installer et taper une touche pour réessayer, sinon <Esc>"));
       show_status(screen, message);
       wait_key(s.platform, d);
       if (d.menuKey != kEscapeKey) {
-        std::string printing = " IMPRESSION en COURS ...         <Esc>";
+        std::string printing = tr(" IMPRESSION en COURS ...         <Esc>");
         show_status(screen, printing);
       }
       break;
     }
     case FailureGroup::disk: {
       screen.locate(24, 1);
-      screen.print("ERREUR DISQUE " + d.operationName);
-      std::string message = disk_message(number, d.versionNumber) + kMsgPressKey;
+      screen.print(tr("ERREUR DISQUE ") + d.operationName);
+      std::string message = disk_message(number, d.versionNumber) + tr(kMsgPressKey);
       show_status(screen, message);
       wait_key(s.platform, d);
       break;
     }
     case FailureGroup::illegal_call: {
-      std::string message = "COMMAND.COM inaccessible. " + kMsgPressKey;
+      std::string message = tr("COMMAND.COM inaccessible. ") + tr(kMsgPressKey);
       show_status(screen, message);
       wait_key(s.platform, d);
       break;
     }
     case FailureGroup::other: {
       screen.clear();
-      screen.print("   volirex ");
+      screen.print(tr("   volirex "));
       display_number(screen, d.versionNumber, Separator::LineEnd);
       screen.new_line();
       screen.new_line();
-      screen.print(cp437(" LACUNE ou DONNÉES BASCULÉES!"));
+      screen.print(tr(cp437(" LACUNE ou DONNÉES BASCULÉES!")));
       screen.new_line();
-      screen.print(cp437("   Vérifier et corriger les inscriptions ou utiliser les archives."));
+      screen.print(tr(cp437("   Vérifier et corriger les inscriptions ou utiliser les archives.")));
       screen.new_line();
       screen.new_line();
       screen.print("# ");
@@ -81,8 +83,8 @@ Step handle_error(Session& s) {
       screen.print(d.operationName);
       screen.new_line();
       screen.new_line();
-      screen.print(" noter ou taper <Prt Sc> pour imprimer ce message");
-      std::string message = kMsgPressKey;
+      screen.print(tr(" noter ou taper <Prt Sc> pour imprimer ce message"));
+      std::string message = tr(kMsgPressKey);
       show_status(screen, message);
       wait_key(s.platform, d);
       break;

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "frame/data_files.h"
@@ -45,7 +47,7 @@ Step start_up(Session& s) {
   // The handler is the program loop's; operationName is still empty, so a
   // disk error here reads "ERREUR DISQUE " with nothing after it.
   read_working_file(s.files(), d, kWorkFileName);
-  d.operationName = " menu";
+  d.operationName = tr(" menu");
   if (d.menuKey == kEscapeKey) return go(show_menu);
   return go(dispatch_key);
 }
@@ -54,44 +56,44 @@ Step show_menu(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();
   const bool v42 = s.is_voli42();
-  d.operationName = " menu";
+  d.operationName = tr(" menu");
   s.drawingMenu = true;
   screen.clear();
 
-  put_row(screen, 1, "                           VOLIREX " + format_fixed(3.0f, 1.0f, d.versionNumber));
-  if (!d.dataFileName.empty()) put_row(screen, 2, (v42 ? "  fichier : " : "  fichier  ") + d.dataFileName);
-  put_row(screen, 4, "Aile " + (v42 ? trim_right(d.wingName) + "." : d.wingName));
+  put_row(screen, 1, tr("                           VOLIREX ") + format_fixed(3.0f, 1.0f, d.versionNumber));
+  if (!d.dataFileName.empty()) put_row(screen, 2, (v42 ? tr("  fichier : ") : tr("  fichier  ")) + d.dataFileName);
+  put_row(screen, 4, tr("Aile ") + (v42 ? trim_right(d.wingName) + "." : d.wingName));
 
   find_best_glide(d, 0.0f, 0.0f);
-  put_row(screen, 5, "        L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ ");
-  display_number(screen, d.ldMaxSpeed);
-  screen.print(kUnitMph);
+  put_row(screen, 5, tr("        L/D max = ") + format_fixed(5.0f, 2.0f, d.ldMax) + " @ ");
+  display_quantity(screen, Quantity::speed, d.ldMaxSpeed);
+  screen.print(unit_text(Quantity::speed));
 
   float minimum = find_min_sink(d);
-  put_row(screen, 6, "        taux de chute minimum = " + format_fixed(7.0f, 2.0f, minimum) + kUnitFpm + " @ ");
-  display_number(screen, d.minSinkSpeed);
-  screen.print(kUnitMph);
+  put_row(screen, 6, tr("        taux de chute minimum = ") + format_quantity(Quantity::climb, 7.0f, 2.0f, minimum) + unit_text(Quantity::climb) + " @ ");
+  display_quantity(screen, Quantity::speed, d.minSinkSpeed);
+  screen.print(unit_text(Quantity::speed));
 
-  put_row(screen, 7, "Max. Vne " + format_fixed_value(2.0f, 0.0f, d.vne) + kUnitMph + (v42 ? "." : ""));
-  put_row(screen, 8, "Charge " + format_fixed_value(3.0f, 0.0f, d.load) + (v42 ? " lb." : " lb"));
-  put_row(screen, 9, "Ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb");
-  put_row(screen, 11, "     ANALYSE");
-  put_row(screen, 12, v42 ? "Donnees." : "Donnees");
-  put_row(screen, 13, v42 ? "Trace Polaire." : "Trace Polaire");
-  put_row(screen, 14, v42 ? "Volirex." : "Volirex");
-  put_row(screen, 16, "     VOL THERMIQUE   ( dauphin )");
-  put_row(screen, 17, "Vitesse de croisiere");
-  put_row(screen, 18, v42 ? "O MacCready." : "O MacCready");
-  put_row(screen, 19, v42 ? "X-C distance" : "X-C distance.");
-  put_row(screen, 20, v42 ? "Parcours, course au but" : "Parcours, course au but.");
-  std::string save = "Sauvegarder";
-  if (d.changedFlag == 1.0f) save += v42 ? " les changements." : " les changements";
+  put_row(screen, 7, tr("Max. Vne ") + format_quantity_value(Quantity::speed, 2.0f, 0.0f, d.vne) + unit_text(Quantity::speed) + (v42 ? "." : ""));
+  put_row(screen, 8, tr("Charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (v42 ? (unit_text(Quantity::mass) + ".") : unit_text(Quantity::mass)));
+  put_row(screen, 9, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  put_row(screen, 11, tr("     ANALYSE"));
+  put_row(screen, 12, v42 ? tr("Donnees.") : tr("Donnees"));
+  put_row(screen, 13, v42 ? tr("Trace Polaire.") : tr("Trace Polaire"));
+  put_row(screen, 14, v42 ? tr("Volirex.") : tr("Volirex"));
+  put_row(screen, 16, tr("     VOL THERMIQUE   ( dauphin )"));
+  put_row(screen, 17, tr("Vitesse de croisiere"));
+  put_row(screen, 18, v42 ? tr("O MacCready.") : tr("O MacCready"));
+  put_row(screen, 19, v42 ? tr("X-C distance") : tr("X-C distance."));
+  put_row(screen, 20, v42 ? tr("Parcours, course au but") : tr("Parcours, course au but."));
+  std::string save = tr("Sauvegarder");
+  if (d.changedFlag == 1.0f) save += v42 ? tr(" les changements.") : tr(" les changements");
   else if (v42) save += ".";
   put_row(screen, 22, save);
-  put_row(screen, 23, v42 ? "Recuperer." : "Recuperer");
-  put_row(screen, 24, "Quitter");
+  put_row(screen, 23, v42 ? tr("Recuperer.") : tr("Recuperer"));
+  put_row(screen, 24, tr("Quitter"));
 
-  std::string prompt = kPromptChooseLine;
+  std::string prompt = tr(kPromptChooseLine);
   show_status(screen, prompt);
   s.drawingMenu = false;
   wait_key(s.platform, d);
@@ -148,7 +150,7 @@ Step menu_vne(Session& s) {
 }
 
 Step hand_over(Session& s) {
-  std::string message = kMsgOneMoment;
+  std::string message = tr(kMsgOneMoment);
   show_status(s.display(), message);
   std::string name;  // empty: the working file, dataFileName left alone
   write_working_file(s.files(), s.data, name, writer_of(s), Durability::whole);
@@ -160,36 +162,36 @@ Step show_title_screen(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(3, 28);
-  screen.print("V O L I R E X    ");
+  screen.print(tr("V O L I R E X    "));
   display_number(screen, d.versionNumber, Separator::LineEnd);
   write_title_text(screen);
   screen.locate(25, 1);
-  screen.print("     taper une touche pour continuer ...");
+  screen.print(tr("     taper une touche pour continuer ..."));
   wait_key(s.platform, d);
   return go(show_menu);
 }
 
 void write_title_text(Display& screen) {
-  put_row(screen, 5, kAuthorLine);
-  put_row(screen, 6, kContactLine);
-  put_row(screen, 9, "  Logi-CIEL de strategie de vol accroche en deltaplane");
+  put_row(screen, 5, tr(kAuthorLine));
+  put_row(screen, 6, tr(kContactLine));
+  put_row(screen, 9, tr("  Logi-CIEL de strategie de vol accroche en deltaplane"));
   screen.new_line();
-  screen.print("            selon la polaire des ailes.");
+  screen.print(tr("            selon la polaire des ailes."));
   screen.locate(13, 10);
-  screen.print("   Protocole");
+  screen.print(tr("   Protocole"));
   screen.new_line();
   screen.new_line();
-  static const char* const kLines[] = {
-      "  En tapant le caractere de la premiere colonne d'une ligne,",
-      "    on peut selectionner un menu ou inscrire de nouvelles donnees.",
-      " Un signal sonore se fait entendre si une touche ou une inscription est invalide",
-      "  Taper la touche <Enter> pour terminer une inscription.",
-      "  En tapant la touche <Esc> ,on peut abandonner une procedure et revenir au menu",
-      "   precedent.",
-      "  Taper <shift><PrtSc> pour imprimer un graphique.",
-      "  La derniere ligne de l'ecran precise l'operation en cours.",
+  const std::string kLines[] = {
+      tr("  En tapant le caractere de la premiere colonne d'une ligne,"),
+      tr("    on peut selectionner un menu ou inscrire de nouvelles donnees."),
+      tr(" Un signal sonore se fait entendre si une touche ou une inscription est invalide"),
+      tr("  Taper la touche <Enter> pour terminer une inscription."),
+      tr("  En tapant la touche <Esc> ,on peut abandonner une procedure et revenir au menu"),
+      tr("   precedent."),
+      tr("  Taper <shift><PrtSc> pour imprimer un graphique."),
+      tr("  La derniere ligne de l'ecran precise l'operation en cours."),
   };
-  for (const char* line : kLines) {
+  for (const std::string& line : kLines) {
     screen.print(line);
     screen.new_line();
   }
@@ -200,7 +202,7 @@ Step quit_program(Session& s) {
   Display& screen = s.display();
   screen.clear();
   if (d.changedFlag != 0.0f) {
-    std::string question = "Voulez-vous SAUVEGARDER les changements avant de quitter ( O/n) ?";
+    std::string question = tr("Voulez-vous SAUVEGARDER les changements avant de quitter ( O/n) ?");
     show_status(screen, question);
     wait_key(s.platform, d);
     if (d.menuKey != "n") {
@@ -216,8 +218,8 @@ Step quit_program(Session& s) {
   }
   screen.clear();
   s.platform.beep();
-  std::string question = s.is_voli42() ? "VOULEZ-VOUS QUITTER VOLIREX POUR DOS ( o/N ) ?"
-                                       : " Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?";
+  std::string question = s.is_voli42() ? tr("VOULEZ-VOUS QUITTER VOLIREX POUR DOS ( o/N ) ?")
+                                       : tr(" Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?");
   show_status(screen, question);
   // Not lower-cased: only "o" quits.
   if (s.platform.read_key() == 'o') return Step{nullptr, "", true};

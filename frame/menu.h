@@ -2,6 +2,7 @@
 // The menu of voli41 and voli42, its dispatch, the hand-over to the other
 // program, the title screen and the quit sequence.
 
+#include "console/language.h"
 #include "frame/session.h"
 #include "frame/working_file.h"
 
@@ -19,8 +20,8 @@ Step start_up(Session& s);
 
 // Rows 5 to 22 of the title screen, the same in every program.
 void write_title_text(Display& screen);
-inline const std::string kAuthorLine = "  Conception et programmation : l'equipe VOLIREX";
-inline const std::string kContactLine = "  Remarques et questions : aupres de l'equipe VOLIREX";
+inline const std::string kAuthorLine = N_("  Conception et programmation : l'equipe VOLIREX");
+inline const std::string kContactLine = N_("  Remarques et questions : aupres de l'equipe VOLIREX");
 
 Writer writer_of(const Session& s);
 

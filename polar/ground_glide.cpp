@@ -1,5 +1,8 @@
 #include "polar/ground_glide.h"
 
+#include "console/language.h"
+#include "console/scales.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "model/polar.h"
 
@@ -14,52 +17,78 @@ void put(Display& screen, int row, int column, const std::string& text) {
 
 bool multiple_of(int value, int n) { return value % n == 0; }
 
+// The top of the upward axis: 55, read as mph and as a plain ratio; in
+// another speed unit as many of that unit as 55 mph makes, to the ten above.
+int axis_top() {
+  const float f = unit_factor(units().speed);
+  return f <= 1.0f ? 55 : static_cast<int>(std::ceil(55.0f * f / 10.0f)) * 10;
+}
+
 void draw_frame(Display& screen, FlightData& d) {
   // Wind -30 (headwind) to 30 mph across; 0 to 55 up, read as mph for the
   // airspeed and as a plain ratio for the glide.
-  screen.set_window(-30.0f, 0.0f, 30.0f, 55.0f);
-  for (int x = -30; x <= 30; ++x) {
-    const float h = multiple_of(x, 10) ? 2.0f : multiple_of(x, 5) ? 1.0f : 0.5f;
-    screen.line(static_cast<float>(x), 0.0f, static_cast<float>(x), h);
+  const int top = axis_top();
+  screen.set_window(-30.0f, 0.0f, 30.0f, static_cast<float>(top));
+  const bool own = unit_factor(units().speed) == 1.0f;
+  if (own) {
+    for (int x = -30; x <= 30; ++x) {
+      const float h = multiple_of(x, 10) ? 2.0f : multiple_of(x, 5) ? 1.0f : 0.5f;
+      screen.line(static_cast<float>(x), 0.0f, static_cast<float>(x), h);
+    }
+  } else {
+    // The wind in the unit shown, its round values marked.
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, -30.0f, 30.0f))
+      screen.line(m.at, 0.0f, m.at, 0.5f * static_cast<float>(1 << m.size));
   }
   screen.line(-30.0f, 0.0f, 30.0f, 0.0f);
-  for (int y = 0; y <= 55; ++y) {
+  for (int y = 0; y <= top; ++y) {
     const float w = multiple_of(y, 10) ? 1.0f : multiple_of(y, 5) ? 0.5f : 0.1f;
     screen.line(-w, static_cast<float>(y), w, static_cast<float>(y));
   }
-  screen.line(0.0f, 0.0f, 0.0f, 55.0f);
+  screen.line(0.0f, 0.0f, 0.0f, static_cast<float>(top));
 
-  put(screen, 1, 2, "VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+  put(screen, 1, 2, tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   // The names of the two curves.
-  put(screen, 1, 44, "Vitesse de volirex/sol " + kUnitMph);
-  put(screen, 2, 44, "Volirex . . . . .");
-  put(screen, 3, 38, "50");
-  put(screen, 24, 25, "-10");
-  put(screen, 24, 67, "Vx vent " + kUnitMph);
+  put(screen, 1, 44, tr("Vitesse de volirex/sol ") + unit_text(Quantity::speed));
+  put(screen, 2, 44, tr("Volirex . . . . ."));
+  // The highest ten on the axis below its top, on the third row.
+  put(screen, 3, 38, std::to_string((top - 1) / 10 * 10));
+  if (own) {
+    put(screen, 24, 25, "-10");
+  } else {
+    // The first long mark left of the calm, labelled as -10 mph is.
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, -30.0f, 0.0f))
+      if (m.size == 2 && m.at < -5.0f && m.at > -20.0f) {
+        const std::string label = scale_value_text(m.shown);
+        put(screen, 24, cell_of(m.at, -30.0f, 30.0f) - static_cast<int>(label.size()) + 1, label);
+        break;
+      }
+  }
+  put(screen, 24, 67, tr("Vx vent ") + unit_text(Quantity::speed));
 
   put(screen, 2, 10, d.wingName);
-  put(screen, 3, 13, "Vne");
-  display_number(screen, d.vne);
-  screen.print(" mph");
-  put(screen, 4, 13, "charge ");
-  display_number(screen, d.load);
-  screen.print(" lb");
-  screen.line(-5.0f, d.vne, 5.0f, d.vne);
+  put(screen, 3, 13, tr("Vne"));
+  display_quantity(screen, Quantity::speed, d.vne);
+  screen.print(unit_text(Quantity::speed));
+  put(screen, 4, 13, tr("charge "));
+  display_quantity(screen, Quantity::mass, d.load);
+  screen.print(unit_text(Quantity::mass));
+  screen.line(-5.0f, to_shown(Quantity::speed, d.vne), 5.0f, to_shown(Quantity::speed, d.vne));
 
-  put(screen, 14, 1, "Ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb");
-  put(screen, 16, 1, "    Vent");
+  put(screen, 14, 1, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  put(screen, 16, 1, tr("    Vent"));
   screen.new_line();
   // Unlike the polar plot, the value keeps its sign.
   const float s = d.polarWindVertical;
-  std::string vertical = "Vertical ";
-  if (s < 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + kUnitFpm + " descendant ";
-  else if (s > 0.0f) vertical += format_fixed_value(5.0f, 0.0f, s) + kUnitFpm + " ascendant  ";
-  else vertical += " nul";
+  std::string vertical = tr("Vertical ");
+  if (s < 0.0f) vertical += format_quantity_value(Quantity::climb, 5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" descendant ");
+  else if (s > 0.0f) vertical += format_quantity_value(Quantity::climb, 5.0f, 0.0f, s) + unit_text(Quantity::climb) + tr(" ascendant  ");
+  else vertical += tr(" nul");
   screen.print(vertical);
 
-  if (d.ballast != 0.0f) put(screen, 19, 1, "Sans");
-  put(screen, 21, 10, "DE FACE");
-  put(screen, 21, 50, "DE DOS");
+  if (d.ballast != 0.0f) put(screen, 19, 1, tr("Sans"));
+  put(screen, 21, 10, tr("DE FACE"));
+  put(screen, 21, 50, tr("DE DOS"));
 }
 
 }  // namespace
@@ -69,7 +98,7 @@ void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
   if (full) draw_frame(screen, d);
   const std::uint16_t speedPattern = full ? 0xFFFF : 0x3333;
   const std::uint16_t glidePattern = full ? 0xF0F0 : 0x1111;
-  if (!full) put(screen, 19, 6, "ballast");
+  if (!full) put(screen, 19, 6, tr("ballast"));
 
   // A wind at which no point glides forward over the ground while it sinks
   // through the air has no best glide: it gets no mark, and neither curve is
@@ -79,7 +108,7 @@ void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
   for (int k = 1; k <= 61; ++k) {
     wind[k] = static_cast<float>(k - 31);
     find_best_glide(d, wind[k], d.polarWindVertical);
-    speed[k] = d.speedTable[idx(d.bestGlideIndex)];
+    speed[k] = to_shown(Quantity::speed, d.speedTable[idx(d.bestGlideIndex)]);
     glide[k] = d.ldMax;
     found[k] = d.ldMax > 0.0f;
     if (!found[k]) continue;
@@ -93,10 +122,11 @@ void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
   if (full) return;
   // Which pattern is which: the wing with its ballast just under "Ballast ",
   // without it just under "Sans ballast".
-  screen.line(-30.0f, 24.0f, -26.0f, 24.0f);
-  screen.line(-22.0f, 24.0f, -26.0f, 24.0f, 0xF0F0);
-  screen.line(-30.0f, 13.0f, -26.0f, 13.0f, 0x3333);
-  screen.line(-22.0f, 13.0f, -26.0f, 13.0f, 0x1111);
+  const float rows = static_cast<float>(axis_top()) / 55.0f;  // the same rows on a taller axis
+  screen.line(-30.0f, 24.0f * rows, -26.0f, 24.0f * rows);
+  screen.line(-22.0f, 24.0f * rows, -26.0f, 24.0f * rows, 0xF0F0);
+  screen.line(-30.0f, 13.0f * rows, -26.0f, 13.0f * rows, 0x3333);
+  screen.line(-22.0f, 13.0f * rows, -26.0f, 13.0f * rows, 0x1111);
 }
 
 }  // namespace vx

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/scales.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "frame/menu.h"
 #include "model/polar.h"
@@ -24,13 +27,13 @@ void draw_table(Session& s) {
   FlightData& d = s.data;
   screen.clear();
   screen.locate(1, 1);
-  screen.print(" VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+  screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   screen.locate(2, 1);
-  screen.print(" Donnees de la polaire du " + trim_right(d.wingName) + "   Charge = ");
-  display_number(screen, d.load);
-  screen.print(" lb , Ballast = ");
-  display_number(screen, d.ballast, Separator::LineEnd);
-  const std::string headings = kUnitMph + "  " + kUnitFpm;
+  screen.print(tr(" Donnees de la polaire du ") + trim_right(d.wingName) + tr("   Charge = "));
+  display_quantity(screen, Quantity::mass, d.load);
+  screen.print(unit_text(Quantity::mass) + tr(" , Ballast = "));
+  display_quantity(screen, Quantity::mass, d.ballast, Separator::LineEnd);
+  const std::string headings = unit_text_in(Quantity::speed, 4) + "  " + unit_text(Quantity::climb);
   screen.locate(3, 1);
   screen.print(headings);
   screen.locate(3, 40);
@@ -41,18 +44,22 @@ void draw_table(Session& s) {
     screen.locate(point_row(i), point_column(i));
     // Shown with one decimal, the stored speed keeps that rounding: after a
     // ballast shift of 0.25 mph a visit leaves 35.25 as 35.3.
-    std::string speed = format_fixed(5.0f, 1.0f, d.speedTable[i]);
-    screen.print(speed + format_fixed(7.0f, 0.0f, d.sinkTable[i]));
+    std::string speed = format_quantity(Quantity::speed, 5.0f, 1.0f, d.speedTable[i]);
+    screen.print(speed + format_quantity(Quantity::climb, 7.0f, 0.0f, d.sinkTable[i]));
   }
 }
 
 // The first point whose speed agrees with v to the tenth, the hundredth cut;
-// 0 when none does. Single products, as the table holds them.
+// 0 when none does. Single products, as the table holds them. A converted
+// speed is matched as the table shows it, to its nearest tenth.
 int point_of_speed(FlightData& d, float v) {
   const float tenths = std::floor(10.0f * v);
+  const bool own = unit_factor(units().speed) == 1.0f;
   const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i)
-    if (std::floor(10.0f * d.speedTable[i]) == tenths) return i;
+  for (int i = 1; i <= n; ++i) {
+    const float shown = 10.0f * to_shown(Quantity::speed, d.speedTable[i]);
+    if ((own ? std::floor(shown) : std::floor(shown + 0.5f)) == tenths) return i;
+  }
   return 0;
 }
 
@@ -66,7 +73,7 @@ Step polar_data_screen(Session& s) {
     draw_table(s);
     for (;;) {
       screen.locate(24, 1);
-      screen.print(" Corriger quelle vitesse ?");
+      screen.print(tr(" Corriger quelle vitesse ?"));
       const float v = read_number_field_value(p, 24.0f, 27.0f, 5.0f, kNoSpeed);
       if (v < 0.0f) return go(show_menu);
       const int i = point_of_speed(d, v);
@@ -76,17 +83,24 @@ Step polar_data_screen(Session& s) {
       }
       screen.locate(24, 1);
       screen.print(std::string(40, ' '));
-      show_status_value(screen, " inscrire le taux de chute pour Vx = " + number_text(v) + kUnitMph);
+      show_status_value(screen, tr(" inscrire le taux de chute pour Vx = ") + number_text(v) + unit_text(Quantity::speed));
       const int row = point_row(i);
       const int column = point_column(i) + 8;
       float sink = read_number_field_value(p, static_cast<float>(row), static_cast<float>(column), 4.0f, kNoSink);
       show_status_value(screen, "");
       if (sink == kNoSink) {
-        // The field's underscores give way to the value kept.
-        screen.locate(row, column);
-        screen.print(format_fixed(4.0f, 0.0f, d.sinkTable[i]));
+        // The field's underscores give way to the value kept; a sink with
+        // decimals takes the whole width of its column.
+        if (unit_factor(units().climb) == 1.0f) {
+          screen.locate(row, column);
+          screen.print(format_fixed(4.0f, 0.0f, d.sinkTable[i]));
+        } else {
+          screen.locate(row, column - 3);
+          screen.print(format_quantity_value(Quantity::climb, 7.0f, 0.0f, d.sinkTable[i]));
+        }
         continue;
       }
+      sink = from_shown(Quantity::climb, sink);
       // A sink is stored negative whatever sign was typed; 0 (no data) stays
       // a plain 0, never -0.
       sink = sink == 0.0f ? 0.0f : -std::fabs(sink);

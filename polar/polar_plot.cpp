@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
+#include "console/scales.h"
 #include "model/polar.h"
 
 namespace vx {
@@ -17,45 +20,81 @@ void put(Display& screen, int row, int column, const std::string& text) {
 // Whole numbers from the scale loops; the multiple tests are exact.
 bool multiple_of(int value, int n) { return value % n == 0; }
 
+// The scales in units other than mph and ft/min: marks at their round
+// values, the long ones labelled, each label's last digit over its mark.
+void draw_shown_scales(Display& screen) {
+  for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, 0.0f, 55.0f)) {
+    screen.line(m.at, 0.0f, m.at, -10.0f * (m.size + 1));
+    if (m.size != 2 || m.at < 17.0f || m.at > 46.0f) continue;
+    const std::string label = scale_value_text(m.shown);
+    screen.locate(2, cell_of(m.at, 15.0f, 55.0f) - static_cast<int>(label.size()) + 1);
+    screen.print(label);
+  }
+  screen.line(0.0f, 0.0f, 55.0f, 0.0f);
+  for (const ScaleMark& m : shown_marks(Quantity::climb, {100.0f, 500.0f, 500.0f}, -1000.0f, 0.0f)) {
+    screen.line(15.0f, m.at, m.size ? 16.0f : 15.5f, m.at);
+    // The middle mark's value, level with it, as 500 is on the ft/min scale.
+    if (m.size >= 1 && m.at < -300.0f && m.at > -700.0f) {
+      const int row = static_cast<int>(std::floor(-m.at / 1000.0f * 199.0f / 8.0f)) + 1;
+      screen.locate(row, 2);
+      screen.print(scale_value_text(-m.shown));
+    }
+  }
+}
+
 // The fixed texts, the figures and the two scales of the full form.
 void draw_frame(Display& screen, FlightData& d) {
   // Airspeed 15 to 55 mph across, sink 0 down to -1000 ft/min.
   screen.set_window(15.0f, -1000.0f, 55.0f, 0.0f);
   screen.line(d.vne, -50.0f, d.vne, -100.0f);
-  put(screen, 2, 71, "Vx (mph)");
-  put(screen, 25, 3,
-      "Taux de chute (100 pi/min)                          VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber));
+  const bool own = unit_factor(units().speed) == 1.0f && unit_factor(units().climb) == 1.0f;
+  if (own) {
+    put(screen, 2, 71, tr("Vx (mph)"));
+    put(screen, 25, 3,
+        tr("Taux de chute (100 pi/min)                          VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
+  } else {
+    std::string speedUnit = unit_text(Quantity::speed);
+    put(screen, 2, 71, "Vx (" + speedUnit.substr(1) + ")");
+    std::string title = tr("Taux de chute (") + scale_value_text(shown_steps(Quantity::climb, {100.0f, 500.0f, 500.0f}).step) +
+                        unit_text(Quantity::climb) + ")";
+    title.resize(52, ' ');
+    put(screen, 25, 3, title + tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
+  }
   put(screen, 3, 35, d.wingName);
-  put(screen, 4, 37, "Vne = ");
-  display_number(screen, d.vne);
-  screen.print(" mph");
-  put(screen, 5, 37, "charge ");
-  display_number(screen, d.load);
-  screen.print(" lb");
+  put(screen, 4, 37, tr("Vne = "));
+  display_quantity(screen, Quantity::speed, d.vne);
+  screen.print(unit_text(Quantity::speed));
+  put(screen, 5, 37, tr("charge "));
+  display_quantity(screen, Quantity::mass, d.load);
+  screen.print(unit_text(Quantity::mass));
 
-  put(screen, 14, 2, "Ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb");
-  put(screen, 16, 1, "      VENT");
+  put(screen, 14, 2, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  put(screen, 16, 1, tr("      VENT"));
   const float w = d.polarWindHorizontal;
   put(screen, 17, 1,
-      " Horizontal : " + format_fixed_value(5.0f, 0.0f, std::fabs(w)) + " mph" +
-          (w > 0.0f ? " de dos" : w < 0.0f ? " de face" : ""));
+      tr(" Horizontal : ") + format_quantity_value(Quantity::speed, 5.0f, 0.0f, std::fabs(w)) + unit_text(Quantity::speed) +
+          (w > 0.0f ? tr(" de dos") : w < 0.0f ? tr(" de face") : ""));
   const float s = d.polarWindVertical;
   put(screen, 18, 1,
-      " Vertical   : " + format_fixed_value(5.0f, 0.0f, std::fabs(s)) + " pi./min." +
-          (s < 0.0f ? " descendant" : s > 0.0f ? " ascendant" : ""));
+      tr(" Vertical   : ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, std::fabs(s)) + unit_text(Quantity::climb) +
+          (s < 0.0f ? tr(" descendant") : s > 0.0f ? tr(" ascendant") : ""));
 
   // The figures are written from the results themselves, which keep the
   // rounding shown (the drop line below stands at the rounded speed).
   find_best_glide(d, d.polarWindHorizontal, d.polarWindVertical);
   put(screen, 20, 10,
-      "Volirex / sol = " + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) +
-          " mph");
+      tr("Volirex / sol = ") + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_quantity(Quantity::speed, 5.0f, 1.0f, d.ldMaxSpeed) +
+          unit_text(Quantity::speed));
   d.minSink = find_min_sink(d);
   put(screen, 21, 10,
-      "Taux de chute minimum = " + format_fixed(7.0f, 1.0f, d.minSink) + " pi./min." + " @ " +
-          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + " mph");
-  if (d.ballast != 0.0f) put(screen, 23, 1, " Sans ballast");
+      tr("Taux de chute minimum = ") + format_quantity(Quantity::climb, 7.0f, 1.0f, d.minSink) + unit_text(Quantity::climb) + " @ " +
+          format_quantity(Quantity::speed, 5.0f, 1.0f, d.minSinkSpeed) + unit_text(Quantity::speed));
+  if (d.ballast != 0.0f) put(screen, 23, 1, tr(" Sans ballast"));
 
+  if (!own) {
+    draw_shown_scales(screen);
+    return;
+  }
   // Speed marks hanging from the top edge, from 0 so that the multiples fall
   // right; those left of 15 mph are off the window.
   for (int x = 0; x <= 55; ++x) {
@@ -103,12 +142,12 @@ void draw_polar_plot(Display& screen, FlightData& d, PlotForm form) {
 
   if (full) return;
   put(screen, 23, 14,
-      ", volirex = " + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_fixed(5.0f, 1.0f, d.ldMaxSpeed) + " mph" +
+      tr(", volirex = ") + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_quantity(Quantity::speed, 5.0f, 1.0f, d.ldMaxSpeed) + unit_text(Quantity::speed) +
           " ....");
   screen.new_line();
   put(screen, 24, 16,
-      "....." + std::string("Tc minimum = ") + format_fixed(7.0f, 1.0f, d.minSink) + " pi./min." + " @ " +
-          format_fixed(5.0f, 1.0f, d.minSinkSpeed) + " mph" + "....");
+      "....." + std::string(tr("Tc minimum = ")) + format_quantity(Quantity::climb, 7.0f, 1.0f, d.minSink) + unit_text(Quantity::climb) + " @ " +
+          format_quantity(Quantity::speed, 5.0f, 1.0f, d.minSinkSpeed) + unit_text(Quantity::speed) + "....");
 }
 
 }  // namespace vx

@@ -1,6 +1,8 @@
 #include "polar/polar_screen_keys.h"
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "frame/menu.h"
@@ -102,13 +104,14 @@ Step ground_glide_keys(Session& s) {
         // This screen's own entry: no 5000 limit, and Esc puts the shown
         // value back instead of redrawing.
         for (;;) {
-          show_status_value(screen, " inscrire la vitesse VERTICALE du vent ( - descendant )  en" + kUnitFpm);
-          const float v = read_number_field_value(p, 17.0f, 10.0f, 5.0f, -100000.0f);
+          show_status_value(screen, tr(" inscrire la vitesse VERTICALE du vent ( - descendant )  en") + unit_text(Quantity::climb));
+          float v = read_number_field_value(p, 17.0f, 10.0f, 5.0f, -100000.0f);
           if (v == -100000.0f) {
             screen.locate(17, 10);
-            screen.print(format_fixed_value(5.0f, 0.0f, d.polarWindVertical));
+            screen.print(format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.polarWindVertical));
             break;
           }
+          v = from_shown(Quantity::climb, v);
           d.minSink = find_min_sink(d);
           if (v < -d.minSink) {
             d.polarWindVertical = v;

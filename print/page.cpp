@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "console/language.h"
+#include "platform/cp437.h"
 #include "platform/modules.h"
 
 namespace vx {
@@ -50,13 +52,13 @@ CheckRuler check_ruler(Paper paper, double x, double top) {
     ruler.lines.push_back({{x, y}, {x + reach, y}, kThinStroke});
     if (k % major == 0) ruler.texts.push_back({std::to_string(k / major), {x + 5.0, y + 0.8}, PrintFont::sans, 6.0});
   }
-  ruler.texts.push_back({metric ? "cm" : "pouces", {x - 2.0, top + ruler.length + 5.0}, PrintFont::sans, 6.0});
+  ruler.texts.push_back({metric ? std::string("cm") : cp437_to_utf8(tr(" pouces")).substr(1), {x - 2.0, top + ruler.length + 5.0}, PrintFont::sans, 6.0});
   return ruler;
 }
 
 std::string true_size_note(Paper paper) {
-  return std::string("Imprimer à 100 % (taille réelle, sans ajustement à la page) : la règle doit mesurer ") +
-         (paper == Paper::a4 ? "10 cm" : "4 pouces") + ".";
+  return cp437_to_utf8(tr(cp437("Imprimer à 100 % (taille réelle, sans ajustement à la page) : la règle doit mesurer "))) +
+         (paper == Paper::a4 ? std::string("10 cm") : "4" + cp437_to_utf8(tr(" pouces"))) + ".";
 }
 
 std::string page_target_problem(const std::string& path) {

@@ -9,6 +9,9 @@
 #include <exception>
 
 #include "console/fields.h"
+#include "console/language.h"
+#include "console/scales.h"
+#include "console/units.h"
 #include "console/number_format.h"
 #include "ring/ring_print.h"
 #include "ring/ring_screen.h"
@@ -55,7 +58,7 @@ void draw_text(Display& screen, FlightData& d) {
   screen.clear();
   screen.locate(1, 1);
   line_end(screen, t.title);
-  line_end(screen, "   vario");
+  line_end(screen, tr("   vario"));
   line_end(screen, t.diameter);
   line_end(screen, t.scale);
   line_end(screen, t.proportion);
@@ -74,8 +77,8 @@ void draw_text(Display& screen, FlightData& d) {
   blank(kAfterBallast);
   line_end(screen, t.wind);
   blank(kAfterWind);
-  screen.print("Graphique");
-  show_status_value(screen, kPromptChooseLine + ".  <Shift><Prt Sc> pout imprimer.");
+  screen.print(tr("Graphique"));
+  show_status_value(screen, tr(kPromptChooseLine) + tr(".  <Shift><Prt Sc> pout imprimer."));
 }
 
 void draw_ring(Display& screen, const FlightData& d) {
@@ -105,18 +108,24 @@ struct RingEntry {
   float row, column, length;
   float max;
   float FlightData::*value;
+  float perShown = 1.0f;  // the data's value of 1 typed in the unit shown
 };
+
+// Degrees per 1000 ft/min for 1 degree per unit of climb shown (5.08 for m/s).
+float scale_per_shown() { return 1000.0f * unit_factor(units().climb); }
 
 // A setting of the wing: kept whether or not it changed, changedFlag set
 // only when it did. Nothing entered or a refused value leaves it alone.
 void enter_setting(Platform& p, FlightData& d, const RingEntry& entry) {
   show_status_value(p.display(), entry.status);
-  const float v = read_number_field_value(p, entry.row, entry.column, entry.length, kNoEntry);
+  float v = read_number_field_value(p, entry.row, entry.column, entry.length, kNoEntry);
   if (v == kNoEntry) return;
-  if (!(v > 0.0f && v <= entry.max)) {
+  // Bounded in the unit typed: 101.6 mm is the 4 inches of the limit.
+  if (!(v > 0.0f && v <= entry.max / entry.perShown * (entry.perShown != 1.0f ? 1.000001f : 1.0f))) {
     p.beep();
     return;
   }
+  if (entry.perShown != 1.0f) v = std::min(v * entry.perShown, entry.max);
   if (v != d.*entry.value) d.changedFlag = 1.0f;
   d.*entry.value = v;
 }
@@ -125,25 +134,35 @@ void enter_setting(Platform& p, FlightData& d, const RingEntry& entry) {
 
 RingDrawingTexts ring_drawing_texts(FlightData& d) {
   RingDrawingTexts t;
-  t.title = " VOLIREX" + format_fixed(4.0f, 1.0f, d.versionNumber) + "     ANNEAU DE MacCREADY";
-  t.diameter = "Diametre horizontal " + format_fixed(4.0f, 1.0f, d.varioDiameter) + " pouces";
-  t.scale = "Echelle " + format_fixed_value(3.0f, 0.0f, d.ringScale) + " degres pour 1000 " + kUnitFpm;
-  t.proportion = "Proportion y:x " + format_fixed(5.0f, 2.0f, d.ringProportion);
-  t.tableHeader = " climb     S2F   vario   degres";
-  t.tableUnits = kUnitFpm + " " + kUnitMph + "  " + kUnitFpm;
+  t.title = tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("     ANNEAU DE MacCREADY");
+  const bool inches = unit_factor(units().length) == 1.0f;
+  // In mm the diameter typed stays as it is: 57 mm is not the 2.2 inches
+  // the rounding in inches would leave.
+  t.diameter = tr("Diametre horizontal ") +
+               (inches ? format_fixed(4.0f, 1.0f, d.varioDiameter)
+                       : format_quantity_value(Quantity::length, 5.0f, 1.0f, d.varioDiameter)) +
+               unit_text(Quantity::length);
+  if (unit_factor(units().climb) == 1.0f)
+    t.scale = tr("Echelle ") + format_fixed_value(3.0f, 0.0f, d.ringScale) + tr(" degres pour 1000 ") + unit_text(Quantity::climb);
+  else
+    t.scale = tr("Echelle ") + format_fixed_value(4.0f, 1.0f, d.ringScale / scale_per_shown()) + tr(" degres pour 1") +
+              unit_text(Quantity::climb);
+  t.proportion = tr("Proportion y:x ") + format_fixed(5.0f, 2.0f, d.ringProportion);
+  t.tableHeader = tr(" climb     S2F   vario   degres");
+  t.tableUnits = unit_text_in(Quantity::climb, 9) + " " + unit_text_in(Quantity::speed, 4) + "  " + unit_text(Quantity::climb);
   const int n = speed_points(d);
   for (int i = 1; i <= n; ++i) {
     if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
     // The speed itself is formatted, so it keeps its one-decimal rounding.
-    t.tableRows.push_back(format_fixed_value(5.0f, 0.0f, d.ringClimbTable[i]) +
-                          format_fixed(10.0f, 1.0f, d.speedTable[i]) +
-                          format_fixed_value(7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
+    t.tableRows.push_back(format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.ringClimbTable[i]) +
+                          format_quantity(Quantity::speed, 10.0f, 1.0f, d.speedTable[i]) +
+                          format_quantity_value(Quantity::climb, 7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
                           format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
   }
   t.wing = "  " + d.wingName;
-  t.load = "   charge " + format_fixed_value(3.0f, 0.0f, d.load) + " lb.";
-  t.ballast = "    ballast " + format_fixed_value(3.0f, 0.0f, d.ballast) + " lb.";
-  t.wind = "    vent " + ring_wind_words(d);
+  t.load = tr("   charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (unit_text(Quantity::mass) + ".");
+  t.ballast = tr("    ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + (unit_text(Quantity::mass) + ".");
+  t.wind = tr("    vent ") + ring_wind_words(d);
   return t;
 }
 
@@ -194,15 +213,20 @@ Step ring_drawing(Session& s) {
     wait_key(p, d);
     switch (key_of(d)) {
       case 'd':
-        enter_setting(p, d, {" inscrire le diametre du vario.    max. = " + number_text(4.0f), 3, 21, 4, 4.0f,
-                             &FlightData::varioDiameter});
+        enter_setting(p, d, {tr(" inscrire le diametre du vario.    max. = ") + number_text(to_shown(Quantity::length, 4.0f)),
+                             3, 21, unit_factor(units().length) == 1.0f ? 4.0f : 5.0f, 4.0f, &FlightData::varioDiameter,
+                             from_shown(Quantity::length, 1.0f)});
         return go(ring_drawing);
       case 'e':
-        enter_setting(p, d, {" inscrire le nombre de degre pour 1000 pi./min.", 4, 10, 3, 360.0f,
-                             &FlightData::ringScale});
+        if (unit_factor(units().climb) == 1.0f)
+          enter_setting(p, d, {tr(" inscrire le nombre de degre pour 1000 pi./min."), 4, 10, 3, 360.0f,
+                               &FlightData::ringScale});
+        else
+          enter_setting(p, d, {tr(" inscrire le nombre de degres pour 1") + unit_text(Quantity::climb), 4, 10, 4, 360.0f,
+                               &FlightData::ringScale, scale_per_shown()});
         return go(ring_drawing);
       case 'p':
-        enter_setting(p, d, {"inscrire la proportion", 5, 17, 5, 99.99f, &FlightData::ringProportion});
+        enter_setting(p, d, {tr("inscrire la proportion"), 5, 17, 5, 99.99f, &FlightData::ringProportion});
         return go(ring_drawing);
       case 'g':
       case kEsc: return go(ring_screen);

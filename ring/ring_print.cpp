@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "console/language.h"
 #include "console/number_format.h"
+#include "console/scales.h"
 #include "platform/cp437.h"
 #include "ring/ring_drawing.h"
 
@@ -45,6 +47,43 @@ std::string speed_words(float speed) {
 
 PagePoint along(PagePoint c, double radius, double ux, double uy) { return {c.x + radius * ux, c.y + radius * uy}; }
 
+// A tick of the page: its size (0 short, 1 middle, 2 long) and, on a long
+// one, the speed written beside it.
+struct PageTick {
+  int index;
+  float angle;
+  int size;
+  std::string label;
+};
+
+// In mph, one tick at each polar point with a vario reading, as the drawing
+// screen has them. In another speed unit, ticks at the round speeds of that
+// unit, their angles interpolated between the neighbouring polar points.
+std::vector<PageTick> page_ticks(const FlightData& d) {
+  const std::vector<RingTick> points = ring_ticks(d);
+  std::vector<PageTick> ticks;
+  if (unit_factor(units().speed) == 1.0f) {
+    for (const RingTick& t : points)
+      ticks.push_back({t.index, t.angle, t.tens ? 2 : t.fives ? 1 : 0, t.tens ? speed_words(d.speedTable[t.index]) : ""});
+    return ticks;
+  }
+  for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+    const RingTick& a = points[k];
+    const RingTick& b = points[k + 1];
+    // Only between neighbours of the polar: no tick across a gap in it.
+    if (b.index != a.index + 1) continue;
+    const float sa = d.speedTable[a.index], sb = d.speedTable[b.index];
+    if (!(sb > sa)) continue;
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, sa, sb)) {
+      // A mark on a shared end belongs to the segment that starts there.
+      if (m.at >= sb && k + 2 < points.size() && points[k + 2].index == b.index + 1) continue;
+      const float f = (m.at - sa) / (sb - sa);
+      ticks.push_back({a.index, a.angle + (b.angle - a.angle) * f, m.size, m.size == 2 ? scale_value_text(m.shown) : ""});
+    }
+  }
+  return ticks;
+}
+
 }  // namespace
 
 RingPrint layout_ring_print(const FlightData& data, Paper paper) {
@@ -69,18 +108,29 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   page.marks.push_back({{c.x - mm(0.1), c.y}, {c.x + mm(0.1), c.y}, kRingStroke});
   page.marks.push_back({{c.x, c.y - mm(0.1)}, {c.x, c.y + mm(0.1)}, kRingStroke});
 
-  for (const RingTick& tick : ring_ticks(d)) {
+  bool pastOneTurn = false;
+  // A short or middle tick closer to the one before than this, along the
+  // inner circle, is left out: on a small vario they would run together.
+  constexpr double kTickGap = 0.6;  // mm
+  double lastAngle = -1e9;
+  for (const PageTick& tick : page_ticks(d)) {
+    // Past one full turn a mark would stand over another: none is drawn.
+    if (tick.angle > 360.0f) {
+      pastOneTurn = true;
+      continue;
+    }
+    const double gap = r * (static_cast<double>(tick.angle) - lastAngle) * std::numbers::pi / 180.0;
+    if (tick.size < 2 && std::fabs(gap) < kTickGap) continue;
+    lastAngle = tick.angle;
     // From the index at the left, counterclockwise on the page toward the
     // bottom of the ring (y grows downward here).
     const double theta = std::numbers::pi * (1.0 + static_cast<double>(tick.angle) / 180.0);
     const double ux = std::cos(theta), uy = -std::sin(theta);
     // One stroke, as long as the longest of the point's ticks.
-    const double length = mm(tick.tens ? kRingWidth : tick.fives ? 0.25 : 0.1);
+    const double length = mm(tick.size == 2 ? kRingWidth : tick.size == 1 ? 0.25 : 0.1);
     page.ticks.push_back({tick.index, tick.angle, length,
                           {along(c, r, ux, uy), along(c, r + length, ux, uy), kRingStroke}});
-    if (tick.tens)
-      page.labels.push_back({speed_words(d.speedTable[tick.index]),
-                             along(c, page.outerRadius + kLabelGap, ux, uy), ux, uy});
+    if (tick.size == 2) page.labels.push_back({tick.label, along(c, page.outerRadius + kLabelGap, ux, uy), ux, uy});
   }
 
   page.texts.push_back({cp437_to_utf8(trimmed(t.title)), {kMargin, 16.0}, PrintFont::sansBold, 13.0});
@@ -93,9 +143,11 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   // The caption under the largest ring: what to cut, then the wing and the
   // settings at the left and the table of the drawing screen at the right.
   double y = kRingTop + 2.0 * mm(kLargestCut) + 8.0;
-  std::vector<std::string> notes = {"Découper sur le trait fin et sur le cercle intérieur, le diamètre du vario."};
+  std::vector<std::string> notes = {cp437_to_utf8(tr(cp437("Découper sur le trait fin et sur le cercle intérieur, le diamètre du vario.")))};
   if (page.ticks.empty())
-    notes.push_back("Aucune vitesse de la polaire n'a de lecture de vario : l'anneau n'a pas de graduation.");
+    notes.push_back(cp437_to_utf8(tr(cp437("Aucune vitesse de la polaire n'a de lecture de vario : l'anneau n'a pas de graduation."))));
+  if (pastOneTurn)
+    notes.push_back(cp437_to_utf8(tr(cp437("Les vitesses au-delà d'un tour complet de l'anneau ne sont pas graduées."))));
   for (const std::string& note : notes) {
     page.texts.push_back({note, {kMargin, y}, PrintFont::sans, 8.0});
     page.captionRows.push_back(note);

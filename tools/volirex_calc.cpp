@@ -29,6 +29,7 @@
 #include "card/card.h"
 #include "card/card_print.h"
 #include "console/parameter_panel.h"
+#include "console/units.h"
 #include "crosscountry/ballast_variation.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
@@ -380,6 +381,92 @@ Json ballast_variation(const FlightData& start, const char* mode) {
 Json ballast_course(const FlightData& start) { return ballast_variation(start, "b"); }
 Json ballast_xc(const FlightData& start) { return ballast_variation(start, "x"); }
 
+// ---- figures in other units ---------------------------------------------------------
+
+// The members that hold a quantity; trajectories hold [distance, altitude,
+// time] and the variations of the cruise their own values.
+struct ShownMember {
+  const char* name;
+  vx::Quantity quantity;
+};
+constexpr ShownMember kShownMembers[] = {
+    {"ldMaxSpeed", vx::Quantity::speed},           {"minSinkSpeed", vx::Quantity::speed},
+    {"optimumSpeed", vx::Quantity::speed},         {"chosenSpeed", vx::Quantity::speed},
+    {"finalSpeedTable", vx::Quantity::speed},      {"cruiseSpeedTable", vx::Quantity::speed},
+    {"maximum", vx::Quantity::speed},              {"bestCycleValue", vx::Quantity::speed},
+    {"ballastOptimumSpeed", vx::Quantity::speed},  {"curves", vx::Quantity::speed},
+    {"smallest", vx::Quantity::speed},             {"greatest", vx::Quantity::speed},
+    {"tangentIntercept", vx::Quantity::climb},     {"minSink", vx::Quantity::climb},
+    {"ringClimbTable", vx::Quantity::climb},       {"ringVarioTable", vx::Quantity::climb},
+    {"arrivalAltitudeTable", vx::Quantity::altitude}, {"climbToTable", vx::Quantity::altitude},
+    {"optimumClimbTo", vx::Quantity::altitude},    {"maxArrivalAltitude", vx::Quantity::altitude},
+    {"maxArrivalAltitudeXc", vx::Quantity::altitude}, {"finalAltitude", vx::Quantity::altitude},
+    {"entryAltitudeTable", vx::Quantity::altitude}, {"maxEntryAltitude", vx::Quantity::altitude},
+    {"xcDistanceTable", vx::Quantity::distance},   {"optimumDistance", vx::Quantity::distance},
+    {"minDistance", vx::Quantity::distance},       {"ballastValues", vx::Quantity::mass},
+};
+
+// "km/h" as a member name's end: "kmh".
+std::string unit_suffix(vx::Quantity q) {
+  std::string s = vx::unit_symbol(vx::units().of(q));
+  s.erase(std::remove(s.begin(), s.end(), '/'), s.end());
+  return s;
+}
+
+bool shown_differently(vx::Quantity q) { return vx::unit_factor(vx::units().of(q)) != 1.0f; }
+
+Json converted(const Json& value, vx::Quantity q) {
+  if (value.is_number()) return number(vx::to_shown(q, value.get<float>()));
+  Json out = Json::array();
+  for (const Json& v : value) out.push_back(converted(v, q));
+  return out;
+}
+
+// The cycles of a trajectory with the distance and altitude converted.
+Json converted_trajectory(const Json& speeds) {
+  Json out = Json::array();
+  for (const Json& cycles : speeds) {
+    Json c = Json::array();
+    for (const Json& p : cycles)
+      c.push_back(Json::array({converted(p[0], vx::Quantity::distance), converted(p[1], vx::Quantity::altitude), p[2]}));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// After each member that holds a quantity, the same figures in the units
+// shown, named with their unit ("ldMaxSpeed_kmh"), where those differ from
+// the file's. `resultQuantity` is what ballastResult holds, if a quantity.
+Json with_shown_units(const Json& in, std::optional<vx::Quantity> resultQuantity = std::nullopt,
+                      std::optional<vx::Quantity> valuesQuantity = std::nullopt) {
+  Json out = Json::object();
+  for (const auto& [key, value] : in.items()) {
+    out[key] = value;
+    std::optional<vx::Quantity> q;
+    for (const ShownMember& m : kShownMembers)
+      if (key == m.name) q = m.quantity;
+    if (key == "ballastResult") q = resultQuantity;
+    if (key == "values") q = valuesQuantity;
+    if (key == "trajectoryTop" || key == "trajectoryBottom") {
+      if (shown_differently(vx::Quantity::distance) || shown_differently(vx::Quantity::altitude))
+        out[key + "_" + unit_suffix(vx::Quantity::distance) + "_" + unit_suffix(vx::Quantity::altitude) + "_min"] =
+            converted_trajectory(value);
+    } else if (key == "variations") {
+      Json variations = Json::object();
+      for (const auto& [name, one] : value.items()) {
+        std::optional<vx::Quantity> vq;
+        for (vx::Variation v : vx::kVariations)
+          if (vx::variation_layout(v).name == name) vq = vx::variation_layout(v).quantity;
+        variations[name] = with_shown_units(one, std::nullopt, vq);
+      }
+      out[key] = variations;
+    } else if (q && shown_differently(*q)) {
+      out[key + "_" + unit_suffix(*q)] = converted(value, *q);
+    }
+  }
+  return out;
+}
+
 struct Analysis {
   const char* name;
   Json (*run)(const FlightData& start);
@@ -409,16 +496,16 @@ void print_help() {
   std::cout << "usage: " << kProgram << " [WING] [--set FIELD=VALUE]... ANALYSIS...\n"
             << "       " << kProgram << " ... [--{ring,card}-{pdf,svg} FILE]... [--paper a4|letter]\n"
             << "       " << kProgram << " --help | --version\n\n"
-            << "Starts from the defaults, or from the wing given, applies each --set in order,\n"
-            << "then writes one JSON object with a member for each analysis. On an A4 or Letter\n"
-            << "page: the ring at the vario's true size, the card of the card analysis (with\n"
-            << "--reserve FT, --card-wind MPH, --card-distance MILES, --card-size 100x150|60x90)\n\n"
+            << "Starts from the defaults or the wing given, applies each --set in order, writes\n"
+            << "one JSON object with a member per analysis, and on A4 or Letter the ring at true\n"
+            << "size, the card (--reserve FT --card-wind MPH --card-distance MI --card-size S)\n\n"
             << "WING, at most one of:\n"
             << "  --file NAME.VLX       a data file\n"
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
             << "                        measured \"speed, sink\" lines, on the defaults\n"
             << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
+            << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -455,6 +542,7 @@ struct Request {
   std::optional<std::string> file, plr, points, units, wing;
   std::optional<double> load;
   bool clip = false;
+  std::optional<vx::UnitChoice> shownUnits;  // figures added in these units
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
   std::optional<std::string> ringPdf, ringSvg;
@@ -527,7 +615,10 @@ void write_card_files(const Request& q, const FlightData& d) {
 // The ring drawing at true size, from the same tables as the ring analysis.
 void write_ring_files(const Request& q, const FlightData& start) {
   if (!q.ringPdf && !q.ringSvg) return;
+  // The page in the units asked: its speeds, scale and diameter.
+  if (q.shownUnits) vx::set_units(*q.shownUnits);
   const vx::RingPrint page = vx::layout_ring_print(ring_data(start), q.paper.value_or(vx::Paper::a4));
+  vx::set_units(vx::imperial_units());
   std::string error;
   if (q.ringPdf && !vx::write_ring_pdf(page, *q.ringPdf, error)) throw OutputError{error};
   if (q.ringSvg && !vx::write_ring_svg(page, *q.ringSvg, error)) throw OutputError{error};
@@ -557,8 +648,16 @@ Request parse_arguments(int argc, char** argv) {
     } else if (arg == "--clip") {
       q.clip = true;
     } else if (arg == "--units") {
-      if (q.units) throw UsageError{"--units given twice"};
-      q.units = operand();
+      // The units of a --points file (mph,fpm ...) or those to add the
+      // figures in (metric ...): the value tells which.
+      const std::string value = operand();
+      if (vx::wing::parse_units(value) || !vx::parse_units(value)) {
+        if (q.units) throw UsageError{"--units given twice"};
+        q.units = value;
+      } else {
+        if (q.shownUnits) throw UsageError{"--units given twice"};
+        q.shownUnits = vx::parse_units(value);
+      }
     } else if (arg == "--set") {
       q.sets.push_back(operand());
     } else if (arg == "--ring-pdf" || arg == "--ring-svg") {
@@ -597,9 +696,10 @@ Request parse_arguments(int argc, char** argv) {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
   }
-  if (q.units && !q.points) throw UsageError{"--units goes with --points"};
   if (q.units && !vx::wing::parse_units(*q.units))
-    throw UsageError{"--units " + *q.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
+    throw UsageError{"--units " + *q.units +
+                     ": expected imperial, metric, auto or QUANTITY=UNIT,... (or mph,fpm, kmh,ms or knots,fpm for --points)"};
+  if (q.units && !q.points) throw UsageError{"--units " + *q.units + " goes with --points"};
   if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
   if (q.load && !q.plr && !q.wing) throw UsageError{"--load goes with --plr or --wing"};
   if (q.load) {
@@ -639,6 +739,8 @@ int run(int argc, char** argv) {
     return 0;
   }
 
+  // The figures are the file's own; VOLIREX_UNITS does not change them.
+  vx::set_units(vx::imperial_units());
   FlightData d;
   vx::set_defaults(d);
   vx::FileSystem files;
@@ -688,7 +790,16 @@ int run(int argc, char** argv) {
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
     Json out = Json::object();
-    for (const Analysis* a : q.analyses) out[a->name] = a->run ? a->run(d) : card(q, d);
+    for (const Analysis* a : q.analyses) {
+      Json result = a->run ? a->run(d) : card(q, d);
+      if (q.shownUnits) {
+        vx::set_units(*q.shownUnits);
+        const std::string name = a->name;
+        result = with_shown_units(result, name == "ballast-xc" ? std::optional(vx::Quantity::distance) : std::nullopt);
+        vx::set_units(vx::imperial_units());
+      }
+      out[a->name] = result;
+    }
     // After the analyses: a failure among them leaves no page behind either.
     write_ring_files(q, d);
     write_card_files(q, d);

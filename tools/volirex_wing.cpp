@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/choice.h"
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "platform/cp437.h"
@@ -320,8 +321,7 @@ int show_wing(const Options& o) {
 }
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--load LB] [--clip]\n"
-            << "                    [--name NAME]\n"
+  std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--load LB] [--clip] [--name N]\n"
             << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX\n"
             << "                    [--ref-load LB --load LB] [--clip] [--name NAME]\n"
             << "       " << kProgram << " import --library WING -o AILE.VLX [--load LB] [--name NAME]\n"
@@ -350,6 +350,7 @@ void print_help() {
             << "  --name NAME     wing name (20 characters; default: the input's file name)\n"
             << "  --units UNITS   a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
             << "                  (show: the units shown; default mph,fpm)\n"
+            << "  --lang LANG     show's words: fr (default), en or auto (also VOLIREX_LANG)\n"
             << "  --help, --version\n"
             << "\n"
             << "A .plr holds comment lines beginning with \"*\" and one line: mass kg, max\n"
@@ -363,6 +364,8 @@ void print_help() {
 }
 
 int run(int argc, char** argv) {
+  // show speaks the programs' language; its units are its own --units.
+  if (auto status = vx::take_presentation_options(argc, argv, kProgram, false)) return *status;
   try {
     const Options o = parse(argc, argv);
     if (o.help) {

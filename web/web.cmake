@@ -18,6 +18,10 @@ if(NOT EXISTS "${VOLIREX_LIBRARY_DIR}/CLASS3.VLX")
   message(FATAL_ERROR "VOLIREX_LIBRARY_DIR must name the library folder of a native build")
 endif()
 configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
+# The catalogue of the screens' texts, made by the same native build.
+get_filename_component(native_generated ${VOLIREX_GLYPHS_INC} DIRECTORY)
+set(CATALOGUE_INC ${CMAKE_BINARY_DIR}/generated/catalogue.inc)
+configure_file(${native_generated}/catalogue.inc ${CATALOGUE_INC} COPYONLY)
 
 # The sources of the native build without the other displays and the PNG
 # writer; the web backend brings the platform's choice and a print-screen
@@ -31,7 +35,7 @@ list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/print/page_cairo.cpp)
 list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 
 add_compile_options(-fexceptions)
-add_library(volirex STATIC ${VOLIREX_SOURCES} ${GLYPHS_INC})
+add_library(volirex STATIC ${VOLIREX_SOURCES} ${GLYPHS_INC} ${CATALOGUE_INC})
 target_include_directories(volirex PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(volirex PUBLIC VOLIREX_VERSION="${PROJECT_VERSION}")
 target_compile_definitions(volirex PRIVATE VOLIREX_RING_PLAIN_SVG)

@@ -1,5 +1,6 @@
 #include "wing/show.h"
 
+#include "console/language.h"
 #include "console/number_format.h"
 #include "model/polar.h"
 #include "platform/cp437.h"
@@ -16,11 +17,14 @@ std::vector<std::string> show_wing(const FlightData& start, Units units) {
     return metric ? decimal_text(lb / kLbPerKg, 1) : std::string(trim(format_fixed_value(3.0f, 0.0f, lb)));
   };
 
+  // The words in the language chosen (the programs' catalogue).
+  auto word = [](const char* french) { return cp437_to_utf8(tr(french)) + " "; };
+  const std::string sinkWords = word(N_("taux de chute minimum ="));
   std::vector<std::string> out;
-  out.push_back("Aile " + cp437_to_utf8(trim_right(d.wingName)));
-  out.push_back("Charge " + mass(d.load) + weight);
-  out.push_back("Ballast " + mass(d.ballast) + weight);
-  out.push_back("Max. Vne " + (units == Units::mph_fpm ? std::string(trim(format_fixed_value(2.0f, 0.0f, d.vne)))
+  out.push_back(word(N_("Aile")) + cp437_to_utf8(trim_right(d.wingName)));
+  out.push_back(word(N_("Charge")) + mass(d.load) + weight);
+  out.push_back(word(N_("Ballast")) + mass(d.ballast) + weight);
+  out.push_back(word(N_("Max. Vne")) + (units == Units::mph_fpm ? std::string(trim(format_fixed_value(2.0f, 0.0f, d.vne)))
                                                        : decimal_text(mph_to_speed(d.vne, units), 1)) +
                 " " + speed_unit(units));
 
@@ -28,14 +32,14 @@ std::vector<std::string> show_wing(const FlightData& start, Units units) {
   find_best_glide(d, 0.0f, 0.0f);
   const float minimum = find_min_sink(d);
   if (units == Units::mph_fpm) {
-    out.push_back("L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " + number_text(d.ldMaxSpeed) + " " +
+    out.push_back(word(N_("L/D max =")) + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " + number_text(d.ldMaxSpeed) + " " +
                   kUnitMph);
-    out.push_back("taux de chute minimum = " + format_fixed_value(7.0f, 2.0f, minimum) + kUnitFpm + " @ " +
+    out.push_back(sinkWords + format_fixed_value(7.0f, 2.0f, minimum) + cp437_to_utf8(tr(kUnitFpm)) + " @ " +
                   number_text(d.minSinkSpeed) + " " + kUnitMph);
   } else {
-    out.push_back("L/D max = " + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " +
+    out.push_back(word(N_("L/D max =")) + format_fixed(5.0f, 2.0f, d.ldMax) + " @ " +
                   decimal_text(mph_to_speed(d.ldMaxSpeed, units), 1) + " " + speed_unit(units));
-    out.push_back("taux de chute minimum = " +
+    out.push_back(sinkWords +
                   format_fixed_value(7.0f, 2.0f, static_cast<float>(fpm_to_sink(minimum, units))) + " " +
                   sink_unit(units) + " @ " + decimal_text(mph_to_speed(d.minSinkSpeed, units), 1) + " " +
                   speed_unit(units));

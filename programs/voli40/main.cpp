@@ -1,10 +1,11 @@
+#include "console/choice.h"
 #include "frame/registry.h"
 #include "platform/command_line.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli40 [--help | --version]\n"
+    "usage: voli40 [--lang LANG] [--units UNITS] [--help | --version]\n"
     "\n"
     "Starts the VOLIREX flight-strategy calculator: the title screen with a\n"
     "polar, then the menus of voli41 (the wing, its polar, cruise speed,\n"
@@ -13,8 +14,17 @@ constexpr const char* kHelp =
     "working file VLX.VLX in the current directory; data files go there too.\n"
     "\n"
     "On a menu the first letter of a line chooses it, Esc goes back, q quits.\n"
+    "The keys are the same letters in every language.\n"
+    "\n"
+    "options:\n"
+    "  --lang LANG     the screens' language: fr (default), en, or auto for\n"
+    "                  LC_MESSAGES\n"
+    "  --units UNITS   imperial (default), metric, or auto for LC_MEASUREMENT,\n"
+    "                  then QUANTITY=UNIT,... (speed=kt, climb=kt, ...)\n"
+    "  The whole run keeps both; the data files stay the same.\n"
     "\n"
     "environment:\n"
+    "  VOLIREX_LANG, VOLIREX_UNITS   as --lang and --units\n"
     "  VOLIREX_DISPLAY   window, terminal or headless (default: a window when\n"
     "                    a graphical display is there, else the terminal)\n"
     "  VOLIREX_KEYS      headless: the keys to type, e.g. 'x<Esc>k'\n"
@@ -29,6 +39,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto status = vx::take_presentation_options(argc, argv, "voli40")) return *status;
   if (auto status = vx::answer_command_line(argc, argv, "voli40", kHelp)) return *status;
   return vx::program_main(vx::volirex_programs(), "voli40");
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "frame/menu.h"
+#include "console/language.h"
+#include "console/units.h"
 #include "frame/registry.h"
 #include "frame/working_file.h"
 #include "model/polar.h"
@@ -53,15 +55,15 @@ class StartUp : public Program {
     Display& screen = platform_.display();
     screen.clear();
     screen.locate(3, 28);
-    screen.print("V O L I R E X    1.0");
+    screen.print(tr("V O L I R E X    1.0"));
     write_title_text(screen);
     draw_decorative_polar(screen, d);
     screen.locate(25, 1);
-    screen.print("     taper une touche pour commencer ...");
+    screen.print(tr("     taper une touche pour commencer ..."));
     platform_.read_key();  // any key; voli41 is to open on its menu
     d.menuKey = kEscapeKey;
     screen.locate(25, 1);
-    screen.print(kMsgOneMoment + std::string(27, ' '));
+    screen.print(tr(kMsgOneMoment) + std::string(27, ' '));
     std::string name;
     try {
       write_working_file(platform_.files(), d, name, Writer::voli40, Durability::whole);

@@ -1,10 +1,11 @@
+#include "console/choice.h"
 #include "frame/registry.h"
 #include "platform/command_line.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli41 [--help | --version]\n"
+    "usage: voli41 [--lang LANG] [--units UNITS] [--help | --version]\n"
     "\n"
     "The main program of VOLIREX: the wing and its polar, the polar plots,\n"
     "the cruise speed per cycle, the MacCready ring, saving and recovering\n"
@@ -12,12 +13,14 @@ constexpr const char* kHelp =
     "working file VLX.VLX in the current directory; start the system with\n"
     "voli40.\n"
     "\n"
-    "The environment variables and exit statuses are those of voli40.\n"
+    "The options --lang and --units, the environment variables and the exit\n"
+    "statuses are those of voli40.\n"
     "See voli40(1).\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto status = vx::take_presentation_options(argc, argv, "voli41")) return *status;
   if (auto status = vx::answer_command_line(argc, argv, "voli41", kHelp)) return *status;
   return vx::program_main(vx::volirex_programs(), "voli41");
 }

@@ -329,6 +329,27 @@ TEST(WingPoints, ExportInEachUnitSystem) {
   }
 }
 
+TEST(WingShow, InEnglishOnRequest) {
+  const fs::path dir = fresh_dir("show-en");
+  put_data_file(dir / "SENSOR.VLX", defaults());
+  for (const auto& args : {std::vector<std::string>{"show", "SENSOR.VLX", "--lang", "en"},
+                           std::vector<std::string>{"--lang=en", "show", "SENSOR.VLX"}}) {
+    const ToolRun en = wing_tool(args, dir);
+    ASSERT_EQ(en.status, 0) << en.err;
+    const std::vector<std::string> lines = test::split_lines(en.out);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Wing Sensor 510 X vg");
+    EXPECT_EQ(lines[1], "Load 200 lb");
+    EXPECT_EQ(lines[5], "minimum sink = -205.00 ft/min @  22  mph");
+  }
+  // The tool's own --units stays its own.
+  const ToolRun metric = wing_tool({"show", "SENSOR.VLX", "--lang", "en", "--units", "kmh,ms"}, dir);
+  EXPECT_EQ(test::split_lines(metric.out).at(5), "minimum sink =   -1.04 m/s @ 35.4 km/h");
+  const ToolRun bad = wing_tool({"show", "SENSOR.VLX", "--lang", "tlh"}, dir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "volirex-wing: --lang 'tlh': expected fr, en or auto\n");
+}
+
 TEST(WingShow, TheMenuRowsInEitherUnitSystem) {
   const fs::path dir = fresh_dir("show");
   put_data_file(dir / "SENSOR.VLX", defaults());

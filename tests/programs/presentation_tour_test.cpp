@@ -1,0 +1,265 @@
+// A tour of every screen of the three programs in English and in metric
+// units: the same screens as in French, none of the catalogue's French
+// texts left on them, the keys the same letters, every figure the imperial
+// one converted; and the fields taking metric entries.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "console/language.h"
+#include "console/units.h"
+#include "model/polar.h"
+#include "e2e.h"
+#include "platform/cp437.h"
+
+namespace vx::test {
+namespace {
+
+// voli40's title, voli41's menu and each of its screens, the ring's three,
+// save, recovery (a drive's list too) and a disk error, then voli42's course to goal (results,
+// trajectory, its table), X-C distance with its ballast variation, and quit.
+const std::string kTour =
+    "x" "d<Esc>" "t<Esc>" "f<Esc>" "v+<Esc>" "ogda<Esc><Esc>" "s<Esc>" "ra:<Enter><Esc>" "rnofile<Enter>k"
+    "pgtd<Esc><Esc><Esc>" "x<C-b>k<Esc>" "q";
+
+std::vector<std::string> all_rows(const Outcome& run) {
+  std::vector<std::string> rows;
+  for (int n = 1; n <= run.screens(); ++n)
+    for (const std::string& r : run.rows(n)) rows.push_back(r);
+  return rows;
+}
+
+TEST(EnglishTour, EveryScreenInEnglishWithTheSameKeys) {
+  const Outcome fr = run_headless("voli40", kTour, fresh_dir("tour-fr"));
+  const Outcome en = run_headless("voli40", kTour, fresh_dir("tour-en"), {{"VOLIREX_LANG", "en"}});
+  ASSERT_EQ(fr.status, 0) << fr.err;
+  ASSERT_EQ(en.status, 0) << en.err;
+  EXPECT_EQ(en.err, "");
+  // The same keys lead through the same screens.
+  ASSERT_EQ(en.screens(), fr.screens());
+  EXPECT_EQ(en.events(), fr.events());
+
+  const auto rows = all_rows(en);
+  const auto french_rows = all_rows(fr);
+  ASSERT_TRUE(set_language("en"));
+  int seen_in_french = 0;
+  for (const CatalogueText& t : catalogue_of("en")) {
+    // Short texts ("en", " D") are parts of English words too.
+    std::string french = t.french;
+    french.erase(0, french.find_first_not_of(' '));
+    french.erase(french.find_last_not_of(' ') + 1);
+    if (french.size() < 6 || t.text.find(french) != std::string::npos) continue;
+    const std::string french_utf8 = cp437_to_utf8(french);
+    for (const std::string& r : rows) EXPECT_EQ(r.find(french_utf8), std::string::npos) << "French left: " << r;
+    seen_in_french += std::any_of(french_rows.begin(), french_rows.end(),
+                                  [&](const std::string& r) { return r.find(french_utf8) != std::string::npos; });
+  }
+  ASSERT_TRUE(set_language("fr"));
+  // The tour shows most of the catalogue, so the check above means something.
+  EXPECT_GT(seen_in_french, 100);
+
+  // The menu of voli41 (screen 2) and the cruise panel, row by row.
+  EXPECT_EQ(en.row(2, 4), "A wing Sensor 510 X vg");
+  EXPECT_EQ(en.row(2, 6), "              minimum sink = -205.00 ft/min @  22  mph");
+  EXPECT_EQ(en.row(2, 8), "C load 200 lb");
+  EXPECT_EQ(en.row(2, 13), "T polar plot");
+  EXPECT_EQ(en.row(2, 20), "P course to goal.");
+  EXPECT_EQ(en.row(2, 25), "  type the first letter of the line you choose");
+  const int cruise = 9;
+  EXPECT_EQ(en.row(cruise, 8), "N cl. base  6000 feet");
+  EXPECT_EQ(en.row(cruise, 12), "A thermal lift        1205 ft/min");
+  EXPECT_EQ(en.row(cruise, 13), "E spacing  10 miles");
+  EXPECT_EQ(en.row(cruise, 14), "Vwnd nil");
+  // Each figure in the column where the French screen has it.
+  for (int r : {8, 12, 13}) EXPECT_EQ(en.row(cruise, r).find_first_of("0123456789"), fr.row(cruise, r).find_first_of("0123456789"));
+}
+
+TEST(EnglishTour, TheCommandLineChoiceHoldsAcrossTheHandOvers) {
+  // voli40 -> voli41 -> voli42 (menu "x") and back to voli41's menu ("d" then Esc).
+  const fs::path dir = fresh_dir("hand-over");
+  const std::map<std::string, std::string> env = {{"VOLIREX_DISPLAY", "headless"},
+                                                  {"VOLIREX_KEYS", "xx<Esc>d<Esc>"},
+                                                  {"VOLIREX_DUMP", (dir / "dump").string()},
+                                                  {"VOLIREX_DUMP_PNG", "0"}};
+  for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+  const ToolRun run = run_tool(bin_dir() / "voli40", {"--lang", "en", "--units", "metric"}, dir);
+  for (const auto& [k, v] : env) unsetenv(k.c_str());
+  ASSERT_EQ(run.status, 0) << run.err;
+  Outcome o;
+  o.dump = dir / "dump";
+  std::vector<std::string> programs;
+  for (const std::string& e : o.events())
+    if (e.rfind("program ", 0) == 0) programs.push_back(e.substr(8));
+  ASSERT_EQ(programs, (std::vector<std::string>{"voli40", "voli41", "voli42", "voli41"}));
+  // Every menu of the run, whichever program drew it, in English and metric.
+  int menus = 0;
+  for (int n = 1; n <= o.screens(); ++n) {
+    if (o.row(n, 24) != "Quit") continue;
+    ++menus;
+    EXPECT_EQ(o.row(n, 8).substr(0, 13), "C load  91 kg") << n;
+  }
+  EXPECT_GE(menus, 3);
+}
+
+TEST(EnglishTour, TheWingNameFieldStandsOverTheNameAfterTheLongerWord) {
+  const Outcome en = run_headless("voli40", "xaDelta", fresh_dir("name-en"), {{"VOLIREX_LANG", "en"}});
+  ASSERT_EQ(en.status, 0) << en.err;
+  EXPECT_EQ(en.row(en.last(), 4), "A wing Delta_______________");
+}
+
+TEST(EnglishTour, AFieldTypedOverAnEnglishLineLandsWhereTheFrenchOneDoes) {
+  const Outcome fr = run_headless("voli40", "xvn4500<Enter>", fresh_dir("field-fr"));
+  const Outcome en = run_headless("voli40", "xvn4500<Enter>", fresh_dir("field-en"), {{"VOLIREX_LANG", "en"}});
+  ASSERT_EQ(en.status, 0) << en.err;
+  // The cruise screen drawn again after the entry.
+  const int n = en.last();
+  ASSERT_EQ(fr.screens(), en.screens());
+  EXPECT_EQ(en.row(n, 8), "N cl. base  4500 feet");
+  EXPECT_EQ(fr.row(n, 8), "Nuage base  4500 pieds");
+}
+
+
+// A figure on a screen: its value, its decimals and the unit after it.
+struct Figure {
+  double value;
+  int decimals;
+  std::string unit;
+};
+
+std::vector<Figure> figures_with_units(std::string row) {
+  // Scale titles in parentheses name a step, not a figure.
+  row = std::regex_replace(row, std::regex(R"(\([^)]*\))"), " ");
+  static const std::regex figure(
+      R"((-?(?:\d+(?:\.\d+)?|\.\d+)) *(km/h|mph|m/s|ft/min|feet|miles|km|kg|lb|inches|mm|m)(?![A-Za-z/]))");
+  std::vector<Figure> found;
+  for (auto it = std::sregex_iterator(row.begin(), row.end(), figure); it != std::sregex_iterator(); ++it) {
+    const std::string number = (*it)[1];
+    const auto point = number.find('.');
+    found.push_back({std::stod(number), point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1),
+                     (*it)[2]});
+  }
+  return found;
+}
+
+double factor_between(const std::string& imperial, const std::string& metric) {
+  const std::map<std::pair<std::string, std::string>, double> factors = {
+      {{"mph", "km/h"}, 1.609344}, {{"ft/min", "m/s"}, 0.00508}, {{"feet", "m"}, 0.3048},
+      {{"miles", "km"}, 1.609344}, {{"lb", "kg"}, 0.45359237}, {{"inches", "mm"}, 25.4}};
+  auto f = factors.find({imperial, metric});
+  return f == factors.end() ? 0.0 : f->second;
+}
+
+// Within the rounding of both figures as shown.
+bool converted(const Figure& imperial, const Figure& metric) {
+  const double f = factor_between(imperial.unit, metric.unit);
+  if (f == 0.0) return false;
+  const double slack = 0.5 * std::pow(10.0, -metric.decimals) + 0.5 * std::pow(10.0, -imperial.decimals) * f;
+  return std::fabs(metric.value - imperial.value * f) <= slack * 1.0001 + 1e-9;
+}
+
+TEST(MetricTour, EveryFigureIsTheImperialOneConverted) {
+  const Outcome imp = run_headless("voli40", kTour, fresh_dir("tour-imperial"), {{"VOLIREX_LANG", "en"}});
+  const Outcome met = run_headless("voli40", kTour, fresh_dir("tour-metric"),
+                                   {{"VOLIREX_LANG", "en"}, {"VOLIREX_UNITS", "metric"}});
+  ASSERT_EQ(met.status, 0) << met.err;
+  ASSERT_EQ(met.screens(), imp.screens());
+  EXPECT_EQ(met.events(), imp.events());
+  int compared = 0;
+  for (int n = 1; n <= imp.screens(); ++n) {
+    const auto a = imp.rows(n), b = met.rows(n);
+    for (std::size_t r = 0; r < a.size() && r < b.size(); ++r) {
+      // The axis caption and the ring's scale name a unit step, not a figure.
+      if (a[r].find("Airspeed between") != std::string::npos || a[r].find("degrees per") != std::string::npos)
+        continue;
+      const auto fa = figures_with_units(a[r]), fb = figures_with_units(b[r]);
+      ASSERT_EQ(fa.size(), fb.size()) << "screen " << n << " row " << r + 1 << ":\n" << a[r] << "\n" << b[r];
+      for (std::size_t k = 0; k < fa.size(); ++k) {
+        EXPECT_TRUE(converted(fa[k], fb[k])) << "screen " << n << " row " << r + 1 << ":\n" << a[r] << "\n" << b[r];
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);
+
+  // The polar data table (screen 3) has its units over its columns.
+  for (int r = 4; r <= 23; ++r) {
+    std::istringstream ia(imp.rows(3)[r - 1]), ib(met.rows(3)[r - 1]);
+    double mph, fpm, kmh, mps;
+    while (ia >> mph >> fpm && ib >> kmh >> mps) {
+      EXPECT_NEAR(kmh, mph * 1.609344, 0.05 + 0.05 * 1.609344) << r;
+      EXPECT_NEAR(mps, fpm * 0.00508, 0.005 + 0.5 * 0.00508) << r;
+      ++compared;
+    }
+  }
+}
+
+// Reads the data file a run saved.
+FlightData saved(const fs::path& file) {
+  const std::string bytes = read_text_file(file);
+  FlightData d;
+  set_defaults(d);
+  read_working_bytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), d);
+  return d;
+}
+
+TEST(MetricTour, EveryFieldTakesTheUnitShown) {
+  // One sink of the polar, the wing on the menu, the conditions on the
+  // cruise screen, the ring's diameter and scale, the polar winds, the start
+  // altitude and goal of the course, then the file saved from voli42.
+  const std::string keys =
+      "x" "d64.4<Enter>2.6<Enter><Esc>"
+      "c85<Enter>" "m60<Enter>" "b10<Enter>"
+      "vn1500<Enter>a2.5<Enter>e20<Enter>v-15<Enter>s0.5<Enter><Esc>"
+      "oga" "d57<Enter>" "e9<Enter><Esc><Esc>"
+      "th-10<Enter>v1<Enter><Esc>" "fv0.5<Enter><Esc>"
+      "pd400<Enter>p80<Enter><Esc>" "smetric<Enter>" "q";
+  const fs::path dir = fresh_dir("metric-entry");
+  const Outcome run = run_headless("voli40", keys, dir, {{"VOLIREX_UNITS", "metric"}});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(fs::exists(dir / "METRIC.VLX"));
+  const FlightData d = saved(dir / "METRIC.VLX");
+  EXPECT_FLOAT_EQ(d.load, 85.0f / 0.45359237f);  // 187.39 lb
+  EXPECT_FLOAT_EQ(d.vne, 60.0f / 1.609344f);     // 37.28 mph
+  EXPECT_FLOAT_EQ(d.ballast, 10.0f / 0.45359237f);
+  EXPECT_FLOAT_EQ(d.cloudBase, 1500.0f / 0.3048f);  // 4921.26 ft
+  EXPECT_FLOAT_EQ(d.thermalLift, 2.5f / 0.00508f);  // 492.13 ft/min
+  EXPECT_FLOAT_EQ(d.thermalSpacing, 20.0f / 1.609344f);
+  EXPECT_FLOAT_EQ(d.windSpeed, -15.0f / 1.609344f);
+  EXPECT_FLOAT_EQ(d.varioDiameter, 57.0f / 25.4f);  // 2.244 in
+  EXPECT_NEAR(d.ringScale, 9.0f * 5.08f, 1e-4f);    // 45.72 degrees per 1000 ft/min
+  EXPECT_FLOAT_EQ(d.polarWindHorizontal, -10.0f / 1.609344f);
+  // 1 m/s on the polar plot, then 0.5 m/s on the glide over the ground.
+  EXPECT_FLOAT_EQ(d.polarWindVertical, 0.5f / 0.00508f);
+  EXPECT_FLOAT_EQ(d.startAltitude, 400.0f / 0.3048f);
+  // 49.7097 miles, left at the tenth by the panel as every goal is.
+  EXPECT_FLOAT_EQ(d.goalDistance, 49.7f);
+  // 64.4 km/h is the 40 mph point of the polar, its sink typed as 2.6 m/s;
+  // the load and the ballast's shift of the polar came after it.
+  FlightData before;
+  set_defaults(before);
+  before.sinkTable[25] = -2.6f / 0.00508f;
+  before.load = 85.0f / 0.45359237f;
+  apply_ballast(before, 10.0f / 0.45359237f);
+  EXPECT_FLOAT_EQ(d.sinkTable[25], before.sinkTable[25]);
+  EXPECT_FLOAT_EQ(d.speedTable[25], before.speedTable[25]);
+}
+
+TEST(MetricTour, AFileSavedInMetricReadsBackInImperialWithTheSameFigures) {
+  const fs::path dir = fresh_dir("metric-file");
+  ASSERT_EQ(run_headless("voli40", "xc85<Enter>vn1500<Enter><Esc>sday<Enter>q", dir, {{"VOLIREX_UNITS", "metric"}}).status, 0);
+  const Outcome imperial = run_headless("voli40", "xrday<Enter>v", dir);
+  ASSERT_EQ(imperial.status, 0) << imperial.err;
+  // 85 kg = 187.4 lb, 1500 m = 4921 ft, as the French imperial screens show them.
+  const int cruise = imperial.last();
+  EXPECT_EQ(imperial.row(cruise, 3), "   Vne 45 mph  Charge 187 lb");
+  EXPECT_EQ(imperial.row(cruise, 8), "Nuage base  4921 pieds");
+  const Outcome metric = run_headless("voli40", "xrday<Enter>v", dir, {{"VOLIREX_UNITS", "metric"}});
+  EXPECT_EQ(metric.row(metric.last(), 3), "   Vne 72 km/h  Charge  85 kg");
+  EXPECT_EQ(metric.row(metric.last(), 8), "Nuage base  1500 m");
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,147 @@
+// The printed ring for a vario in m/s or knots: the diameter in mm, the
+// speeds at round values of the pilot's unit at their MacCready angles, the
+// caption in the pilot's language, and no mark past one full turn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "console/language.h"
+#include "console/units.h"
+#include "ring/ring_drawing.h"
+#include "support_print.h"
+
+namespace vx::test {
+namespace {
+
+struct Presentation {
+  Presentation(const UnitChoice& u, const char* lang) {
+    set_units(u);
+    set_language(lang);
+  }
+  ~Presentation() {
+    set_units(imperial_units());
+    set_language("fr");
+  }
+};
+
+// The ring angle of a speed (mph) worked out from the tables: the vario
+// reading interpolated between the two polar points around it, times the
+// scale in degrees per 1000 ft/min.
+double maccready_angle(const FlightData& d, double mph) {
+  for (int i = 1; i < speed_points(d); ++i) {
+    const double a = d.speedTable[i], b = d.speedTable[i + 1];
+    if (mph < a || mph > b) continue;
+    const double vario = d.ringVarioTable[i] + (d.ringVarioTable[i + 1] - d.ringVarioTable[i]) * (mph - a) / (b - a);
+    return -vario * d.ringScale / 1000.0;
+  }
+  return -1.0;
+}
+
+UnitChoice knots_vario() {
+  UnitChoice u = metric_units();
+  u.speed = Unit::knots;
+  u.climb = Unit::knotsClimb;
+  return u;
+}
+
+TEST(RingPrintUnits, SpeedsAtRoundValuesOfTheUnitAtTheirMacCreadyAngles) {
+  struct Case {
+    const char* name;
+    UnitChoice units;
+    float degreesPerUnit;  // the dial: 270 degrees for -5..+5 m/s, 300 for -10..+10 kt
+    float diameterMm;
+    float speedFactor;  // mph to the unit
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"ms-57", metric_units(), 27.0f, 57.0f, 1.609344f, {"40", "60", "80"}},
+      {"ms-80", metric_units(), 27.0f, 80.0f, 1.609344f, {"40", "60", "80"}},
+      {"kt-57", knots_vario(), 15.0f, 57.0f, 0.86897624f, {"20", "30", "40"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Presentation in(c.units, "en");
+    FlightData d = ring_case(0.0f, 0.0f);
+    // What the pilot types on the ring drawing screen, in the unit shown.
+    d.ringScale = c.degreesPerUnit * 1000.0f * unit_factor(units().climb);
+    d.varioDiameter = from_shown(Quantity::length, c.diameterMm);
+    const RingPrint page = layout_ring_print(d, Paper::a4);
+    EXPECT_NEAR(2.0 * page.innerRadius, c.diameterMm, 0.01);
+
+    std::vector<std::string> labels;
+    for (const PrintLabel& l : page.labels) labels.push_back(l.text);
+    EXPECT_EQ(labels, c.labels);
+    // Each labelled tick (the long ones) at its speed's angle.
+    int long_ticks = 0;
+    for (const RingPrint::Tick& t : page.ticks) {
+      if (std::fabs(t.length - 12.7) > 1e-9) continue;
+      const double speed = std::stod(labels.at(static_cast<std::size_t>(long_ticks++))) / c.speedFactor;
+      EXPECT_NEAR(t.angle, maccready_angle(d, speed), 0.25) << speed << " mph";
+    }
+    EXPECT_EQ(long_ticks, static_cast<int>(c.labels.size()));
+
+    // The caption in English, with the scale and the diameter in the pilot's units.
+    const auto has = [&](const std::string& text) {
+      return std::any_of(page.captionRows.begin(), page.captionRows.end(),
+                         [&](const std::string& r) { return r.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Cut along the thin line"));
+    EXPECT_TRUE(has(c.units.climb == Unit::mps ? "degrees per 1 m/s" : "degrees per 1 kt"));
+    char diameter[32];
+    std::snprintf(diameter, sizeof diameter, "%.1f mm", c.diameterMm);
+    EXPECT_TRUE(has(diameter)) << diameter;
+
+    // The rendered page: its inner circle within 0.2 mm of the vario.
+    if (!ring_print_available()) continue;
+    const fs::path file = fresh_dir(c.name) / "ring.svg";
+    std::string error;
+    ASSERT_TRUE(write_ring_svg(page, file.string(), error)) << error;
+    std::vector<SvgCircle> circles = circles_of(read_svg(read_text_file(file)));
+    ASSERT_EQ(circles.size(), 3u);
+    std::sort(circles.begin(), circles.end(), [](auto& a, auto& b) { return a.radius < b.radius; });
+    EXPECT_NEAR(2.0 * circles[0].radius, c.diameterMm, 0.2);
+  }
+}
+
+TEST(RingPrintUnits, NoMarkPastOneFullTurnAndTheCaptionSaysSo) {
+  Presentation in(metric_units(), "en");
+  FlightData d = ring_case(0.0f, 0.0f);
+  d.ringScale = 40.0f * 5.08f;  // 40 degrees per m/s: the fastest speeds go round past 360
+  const RingPrint page = layout_ring_print(d, Paper::a4);
+  ASSERT_FALSE(page.ticks.empty());
+  for (const RingPrint::Tick& t : page.ticks) EXPECT_LE(t.angle, 360.0f);
+  EXPECT_TRUE(std::any_of(page.captionRows.begin(), page.captionRows.end(), [](const std::string& r) {
+    return r == "Speeds beyond one full turn of the ring are not marked.";
+  }));
+  // Within a turn, nothing is said.
+  d.ringScale = 27.0f * 5.08f;
+  const RingPrint within = layout_ring_print(d, Paper::a4);
+  EXPECT_EQ(std::count(within.captionRows.begin(), within.captionRows.end(),
+                       "Speeds beyond one full turn of the ring are not marked."),
+            0);
+}
+
+TEST(RingPrintUnits, OnASmallVarioTheTicksStayApart) {
+  for (const UnitChoice& u : {imperial_units(), metric_units()}) {
+    Presentation in(u, "fr");
+    FlightData d = ring_case(0.0f, 0.0f);
+    const RingPrint large = layout_ring_print(d, Paper::a4);
+    d.varioDiameter = 1.0f;  // 25.4 mm
+    const RingPrint small = layout_ring_print(d, Paper::a4);
+    // Every speed still labelled; fewer short ticks, none within 0.6 mm of
+    // the one before along the inner circle, but beside a long one.
+    EXPECT_EQ(small.labels.size(), large.labels.size());
+    EXPECT_LT(small.ticks.size(), large.ticks.size());
+    for (std::size_t k = 1; k < small.ticks.size(); ++k) {
+      const auto& a = small.ticks[k - 1];
+      const auto& b = small.ticks[k];
+      const double gap = small.innerRadius * (b.angle - a.angle) * M_PI / 180.0;
+      if (std::fabs(b.length - 12.7) < 1e-9) continue;
+      EXPECT_GE(gap, 0.6) << "ticks " << k - 1 << " and " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vx::test

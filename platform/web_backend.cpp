@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,9 +22,9 @@ extern "C" {
 // `fresh` is 1 for a new wait of the program, 0 when the same wait goes on
 // after a print-screen.
 int volirex_web_wait_key(int fresh);
-// The picture, 640 x 480 grey (0 ink, 255 paper), and the 640 x 200
-// framebuffer (1 ink) it shows.
-void volirex_web_show(const std::uint8_t* picture, const std::uint8_t* framebuffer);
+// The 640 x 200 framebuffer (1 ink) and the 25 text rows as UTF-8, one line
+// each: the page draws the one and taps and reads aloud the other.
+void volirex_web_show(const std::uint8_t* framebuffer, const char* rows);
 void volirex_web_beep(void);
 // The files were changed: keep them in the browser's storage.
 void volirex_web_files_changed(void);
@@ -31,6 +32,8 @@ void volirex_web_files_changed(void);
 void volirex_web_download_picture(const std::uint8_t* picture, const char* name);
 // Offers the file at `path` (the page's memory) as a download named `name`.
 void volirex_web_download_file(const char* path, const char* name);
+// The paper the pilot chose on the page: 1 Letter, 0 A4.
+int volirex_web_letter_paper(void);
 void volirex_web_program_started(const char* name);
 void volirex_web_session_ended(int status);
 }
@@ -80,18 +83,26 @@ class WebPlatform : public Platform {
 
  private:
   void show() {
-    std::vector<std::uint8_t> picture = display_.picture();
-    std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(Display::kWidth) * Display::kHeight);
+    // The page scales the framebuffer to the picture itself: building the
+    // 640 x 480 picture here for every key would double the work.
+    framebuffer_.resize(static_cast<std::size_t>(Display::kWidth) * Display::kHeight);
     for (int y = 0; y < Display::kHeight; ++y)
       for (int x = 0; x < Display::kWidth; ++x)
-        framebuffer[static_cast<std::size_t>(y) * Display::kWidth + x] = display_.pixel(x, y) ? 1 : 0;
-    volirex_web_show(picture.data(), framebuffer.data());
+        framebuffer_[static_cast<std::size_t>(y) * Display::kWidth + x] = display_.pixel(x, y) ? 1 : 0;
+    rows_.clear();
+    for (int row = 1; row <= Display::kRows; ++row) {
+      rows_ += cp437_to_utf8(display_.row_text(row));
+      rows_ += '\n';
+    }
+    volirex_web_show(framebuffer_.data(), rows_.c_str());
     shown_ = true;
     shown_revision_ = display_.revision();
   }
 
   bool shown_ = false;
   std::uint64_t shown_revision_ = 0;
+  std::vector<std::uint8_t> framebuffer_;
+  std::string rows_;
 };
 
 }  // namespace
@@ -108,6 +119,9 @@ std::string Platform::print_screen() {
   const std::string name = std::string("volirex-") + digits + ".png";
   volirex_web_download_picture(display_.picture().data(), name.c_str());
   if (!print_extra_) return name;
+
+  // The ring's paper follows the page's choice, read where the ring is laid out.
+  ::setenv("PAPERSIZE", volirex_web_letter_paper() ? "letter" : "a4", 1);
 
   namespace fs = std::filesystem;
   const fs::path scratch = "/volirex-print";  // beside the storage, in memory

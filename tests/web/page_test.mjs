@@ -141,23 +141,41 @@ function dataFiles(dir) {
 
 // ---- the browser side -------------------------------------------------------
 
-function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// The site as any static server gives it. `faults` changes it for a test:
+// a file missing (404), a delay before each answer, no server at all.
+function serve(root, faults = {}) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+  const served = fs.readdirSync(root);
   const server = http.createServer((req, res) => {
     const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
     const file = path.join(root, name);
-    if (!['index.html', 'volirex.js', 'volirex.wasm'].includes(name) || !fs.existsSync(file)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-    fs.createReadStream(file).pipe(res);
+    const answer = () => {
+      if (!served.includes(name) || faults.missing === name || faults.down) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                           'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache' });
+      fs.createReadStream(file).pipe(res);
+    };
+    if (faults.delay) setTimeout(answer, faults.delay);
+    else answer();
   });
+  server.faults = faults;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const state = (page) => page.evaluate(() => volirexTest.state());
+
+// The browser's languages as the page reads them (the ring's paper follows them).
+function speak(page, languages) {
+  return page.evaluateOnNewDocument((l) => {
+    Object.defineProperty(navigator, 'languages', { get: () => l });
+    Object.defineProperty(navigator, 'language', { get: () => l[0] });
+  }, languages);
+}
 
 async function waitFor(page, what, fn, arg) {
   try {
@@ -189,7 +207,7 @@ async function press(page, token) {
     await page.keyboard.press('Key' + m[1].toUpperCase());
     await page.keyboard.up('Alt');
   } else if ((m = /^<B-([a-z])>$/.exec(token))) {
-    await page.click(`button[data-key="${m[1].charCodeAt(0) - 96}"]`);
+    await page.click(`#bar button[data-key="${m[1].charCodeAt(0) - 96}"]`);
   } else if (token === '<P-btn>') {
     await page.click('#print');
   } else if (token.length === 1) {
@@ -293,6 +311,7 @@ async function main() {
   const titleTimes = [];
   try {
     const page = await browser.newPage();
+    await speak(page, ['fr-FR', 'fr']);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error' && process.env.VOLIREX_KEEP_TEST_DIRS) console.error('page: ' + m.text()); });

@@ -1,0 +1,15 @@
+# cmake -DSITE=dir -DTEMPLATE=sw.js -DFILES=a,b,c -P offline_copy.cmake
+# Writes SITE/sw.js with the list of the site's files and a digest of them
+# all: any change to the site makes a new version of the offline copy.
+string(REPLACE "," ";" FILES "${FILES}")
+set(all "")
+set(listed "")
+foreach(f ${FILES})
+  file(SHA256 "${SITE}/${f}" digest)
+  string(APPEND all "${f} ${digest}\n")
+  string(APPEND listed "'${f}', ")
+endforeach()
+string(SHA256 VOLIREX_SITE_VERSION "${all}")
+string(SUBSTRING "${VOLIREX_SITE_VERSION}" 0 16 VOLIREX_SITE_VERSION)
+string(REGEX REPLACE ", $" "" VOLIREX_SITE_FILES "'./', ${listed}")
+configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)

@@ -85,23 +85,18 @@ class WebPlatform : public Platform {
   void show() {
     // The page scales the framebuffer to the picture itself: building the
     // 640 x 480 picture here for every key would double the work.
-    framebuffer_.resize(static_cast<std::size_t>(Display::kWidth) * Display::kHeight);
-    for (int y = 0; y < Display::kHeight; ++y)
-      for (int x = 0; x < Display::kWidth; ++x)
-        framebuffer_[static_cast<std::size_t>(y) * Display::kWidth + x] = display_.pixel(x, y) ? 1 : 0;
     rows_.clear();
     for (int row = 1; row <= Display::kRows; ++row) {
       rows_ += cp437_to_utf8(display_.row_text(row));
       rows_ += '\n';
     }
-    volirex_web_show(framebuffer_.data(), rows_.c_str());
+    volirex_web_show(display_.pixels(), rows_.c_str());
     shown_ = true;
     shown_revision_ = display_.revision();
   }
 
   bool shown_ = false;
   std::uint64_t shown_revision_ = 0;
-  std::vector<std::uint8_t> framebuffer_;
   std::string rows_;
 };
 

@@ -39,6 +39,7 @@ var volirexPage = (function () {
   function push(code) {
     if (ended !== null) return;
     if (keyAt === null) keyAt = performance.now();
+    window.pushAt = keyAt;
     if (wake) {
       var w = wake;
       wake = null;
@@ -123,48 +124,61 @@ var volirexPage = (function () {
   }
 
   // Picture row y shows framebuffer row floor(y * 200 / 480): each
-  // framebuffer row is drawn once and copied to the picture rows that repeat it.
+  // framebuffer row that changed is drawn once and copied to the picture rows
+  // that repeat it, and only the band of changed rows goes to the canvas.
+  var frame32 = new Uint32Array(frame.buffer), drawn = false;
+
   function show(framebufferPtr, rowsPtr) {
     var fb = HEAPU8.subarray(framebufferPtr, framebufferPtr + W * H);
-    var last = -1;
-    for (var y = 0; y < PH; y++) {
-      var src = Math.floor(y * H / PH), out = y * W;
-      if (src === last) {
-        pixels.copyWithin(out, out - W, out);
-        continue;
-      }
-      last = src;
-      for (var x = 0, i = src * W; x < W; x++, i++) pixels[out + x] = fb[i] ? ink32 : paper32;
+    var fb32 = new Uint32Array(HEAPU8.buffer, framebufferPtr, W * H / 4);  // the backend aligns it
+    var first = H, last = -1, q = W / 4;
+    for (var y = 0; y < H; y++) {
+      var same = drawn;
+      for (var k = y * q, end = k + q; same && k < end; k++) if (fb32[k] !== frame32[k]) same = false;
+      if (same) continue;
+      if (y < first) first = y;
+      last = y;
+      var top = Math.ceil(y * PH / H), bottom = Math.ceil((y + 1) * PH / H), out = top * W;
+      for (var x = 0, i = y * W; x < W; x++, i++) pixels[out + x] = fb[i] ? ink32 : paper32;
+      for (var r = top + 1; r < bottom; r++) pixels.copyWithin(r * W, out, out + W);
     }
-    ctx.putImageData(image, 0, 0);
-    frame.set(fb);
-    showRows(UTF8ToString(rowsPtr).split('\n').slice(0, ROWS));
+    if (last >= 0) {
+      var y0 = Math.ceil(first * PH / H), y1 = Math.ceil((last + 1) * PH / H);
+      ctx.putImageData(image, 0, 0, 0, y0, W, y1 - y0);
+      frame.set(fb);
+    }
+    drawn = true;
+    showRows(UTF8ToString(rowsPtr));
     if (!started) loaded();
   }
 
   // The rows as text for screen readers: only the lines that changed, so that
   // a reader says what is new.
-  function showRows(next) {
+  var rowsShown = '';
+
+  function showRows(text) {
+    if (text === rowsShown) return;
+    rowsShown = text;
     var box = el('screen-text');
     while (box.children.length < ROWS) box.appendChild(document.createElement('div'));
+    var next = text.split('\n');
     for (var r = 0; r < ROWS; r++) {
-      var text = (next[r] || '').replace(/\s+$/, '');
-      if (text !== rows[r]) box.children[r].textContent = text;
+      var line = (next[r] || '').replace(/ +$/, '');
+      if (line !== rows[r]) box.children[r].textContent = line;
+      next[r] = line;
     }
-    rows = next.map(function (t) { return t.replace(/\s+$/, ''); });
+    rows = next.slice(0, ROWS);
   }
 
-  // A tap on the screen: on a screen that lists its choices by their first
-  // letters, the letter that starts the line tapped; on a screen that waits
-  // for any key, Enter; elsewhere it brings up the key pad.
+  // A tap on the screen. On a screen that waits for any key, Enter. Elsewhere
+  // the character in the first column of the line tapped, as the title
+  // screen teaches (letters in lower case, as the menus take them); a line
+  // that starts blank brings up the key pad.
   function tapKey(row) {
-    var all = rows.join('\n').toLowerCase();
-    if (all.indexOf('premiere lettre') >= 0) {
-      var c = (rows[row] || '').charAt(0);
-      return /^[A-Za-z]$/.test(c) ? CHARACTER + c.toLowerCase().charCodeAt(0) : null;
-    }
-    if (all.indexOf('taper une touche') >= 0) return 13;
-    return null;
+    if (rows.join('\n').toLowerCase().indexOf('taper une touche') >= 0) return 13;
+    var c = (rows[row] || '').charAt(0);
+    if (!c || c === ' ') return null;
+    return CHARACTER + c.toLowerCase().codePointAt(0);
   }
 
   function onTap(e) {
@@ -614,6 +628,8 @@ var volirexPage = (function () {
 
   // ---- loading ------------------------------------------------------------
 
+  var NO_WASM = 'Ce navigateur ne connaît pas WebAssembly : VOLIREX ne peut pas y fonctionner.';
+
   function loadingText(text) { el('loading-text').textContent = text; }
 
   function loaded() {
@@ -634,7 +650,7 @@ var volirexPage = (function () {
   // for each way it can fail.
   function instantiate(imports, done) {
     if (typeof WebAssembly !== 'object') {
-      loadFailed('Ce navigateur ne connaît pas WebAssembly : VOLIREX ne peut pas y fonctionner.');
+      loadFailed(NO_WASM);
       return {};
     }
     var file = 'volirex.wasm';
@@ -714,7 +730,8 @@ var volirexPage = (function () {
     wake = null;
     keys = [];
     if (!started && status !== 0) {
-      loadFailed('VOLIREX n\'a pas pu démarrer (erreur au lancement du programme).');
+      if (failed) return;  // what failed is said already
+      loadFailed(typeof WebAssembly !== 'object' ? NO_WASM : 'VOLIREX n\'a pas pu démarrer (erreur au lancement du programme).');
       return;
     }
     el('ended-text').textContent = status === 0 ? 'Session terminée.' : 'Session terminée sur une erreur.';
@@ -770,6 +787,8 @@ var volirexPage = (function () {
     showPad(!!touch);
     fit();
     window.addEventListener('resize', fit);
+    // The box also changes when a line of the page comes or goes (a message, the update).
+    if (window.ResizeObserver) new ResizeObserver(fit).observe(el('screen-box'));
     window.addEventListener('keydown', onKey);
     canvas.addEventListener('click', onTap);
     var paper = el('paper');

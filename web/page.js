@@ -427,7 +427,8 @@ var volirexPage = (function () {
     // Without Web Locks: a heartbeat in the storage, fresh within 4 s.
     var me = String(Math.random()), told = false;
     (function look() {
-      var beat = JSON.parse(localStorage.getItem('volirex/holder') || 'null');
+      var beat = null;
+      try { beat = JSON.parse(localStorage.getItem('volirex/holder')); } catch (e) { /* none */ }
       if (beat && beat.id !== me && Date.now() - beat.at < 4000) {
         if (!told) waitingForOtherTab();
         told = true;

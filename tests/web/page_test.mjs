@@ -458,6 +458,18 @@ async function keyboardOnly(server, url) {
     const saved = Buffer.from(await page.evaluate(() => volirexTest.file('MYWING1.VLX')), 'base64');
     check(saved.equals(fs.readFileSync(path.join(dir, 'MYWING1.VLX'))) && saved.readFloatLE(31) === 170,
           'the save after the recovery did not go into MYWING1.VLX as natively');
+    // The file list and the export from the keyboard too.
+    for (tabs = 0; await focused() !== 'files' && tabs < 20; tabs++) await page.keyboard.press('Tab');
+    const chosen = [];
+    for (const key of ['End', 'ArrowUp']) {
+      await page.keyboard.press(key);
+      chosen.push(await page.$eval('#files', (e) => e.value));
+    }
+    check(chosen.join() === 'VLX.VLX,MYWING1.VLX', `the file list by the keyboard chose ${chosen}`);
+    await page.keyboard.press('Tab');
+    check(await focused() === 'export', `Tab after the file list goes to ${await focused()}`);
+    await page.keyboard.press('Enter');
+    check(fs.readFileSync(await waitForDownload(browser.downloads, 'MYWING1.VLX')).equals(saved), 'the export differs from the file');
   } finally {
     await browser.close();
   }
@@ -465,20 +477,64 @@ async function keyboardOnly(server, url) {
 
 // The second tab waits while the first holds the files, then starts on them as they were left.
 async function twoTabs(server, url) {
-  const browser = await launch('tabs');
+  for (const locks of [true, false]) await twoTabsWith(url, locks);
+}
+
+// Without Web Locks (an older browser) the page keeps a beat in the storage instead.
+async function twoTabsWith(url, locks) {
+  const browser = await launch(locks ? 'tabs' : 'tabs-nolocks');
+  const open = async () => {
+    const page = await browser.open(null);
+    if (!locks) await page.evaluateOnNewDocument(() => { Object.defineProperty(navigator, 'locks', { get: () => undefined }); });
+    await page.goto(url);
+    return page;
+  };
   try {
-    const first = await browser.open(url);
+    const first = await open();
     await atTitle(first);
-    const second = await browser.open(url);
+    const second = await open();
     await waitFor(second, 'the second tab', () => /autre onglet/.test(document.getElementById('loading-text').textContent));
     const keys = '<Enter>c180<Enter>sTWO<Enter>';
     await typeKeys(first, keys);
     let s = await state(second);
-    check(!s.started && s.waits === 0 && !s.holder, 'the second tab runs beside the first');
-    const native = runNative(path.join(work, 'tabs', 'native'), keys + 'qno');
-    await first.close();
+    check(!s.started && s.waits === 0 && !s.holder, `the second tab runs beside the first (Web Locks ${locks})`);
+    const native = runNative(path.join(work, locks ? 'tabs' : 'tabs-nolocks', 'native'), keys + 'qno');
+    await first.close({ runBeforeUnload: true });
     await atTitle(second);
-    await sameFiles(second, 'the second tab', native.dir);
+    await sameFiles(second, `the second tab (Web Locks ${locks})`, native.dir);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The files an earlier page kept in IndexedDB come over to the store, once,
+// and never over a file of the store.
+async function upgrade(server, url) {
+  const browser = await launch('upgrade');
+  try {
+    const made = runNative(path.join(work, 'upgrade', 'native'), '<Enter>c185<Enter>sOLD<Enter>');
+    const old = fs.readFileSync(path.join(made.dir, 'OLD.VLX')).toString('base64');
+    const page = await browser.open(null);
+    await page.goto(url + 'manifest.webmanifest');  // the page's origin, without the page
+    await page.evaluate((b64) => new Promise((resolve, reject) => {
+      const req = indexedDB.open('/volirex', 21);
+      req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      req.onerror = reject;
+      req.onsuccess = () => {
+        const t = req.result.transaction('FILE_DATA', 'readwrite'), store = t.objectStore('FILE_DATA');
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        store.put({ timestamp: new Date(), mode: 16877 }, '/volirex');
+        store.put({ timestamp: new Date(), mode: 33206, contents: bytes }, '/volirex/OLD.VLX');
+        t.oncomplete = () => { req.result.close(); resolve(); };
+        t.onerror = reject;
+      };
+    }), old);
+    await page.goto(url);
+    await atTitle(page);
+    check(await page.evaluate(() => volirexTest.file('OLD.VLX')) === old, 'the file of the earlier page is not there');
+    check(await page.evaluate(() => localStorage.getItem('volirex/file/OLD.VLX')) === old, 'the file of the earlier page is not kept');
+    await typeKeys(page, '<Enter>rOLD<Enter>');
+    check((await state(page)).rows[7] === 'Charge 185 lb', 'the file of the earlier page is not read');
   } finally {
     await browser.close();
   }
@@ -709,7 +765,7 @@ async function main() {
     await browser.close();
   }
   try {
-    for (const part of [phone, keyboardOnly, twoTabs, fullStorage, offline, loading]) await part(server, url);
+    for (const part of [phone, keyboardOnly, twoTabs, upgrade, fullStorage, offline, loading]) await part(server, url);
   } finally {
     server.close();
   }

@@ -17,7 +17,7 @@ var volirexPage = (function () {
 
   var keys = [];          // keys typed before the program waits for them
   var wake = null;        // the program's key wait, while it sleeps
-  var waits = 0, beeps = 0, syncs = 0;
+  var waits = 0, beeps = 0;
   var firstWaitAt = null; // time from the page's start to the first screen (the title)
   var program = '';
   var ended = null;
@@ -485,7 +485,6 @@ var volirexPage = (function () {
 
   // After every write or removal of the program.
   function filesChanged() {
-    syncs++;
     listFiles();
   }
 
@@ -566,16 +565,19 @@ var volirexPage = (function () {
       }
       var taken = dataFiles().some(function (n) { return n.toUpperCase() === name; });
       if (taken && !window.confirm(name + ' existe déjà. Le remplacer ?')) return;
+      // Written beside and renamed into place, as the programs save: a
+      // storage that refuses it leaves the file it would replace whole.
+      var temp = ROOT + '/.volirex-import.tmp';
+      FS.writeFile(temp, bytes);
       try {
-        // An existing file under another case is replaced, not doubled.
-        FS.writeFile(ROOT + '/' + name, bytes);
-        dataFiles().forEach(function (n) { if (n.toUpperCase() === name && n !== name) FS.unlink(ROOT + '/' + n); });
+        FS.rename(temp, ROOT + '/' + name);
       } catch (e) {
-        try { FS.unlink(ROOT + '/' + name); } catch (e2) { /* not there */ }
-        filesChanged();
+        FS.unlink(temp);
         say('Stockage du navigateur plein : ' + file.name + ' n\'a pas été importé.');
         return;
       }
+      // An existing file under another case is replaced, not doubled.
+      dataFiles().forEach(function (n) { if (n.toUpperCase() === name && n !== name) FS.unlink(ROOT + '/' + n); });
       filesChanged();
       say(file.name + ' importé sous le nom ' + name + '.');
     }, function () {
@@ -753,7 +755,7 @@ var volirexPage = (function () {
       var shown = ctx.getImageData(0, 0, W, PH).data;
       return {
         waits: waits, waiting: wake !== null, program: program, ended: ended, beeps: beeps,
-        syncs: syncs, syncing: false, firstWaitAt: firstWaitAt, holder: holder, persisted: persisted,
+        firstWaitAt: firstWaitAt, holder: holder, persisted: persisted,
         started: started, failed: failed,
         frame: packed(function (i) { return frame[i] !== 0; }, W, H),
         canvas: packed(function (i) {

@@ -296,7 +296,6 @@ function checkRingSvg(file, diameterInches, paper = 'a4') {
 }
 
 async function sameFiles(page, name, dir) {
-  await waitFor(page, 'storage', () => !volirexTest.state().syncing);
   const s = await state(page);
   check(JSON.stringify(s.files) === JSON.stringify(dataFiles(dir)),
         `${name}: files ${s.files} in the browser, ${dataFiles(dir)} native`);
@@ -567,6 +566,20 @@ async function fullStorage(server, url) {
     s = await state(page);
     check(s.rows[7] === 'Charge 166 lb' && s.ended === null, `after the disk error: "${s.rows[7]}", ended ${s.ended}`);
     check(!s.files.includes('FULL.VLX'), 'a file refused by the storage is listed');
+    // An import over a file, refused: the old one stays, in the page and in the storage.
+    const other = path.join(work, 'full', 'Vlx.vlx');
+    // A 36th point makes it longer than the file it replaces, so that it needs more room.
+    const old = Buffer.from(before, 'base64'), point = Buffer.alloc(8);
+    point.writeFloatLE(51, 0);
+    point.writeFloatLE(-900, 4);
+    const wing = Buffer.concat([old.subarray(0, 47 + 8 * 35), point, old.subarray(47 + 8 * 35)]);
+    wing.writeFloatLE(36, 43);
+    fs.writeFileSync(other, wing);
+    page.on('dialog', (d) => d.accept());
+    await (await page.$('#import-file')).uploadFile(other);
+    await waitFor(page, 'the refused import', () => /plein/.test(document.getElementById('status').textContent));
+    check(await page.evaluate(() => volirexTest.file('VLX.VLX')) === before &&
+          await page.evaluate(() => localStorage.getItem('volirex/file/VLX.VLX')) === before, 'a refused import lost the file it would replace');
     await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('filler-')).forEach((k) => localStorage.removeItem(k)));
     await typeKeys(page, 'sfull<Enter>');
     const native = runNative(path.join(work, 'full', 'native'), '<Enter>c166<Enter>sfull<Enter>qno');
@@ -588,6 +601,9 @@ async function offline(server, url) {
     const page = await browser.open(url);
     await atTitle(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.target().createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
     await typeKeys(page, '<Enter>c175<Enter>sOFF<Enter>');
     server.faults.down = true;
     await page.reload();
@@ -741,7 +757,7 @@ async function main() {
     fs.copyFileSync(upload, path.join(n2dir, 'VOL2.VLX'));
     const input = await page.$('#import-file');
     await input.uploadFile(upload);
-    await waitFor(page, 'import', () => volirexTest.state().files.includes('VOL2.VLX') && !volirexTest.state().syncing);
+    await waitFor(page, 'import', () => volirexTest.state().files.includes('VOL2.VLX'));
     await sameFiles(page, 'after the import', n2dir);
     fs.rmSync(path.join(downloads, 'volirex-0001.png'));
     const n2 = runNative(n2dir, AFTER_RELOAD);

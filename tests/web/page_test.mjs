@@ -357,13 +357,14 @@ async function tap(page, token) {
   throw new Error('no way to tap ' + token);
 }
 
-// The title, the menu, the data with a changed point, the polar plot, the
-// course to goal and its results, the phone turned, the cruise speed with a
-// variation, the ring drawing and its print, the phone turned back, a save,
-// a recovery, the quit: taps alone.
-const PHONE = '<T><L-Donnees>25<Enter>220<Enter><Esc><L-Trace Polaire><Esc><L-Parcours><L-Graphique><Esc><Esc>' +
-              '<R-landscape><L-Vitesse de croisiere><C-b><Esc><Esc><L-O MacCready><L-Graphique><L-Anneau><PrtSc><Esc><Esc>' +
-              '<R-portrait><L-Sauvegarder>aile<Enter><L-Recuperer>aile<Enter><L-Quitter>o';
+// The title, the menu, the data with a changed point (and a key taken back),
+// the polar plot, the course to goal and its results, the phone turned, the
+// cruise speed with a variation, the ring's table and drawing and its print,
+// the phone turned back, a save under a name with a capital, a recovery, the
+// quit: taps alone.
+const PHONE = '<T><L-Donnees>26<BS>5<Enter>220<Enter><Esc><L-Trace Polaire><Esc><L-Parcours><L-Graphique><Esc><Esc>' +
+              '<R-landscape><L-Vitesse de croisiere><C-b><Esc><Esc><L-O MacCready><L-Graphique><Space><Esc><L-Anneau><PrtSc><Esc><Esc>' +
+              '<R-portrait><L-Sauvegarder>Aile<Enter><L-Recuperer>aile<Enter><L-Quitter>o';
 
 // ---- the sessions -----------------------------------------------------------
 

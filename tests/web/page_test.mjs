@@ -658,7 +658,9 @@ async function loading(server, url) {
     await page.emulateNetworkConditions(null);
     await page.close();
 
-    for (const [fault, want] of [[{ missing: 'volirex.wasm' }, /volirex\.wasm.*404/], [{ noWasm: true }, /WebAssembly/]]) {
+    const broken = [[{ missing: 'volirex.wasm' }, /volirex\.wasm.*404/], [{ missing: 'volirex.js' }, /volirex\.js/],
+                      [{ noWasm: true }, /WebAssembly/]];
+    for (const [fault, want] of broken) {
       const other = await serve(args.web, { missing: fault.missing });
       const p = await browser.open(null);
       if (fault.noWasm) await p.evaluateOnNewDocument(() => { delete window.WebAssembly; });

@@ -1,7 +1,11 @@
 // The page in a real browser against the native programs: for the same keys
-// the same framebuffer and canvas at every wait, the same beeps, hand-overs,
-// files and print-screen pictures; Ctrl, Alt and the buttons give the same
-// keys; saved files outlive a reload; an imported file is read back.
+// the same framebuffer, canvas and text rows at every wait, the same beeps,
+// hand-overs, files and print-screen pictures; Ctrl, Alt and the buttons
+// give the same keys; saved files outlive a reload; an imported file is read
+// back. Then the page as a phone (taps alone, turned), from the keyboard
+// alone, in two tabs, over a full storage, after an earlier version, with
+// no server and with a newer one, over a slow link and when a file is
+// missing. It prints the time from a key to the redrawn screen.
 //
 // node page_test.mjs --native BUILD --web BUILD_WEB --tools DIR --browser CHROMIUM
 

@@ -39,7 +39,6 @@ var volirexPage = (function () {
   function push(code) {
     if (ended !== null) return;
     if (keyAt === null) keyAt = performance.now();
-    window.pushAt = keyAt;
     if (wake) {
       var w = wake;
       wake = null;
@@ -130,7 +129,7 @@ var volirexPage = (function () {
 
   function show(framebufferPtr, rowsPtr) {
     var fb = HEAPU8.subarray(framebufferPtr, framebufferPtr + W * H);
-    var fb32 = new Uint32Array(HEAPU8.buffer, framebufferPtr, W * H / 4);  // the backend aligns it
+    var fb32 = new Uint32Array(HEAPU8.buffer, framebufferPtr, W * H / 4);  // allocated, so 4-byte aligned
     var first = H, last = -1, q = W / 4;
     for (var y = 0; y < H; y++) {
       var same = drawn;
@@ -424,18 +423,24 @@ var volirexPage = (function () {
       });
       return;
     }
-    // Without Web Locks: a heartbeat in the storage, fresh within 4 s.
+    // Without Web Locks: a beat in the storage every second, taken as alive
+    // for 75 s (a browser slows a hidden tab's timers down to one a minute);
+    // a tab that closes takes its beat away.
     var me = String(Math.random()), told = false;
     (function look() {
       var beat = null;
       try { beat = JSON.parse(localStorage.getItem('volirex/holder')); } catch (e) { /* none */ }
-      if (beat && beat.id !== me && Date.now() - beat.at < 4000) {
+      if (beat && beat.id !== me && Date.now() - beat.at < 75000) {
         if (!told) waitingForOtherTab();
         told = true;
         setTimeout(look, 1000);
         return;
       }
-      var tick = function () { localStorage.setItem('volirex/holder', JSON.stringify({ id: me, at: Date.now() })); };
+      var tick = function () {
+        try {
+          localStorage.setItem('volirex/holder', JSON.stringify({ id: me, at: Date.now() }));
+        } catch (e) { /* a full storage keeps the last beat */ }
+      };
       tick();
       setInterval(tick, 1000);
       window.addEventListener('pagehide', function () { localStorage.removeItem('volirex/holder'); });

@@ -196,13 +196,13 @@ var volirexPage = (function () {
 
   // ---- key pad ------------------------------------------------------------
 
-  // What the screens take, in the order of a French keyboard.
+  // What the screens take, letters in the order of a French keyboard.
   var PAD = [
     '1234567890'.split(''),
     'azertyuiop'.split(''),
     'qsdfghjklm'.split(''),
     ['Maj'].concat('wxcvbn'.split('')).concat(['.', '-', 'Eff']),
-    ['Esc', 'Espace', 'Entrée'],
+    ['Esc', ':', '\\', 'Espace', 'Entrée'],  // ":" and "\" for a drive or folder to list
     [['^B', 2, 'Ballast'], ['^N', 14, 'Plafond'], ['^A', 1, 'Ascendance'], ['^E', 5, 'Espacement'],
      ['^V', 22, 'Vent'], ['^S', 19, 'Sink'], ['Impr', PRINT_SCREEN, 'Impression écran']],
   ];

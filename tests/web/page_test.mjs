@@ -357,18 +357,18 @@ async function tap(page, token) {
   if (token === '<Space>') return page.tap(`#pad button[data-key="${0x200000 + 32}"]`);
   if ((m = /^<C-([a-z])>$/.exec(token))) return page.tap(`#pad button[data-key="${m[1].charCodeAt(0) - 96}"]`);
   if (/^[A-Z]$/.test(token)) await page.tap('#pad-shift');
-  if (token.length === 1) return page.tap(`#pad button[data-char="${token.toLowerCase()}"]`);
+  if (token.length === 1) return page.tap(`#pad button[data-char=${JSON.stringify(token.toLowerCase())}]`);
   throw new Error('no way to tap ' + token);
 }
 
 // The title, the menu, the data with a changed point (and a key taken back),
 // the polar plot, the course to goal and its results, the phone turned, the
 // cruise speed with a variation, the ring's table and drawing and its print,
-// the phone turned back, a save under a name with a capital, a recovery, the
-// quit: taps alone.
+// the phone turned back, a save under a name with a capital, a recovery
+// after the list of the files, the quit: taps alone.
 const PHONE = '<T><L-Donnees>26<BS>5<Enter>220<Enter><Esc><L-Trace Polaire><Esc><L-Parcours><L-Graphique><Esc><Esc>' +
               '<R-landscape><L-Vitesse de croisiere><C-b><Esc><Esc><L-O MacCready><L-Graphique><Space><Esc><L-Anneau><PrtSc><Esc><Esc>' +
-              '<R-portrait><L-Sauvegarder>Aile<Enter><L-Recuperer>aile<Enter><L-Quitter>o';
+              '<R-portrait><L-Sauvegarder>Aile<Enter><L-Recuperer>a:<Enter>aile<Enter><L-Quitter>o';
 
 // ---- the sessions -----------------------------------------------------------
 

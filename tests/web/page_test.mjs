@@ -171,6 +171,11 @@ function serve(root, faults = {}) {
         res.end(fs.readFileSync(file, 'utf8').replace(/var VERSION = '([^']*)'/, "var VERSION = '$1-newer'"));
         return;
       }
+      if (name === faults.changed) {
+        res.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-cache' });
+        res.end(fs.readFileSync(file, 'utf8') + '<!-- another build -->\n');
+        return;
+      }
       if (!served.includes(name) || faults.missing === name) {
         res.writeHead(404);
         res.end();
@@ -618,7 +623,21 @@ async function offline(server, url) {
     check(s.rows[1] === '  fichier  OFF.VLX' && s.rows[7] === 'Charge 175 lb', `offline: "${s.rows[1]}", "${s.rows[7]}"`);
     check(s.persisted !== null, 'the page never asked to keep its storage');
     server.faults.down = false;
+    // A newer worker over a page of another build: refused whole, the version in use stays.
     server.faults.newer = true;
+    server.faults.changed = 'index.html';
+    const refused = await page.evaluate(() => new Promise((resolve) => {
+      navigator.serviceWorker.getRegistration().then((reg) => {
+        reg.addEventListener('updatefound', () => {
+          const w = reg.installing;
+          w.addEventListener('statechange', () => { if (w.state === 'redundant' || w.state === 'installed') resolve(w.state); });
+        });
+        reg.update();
+      });
+    }));
+    check(refused === 'redundant', `a newer worker over files of another build was ${refused}`);
+    check((await page.evaluate(() => caches.keys())).length === 1, 'the refused version left a cache');
+    server.faults.changed = null;
     await page.reload();
     await atTitle(page);
     await waitFor(page, 'the newer version', () => !document.getElementById('update').hidden);

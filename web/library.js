@@ -5,8 +5,8 @@ mergeInto(LibraryManager.library, {
       volirexPage.waitKey(fresh, wakeUp);
     });
   },
-  volirex_web_show: function (framebuffer, rows) {
-    volirexPage.show(framebuffer, rows);
+  volirex_web_show: function (rgba, first, last, framebuffer, rows) {
+    volirexPage.show(rgba, first, last, framebuffer, rows);
   },
   volirex_web_beep: function () {
     volirexPage.beep();

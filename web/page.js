@@ -7,7 +7,7 @@ var volirexPage = (function () {
   'use strict';
 
   var W = 640, H = 200, PH = 480, ROWS = 25;  // framebuffer, picture, text rows
-  var INK = [0xe8, 0xdc, 0xb8], PAPER = [0x14, 0x14, 0x14];  // as the window shows them
+  var INK = [0xe8, 0xdc, 0xb8], PAPER = [0x14, 0x14, 0x14];  // as the backend draws them
   var ROOT = '/volirex';                   // the current directory: the browser's storage
   var STORE = 'volirex/file/';             // localStorage key of each file of ROOT
   var PRINT_SCREEN = -2;                   // the key queue's mark for the print-screen service
@@ -25,7 +25,7 @@ var volirexPage = (function () {
   var audio = null, beepUntil = 0, beepPending = false;
   var frame = new Uint8Array(W * H);
   var rows = [];
-  var canvas = null, ctx = null, image = null, pixels = null, ink32 = 0, paper32 = 0;
+  var canvas = null, ctx = null, image = null, imageAt = 0;
   var keyAt = null;       // when the key being worked on was typed
   var latencies = [];     // key to redrawn screen, ms, for the page's tests
   var started = false, failed = false;
@@ -122,31 +122,15 @@ var volirexPage = (function () {
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }
 
-  // Picture row y shows framebuffer row floor(y * 200 / 480): each
-  // framebuffer row that changed is drawn once and copied to the picture rows
-  // that repeat it, and only the band of changed rows goes to the canvas.
-  var frame32 = new Uint32Array(frame.buffer), drawn = false;
-
-  function show(framebufferPtr, rowsPtr) {
-    var fb = HEAPU8.subarray(framebufferPtr, framebufferPtr + W * H);
-    var fb32 = new Uint32Array(HEAPU8.buffer, framebufferPtr, W * H / 4);  // allocated, so 4-byte aligned
-    var first = H, last = -1, q = W / 4;
-    for (var y = 0; y < H; y++) {
-      var same = drawn;
-      for (var k = y * q, end = k + q; same && k < end; k++) if (fb32[k] !== frame32[k]) same = false;
-      if (same) continue;
-      if (y < first) first = y;
-      last = y;
-      var top = Math.ceil(y * PH / H), bottom = Math.ceil((y + 1) * PH / H), out = top * W;
-      for (var x = 0, i = y * W; x < W; x++, i++) pixels[out + x] = fb[i] ? ink32 : paper32;
-      for (var r = top + 1; r < bottom; r++) pixels.copyWithin(r * W, out, out + W);
+  // The backend keeps the picture in the page's colours: the canvas takes
+  // the band of rows that changed straight from the program's memory.
+  function show(rgbaPtr, first, last, framebufferPtr, rowsPtr) {
+    if (!image || image.data.buffer !== HEAPU8.buffer || imageAt !== rgbaPtr) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgbaPtr, W * PH * 4), W, PH);
+      imageAt = rgbaPtr;
     }
-    if (last >= 0) {
-      var y0 = Math.ceil(first * PH / H), y1 = Math.ceil((last + 1) * PH / H);
-      ctx.putImageData(image, 0, 0, 0, y0, W, y1 - y0);
-      frame.set(fb);
-    }
-    drawn = true;
+    if (last >= first) ctx.putImageData(image, 0, 0, 0, first, W, last - first + 1);
+    frame.set(HEAPU8.subarray(framebufferPtr, framebufferPtr + W * H));
     showRows(UTF8ToString(rowsPtr));
     if (!started) loaded();
   }
@@ -783,11 +767,6 @@ var volirexPage = (function () {
   function start() {
     canvas = el('screen');
     ctx = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-    image = ctx.createImageData(W, PH);
-    pixels = new Uint32Array(image.data.buffer);
-    var rgba = function (c) { return new Uint32Array(new Uint8Array([c[0], c[1], c[2], 255]).buffer)[0]; };
-    ink32 = rgba(INK);
-    paper32 = rgba(PAPER);
     ctx.fillStyle = 'rgb(' + PAPER.join(',') + ')';
     ctx.fillRect(0, 0, W, PH);
     buildPad();

@@ -60,6 +60,8 @@ class Display {
   void ellipse(float cx, float cy, float radius, float ratio);
 
   bool pixel(int x, int y) const;  // x 0..639, y 0..199 from the top
+  // All pixels, row by row from the top, 1 for ink (a display shows them as they are).
+  const std::uint8_t* pixels() const { return pixels_.data(); }
   // The drawing record: the window in force at the last clear, then every
   // call since, one line each ("window ...", "line ... PATTERN", "pset ...",
   // "ellipse ...").

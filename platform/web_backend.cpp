@@ -5,8 +5,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,9 +24,12 @@ extern "C" {
 // `fresh` is 1 for a new wait of the program, 0 when the same wait goes on
 // after a print-screen.
 int volirex_web_wait_key(int fresh);
-// The picture, 640 x 480 grey (0 ink, 255 paper), and the 640 x 200
-// framebuffer (1 ink) it shows.
-void volirex_web_show(const std::uint8_t* picture, const std::uint8_t* framebuffer);
+// The screen: the 640 x 480 picture as the page's colours (RGBA), of which
+// rows first to last changed; the 640 x 200 framebuffer (1 ink) it shows;
+// the 25 text rows as UTF-8, one line each, that the page taps and reads
+// aloud.
+void volirex_web_show(const std::uint32_t* rgba, int first, int last, const std::uint8_t* framebuffer,
+                      const char* rows);
 void volirex_web_beep(void);
 // The files were changed: keep them in the browser's storage.
 void volirex_web_files_changed(void);
@@ -31,6 +37,8 @@ void volirex_web_files_changed(void);
 void volirex_web_download_picture(const std::uint8_t* picture, const char* name);
 // Offers the file at `path` (the page's memory) as a download named `name`.
 void volirex_web_download_file(const char* path, const char* name);
+// The paper the pilot chose on the page: 1 Letter, 0 A4.
+int volirex_web_letter_paper(void);
 void volirex_web_program_started(const char* name);
 void volirex_web_session_ended(int status);
 }
@@ -80,18 +88,45 @@ class WebPlatform : public Platform {
 
  private:
   void show() {
-    std::vector<std::uint8_t> picture = display_.picture();
-    std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(Display::kWidth) * Display::kHeight);
-    for (int y = 0; y < Display::kHeight; ++y)
-      for (int x = 0; x < Display::kWidth; ++x)
-        framebuffer[static_cast<std::size_t>(y) * Display::kWidth + x] = display_.pixel(x, y) ? 1 : 0;
-    volirex_web_show(picture.data(), framebuffer.data());
+    // Each framebuffer row that changed, drawn once into the picture rows
+    // that repeat it (picture row y shows row floor(y * 200 / 480)).
+    constexpr int W = Display::kWidth, H = Display::kHeight, PH = Display::kPictureHeight;
+    if (rgba_.empty()) {
+      rgba_.assign(static_cast<std::size_t>(W) * PH, 0);
+      last_.assign(static_cast<std::size_t>(W) * H, 2);  // matches no pixel
+    }
+    const std::uint8_t* fb = display_.pixels();
+    int first = PH, last = -1;
+    for (int y = 0; y < H; ++y) {
+      const std::uint8_t* src = fb + static_cast<std::size_t>(y) * W;
+      std::uint8_t* kept = last_.data() + static_cast<std::size_t>(y) * W;
+      if (std::memcmp(src, kept, W) == 0) continue;
+      std::memcpy(kept, src, W);
+      const int top = (y * PH + H - 1) / H, bottom = ((y + 1) * PH + H - 1) / H;
+      std::uint32_t* out = rgba_.data() + static_cast<std::size_t>(top) * W;
+      for (int x = 0; x < W; ++x) out[x] = src[x] ? kInk : kPaper;
+      for (int r = top + 1; r < bottom; ++r) std::memcpy(out + (r - top) * W, out, W * sizeof(std::uint32_t));
+      first = std::min(first, top);
+      last = bottom - 1;
+    }
+    rows_.clear();
+    for (int row = 1; row <= Display::kRows; ++row) {
+      rows_ += cp437_to_utf8(display_.row_text(row));
+      rows_ += '\n';
+    }
+    volirex_web_show(rgba_.data(), first, last, fb, rows_.c_str());
     shown_ = true;
     shown_revision_ = display_.revision();
   }
 
+  // The window's colours, light on dark, as RGBA bytes in memory order.
+  static constexpr std::uint32_t kInk = 0xffb8dce8u, kPaper = 0xff141414u;
+
+  std::vector<std::uint32_t> rgba_;
+  std::vector<std::uint8_t> last_;
   bool shown_ = false;
   std::uint64_t shown_revision_ = 0;
+  std::string rows_;
 };
 
 }  // namespace
@@ -108,6 +143,9 @@ std::string Platform::print_screen() {
   const std::string name = std::string("volirex-") + digits + ".png";
   volirex_web_download_picture(display_.picture().data(), name.c_str());
   if (!print_extra_) return name;
+
+  // The ring's paper follows the page's choice, read where the ring is laid out.
+  ::setenv("PAPERSIZE", volirex_web_letter_paper() ? "letter" : "a4", 1);
 
   namespace fs = std::filesystem;
   const fs::path scratch = "/volirex-print";  // beside the storage, in memory

@@ -5,8 +5,8 @@ mergeInto(LibraryManager.library, {
       volirexPage.waitKey(fresh, wakeUp);
     });
   },
-  volirex_web_show: function (picture, framebuffer) {
-    volirexPage.show(picture, framebuffer);
+  volirex_web_show: function (rgba, first, last, framebuffer, rows) {
+    volirexPage.show(rgba, first, last, framebuffer, rows);
   },
   volirex_web_beep: function () {
     volirexPage.beep();
@@ -19,6 +19,9 @@ mergeInto(LibraryManager.library, {
   },
   volirex_web_download_file: function (path, name) {
     volirexPage.downloadFile(UTF8ToString(path), UTF8ToString(name));
+  },
+  volirex_web_letter_paper: function () {
+    return volirexPage.letterPaper() ? 1 : 0;
   },
   volirex_web_program_started: function (name) {
     volirexPage.programStarted(UTF8ToString(name));

@@ -1,27 +1,34 @@
-// The page around the programs: the canvas, the keys, the beep, the files in
-// the browser's storage, the downloads. The web backend calls in through
-// web/library.js; everything here runs before the programs start.
+// The page around the programs: the canvas, the keys and the key pad, taps
+// on the screen's lines, the beep, the files in the browser's storage, the
+// downloads, the loading and the offline copy. The web backend calls in
+// through web/library.js; everything here runs before the programs start.
 
 var volirexPage = (function () {
   'use strict';
 
-  var W = 640, H = 200, PH = 480;          // framebuffer and picture sizes
-  var INK = [0xe8, 0xdc, 0xb8], PAPER = [0x14, 0x14, 0x14];  // as the window shows them
+  var W = 640, H = 200, PH = 480, ROWS = 25;  // framebuffer, picture, text rows
+  var INK = [0xe8, 0xdc, 0xb8], PAPER = [0x14, 0x14, 0x14];  // as the backend draws them
   var ROOT = '/volirex';                   // the current directory: the browser's storage
+  var STORE = 'volirex/file/';             // localStorage key of each file of ROOT
   var PRINT_SCREEN = -2;                   // the key queue's mark for the print-screen service
   var CHARACTER = 0x200000;                // CHARACTER + a Unicode character
   var MAX_IMPORT = 65536;                  // a data file is a few hundred bytes
+  var ENOSPC = 51;                         // the C library's "no space left"
 
   var keys = [];          // keys typed before the program waits for them
   var wake = null;        // the program's key wait, while it sleeps
-  var waits = 0, beeps = 0, syncs = 0;
+  var waits = 0, beeps = 0;
   var firstWaitAt = null; // time from the page's start to the first screen (the title)
   var program = '';
   var ended = null;
-  var syncing = false, syncAgain = false, storageLost = false;
-  var audio = null, beepUntil = 0;
+  var storageLost = false, persisted = null, holder = false;
+  var audio = null, beepUntil = 0, beepPending = false;
   var frame = new Uint8Array(W * H);
-  var canvas = null, ctx = null, image = null;
+  var rows = [];
+  var canvas = null, ctx = null, image = null, imageAt = 0;
+  var keyAt = null;       // when the key being worked on was typed
+  var latencies = [];     // key to redrawn screen, ms, for the page's tests
+  var started = false, failed = false;
 
   function el(id) { return document.getElementById(id); }
 
@@ -31,6 +38,7 @@ var volirexPage = (function () {
 
   function push(code) {
     if (ended !== null) return;
+    if (keyAt === null) keyAt = performance.now();
     if (wake) {
       var w = wake;
       wake = null;
@@ -45,6 +53,10 @@ var volirexPage = (function () {
       waits++;
       if (firstWaitAt === null) firstWaitAt = performance.now();
     }
+    if (keyAt !== null) {
+      latencies.push(performance.now() - keyAt);
+      keyAt = null;
+    }
     if (keys.length) wakeUp(keys.shift());
     else wake = wakeUp;
   }
@@ -52,8 +64,9 @@ var volirexPage = (function () {
   var IGNORED = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
                  'ScrollLock', 'Dead', 'Unidentified', 'Process', 'Compose', 'Fn', 'FnLock',
                  'Hyper', 'Super', 'Symbol', 'SymbolLock'];
-  // Left to the browser: reload, full screen, its tools.
-  var BROWSER_KEYS = ['F5', 'F11', 'F12'];
+  // Left to the browser: reload, full screen, its tools, and Tab, which goes
+  // from the screen to the page's controls and back.
+  var BROWSER_KEYS = ['F5', 'F11', 'F12', 'Tab'];
 
   // The key a key event stands for, or null when it is none of the program's.
   function keyOf(e) {
@@ -69,27 +82,33 @@ var volirexPage = (function () {
       if (/^[a-zA-Z]$/.test(k)) letter = k.toLowerCase();
       else if (/^Key[A-Z]$/.test(e.code)) letter = e.code.charAt(3).toLowerCase();
       if (letter) return letter.charCodeAt(0) - 96;
+      return null;  // Ctrl + / - / 0 and the like: the browser's zoom
     }
     switch (k) {
       case 'Enter': return 13;
       case 'Escape': return 27;
       case 'Backspace': return 8;
-      case 'Tab': return 9;
     }
-    if (e.ctrlKey !== e.altKey) return 0;
     var cp = k.codePointAt(0);
     if (k.length === String.fromCodePoint(cp).length) return CHARACTER + cp;
     return 0;  // a key without a character: the program beeps at it
   }
 
+  // The keys are the program's while the focus is on the screen (or nowhere);
+  // on a control of the page they work that control.
+  function screenHasFocus() {
+    var a = document.activeElement;
+    return !a || a === document.body || a === el('screen-box') || a === document.documentElement;
+  }
+
   function onKey(e) {
-    if (ended !== null) return;  // the page's own keys again: Enter restarts
+    if (ended !== null || !screenHasFocus()) return;
     var code = keyOf(e);
     if (code === null) return;
     e.preventDefault();
-    startAudio();
     if (code === PRINT_SCREEN && e.repeat) return;
     push(code);
+    startAudio();  // after the key: making the audio takes a while the first time
   }
 
   // ---- screen -------------------------------------------------------------
@@ -99,22 +118,138 @@ var volirexPage = (function () {
     if (!box || !canvas) return;
     var w = box.clientWidth, h = box.clientHeight;
     if (w * 3 > h * 4) w = Math.floor(h * 4 / 3);
-    else h = Math.floor(w * 3 / 4);
     canvas.style.width = w + 'px';
     canvas.style.height = Math.floor(w * 3 / 4) + 'px';
   }
 
-  function show(picturePtr, framebufferPtr) {
-    var picture = HEAPU8.subarray(picturePtr, picturePtr + W * PH);
-    var d = image.data;
-    for (var i = 0, j = 0; i < W * PH; i++, j += 4) {
-      var paper = picture[i];
-      for (var c = 0; c < 3; c++)
-        d[j + c] = ((INK[c] * (255 - paper) + PAPER[c] * paper + 127) / 255) | 0;
-      d[j + 3] = 255;
+  // The backend keeps the picture in the page's colours: the canvas takes
+  // the band of rows that changed straight from the program's memory.
+  function show(rgbaPtr, first, last, framebufferPtr, rowsPtr) {
+    if (!image || image.data.buffer !== HEAPU8.buffer || imageAt !== rgbaPtr) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgbaPtr, W * PH * 4), W, PH);
+      imageAt = rgbaPtr;
     }
-    ctx.putImageData(image, 0, 0);
+    if (last >= first) ctx.putImageData(image, 0, 0, 0, first, W, last - first + 1);
     frame.set(HEAPU8.subarray(framebufferPtr, framebufferPtr + W * H));
+    showRows(UTF8ToString(rowsPtr));
+    if (!started) loaded();
+  }
+
+  // The rows as text for screen readers: only the lines that changed, so that
+  // a reader says what is new.
+  var rowsShown = '';
+
+  function showRows(text) {
+    if (text === rowsShown) return;
+    rowsShown = text;
+    var box = el('screen-text');
+    while (box.children.length < ROWS) box.appendChild(document.createElement('div'));
+    var next = text.split('\n');
+    for (var r = 0; r < ROWS; r++) {
+      var line = (next[r] || '').replace(/ +$/, '');
+      if (line !== rows[r]) box.children[r].textContent = line;
+      next[r] = line;
+    }
+    rows = next.slice(0, ROWS);
+  }
+
+  // A tap on the screen. On a screen that waits for any key, Enter. Elsewhere
+  // the character in the first column of the line tapped, as the title
+  // screen teaches (letters in lower case, as the menus take them); a line
+  // that starts blank brings up the key pad.
+  function tapKey(row) {
+    if (rows.join('\n').toLowerCase().indexOf('taper une touche') >= 0) return 13;
+    var c = (rows[row] || '').charAt(0);
+    if (!c || c === ' ') return null;
+    return CHARACTER + c.toLowerCase().codePointAt(0);
+  }
+
+  function onTap(e) {
+    if (ended !== null) return;
+    var r = canvas.getBoundingClientRect();
+    var row = Math.floor((e.clientY - r.top) / r.height * ROWS);
+    if (row < 0 || row >= ROWS) return;
+    var code = tapKey(row);
+    if (code !== null) {
+      push(code);
+      startAudio();
+    } else if (el('pad').hidden) {
+      showPad(true);
+    }
+  }
+
+  // ---- key pad ------------------------------------------------------------
+
+  // What the screens take, letters in the order of a French keyboard.
+  var PAD = [
+    '1234567890'.split(''),
+    'azertyuiop'.split(''),
+    'qsdfghjklm'.split(''),
+    ['Maj'].concat('wxcvbn'.split('')).concat(['.', '-', 'Eff']),
+    ['Esc', ':', '\\', 'Espace', 'Entrée'],  // ":" and "\" for a drive or folder to list
+    [['^B', 2, 'Ballast'], ['^N', 14, 'Plafond'], ['^A', 1, 'Ascendance'], ['^E', 5, 'Espacement'],
+     ['^V', 22, 'Vent'], ['^S', 19, 'Sink'], ['Impr', PRINT_SCREEN, 'Impression écran']],
+  ];
+  var NAMED = { 'Esc': 27, 'Espace': CHARACTER + 32, 'Entrée': 13, 'Eff': 8 };
+  var shifted = false;
+
+  function buildPad() {
+    var pad = el('pad');
+    PAD.forEach(function (line) {
+      var row = document.createElement('div');
+      row.className = 'pad-row';
+      line.forEach(function (k) {
+        var b = document.createElement('button');
+        b.type = 'button';
+        b.tabIndex = -1;  // the pad is for fingers; Tab goes to the page's controls
+        var label = Array.isArray(k) ? k[0] : k;
+        b.textContent = label === '-' ? '−' : label;
+        if (Array.isArray(k)) {
+          b.dataset.key = k[1];
+          b.title = k[2];
+        } else if (label === 'Maj') {
+          b.id = 'pad-shift';
+        } else if (NAMED[label] !== undefined) {
+          b.dataset.key = NAMED[label];
+        } else {
+          b.dataset.char = label;
+        }
+        if (label.length > 1) b.className = 'wide';
+        row.appendChild(b);
+      });
+      pad.appendChild(row);
+    });
+    pad.addEventListener('mousedown', function (e) { e.preventDefault(); });
+    pad.addEventListener('click', function (e) {
+      var b = e.target.closest('button');
+      if (!b) return;
+      if (b.id === 'pad-shift') {
+        shifted = !shifted;
+        b.classList.toggle('on', shifted);
+        return;
+      }
+      var code;
+      if (b.dataset.char) {
+        var c = b.dataset.char;
+        if (shifted && /[a-z]/.test(c)) c = c.toUpperCase();
+        code = CHARACTER + c.charCodeAt(0);
+        if (shifted) {
+          shifted = false;
+          el('pad-shift').classList.remove('on');
+        }
+      } else {
+        code = Number(b.dataset.key);
+      }
+      push(code);
+      startAudio();
+    });
+  }
+
+  function showPad(on) {
+    el('pad').hidden = !on;
+    el('keypad').setAttribute('aria-pressed', on ? 'true' : 'false');
+    document.body.classList.toggle('with-pad', on);
+    fit();
   }
 
   // ---- sound --------------------------------------------------------------
@@ -122,16 +257,24 @@ var volirexPage = (function () {
   function startAudio() {
     if (audio) {
       if (audio.state === 'suspended') audio.resume();
-      return;
+    } else {
+      var AC = window.AudioContext || window.webkitAudioContext;
+      if (AC) audio = new AC();
     }
-    var AC = window.AudioContext || window.webkitAudioContext;
-    if (AC) audio = new AC();
+    if (beepPending && audio) {
+      beepPending = false;
+      tone();
+    }
+  }
+
+  function beep() {
+    beeps++;
+    if (audio) tone();
+    else beepPending = true;  // the first key's beep, once the audio is there
   }
 
   // A short square tone with soft edges; never more than one at a time.
-  function beep() {
-    beeps++;
-    if (!audio) return;
+  function tone() {
     var t = audio.currentTime;
     if (t < beepUntil) return;
     var osc = audio.createOscillator(), gain = audio.createGain();
@@ -150,39 +293,188 @@ var volirexPage = (function () {
 
   // ---- files --------------------------------------------------------------
 
-  function mountFiles() {
-    FS.mkdir(ROOT);
-    FS.mount(IDBFS, {}, ROOT);
-    FS.chdir(ROOT);
-    addRunDependency('volirex-files');
+  // The files of ROOT live in memory and, each one whole, in the browser's
+  // localStorage, written as the program closes or renames them. That write
+  // is synchronous, so a storage that refuses it (full) fails the program's
+  // own write with "no space left", and the program reports it as a full disk.
+  function storeName(path) {
+    if (typeof path !== 'string') return null;
+    path = PATH_FS.resolve(path);  // the C library passes names as the program gave them
+    if (path.indexOf(ROOT + '/') !== 0) return null;
+    var name = path.slice(ROOT.length + 1);
+    // The save's temporary file only counts once it is renamed into place.
+    return name && !/(^|\/)\.volirex-[^/]*\.tmp$/.test(name) ? name : null;
+  }
+
+  function encode(bytes) {
+    var s = '';
+    for (var k = 0; k < bytes.length; k += 8192) s += String.fromCharCode.apply(null, bytes.subarray(k, k + 8192));
+    return btoa(s);
+  }
+
+  function decode(text) {
+    var s = atob(text), out = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; i++) out[i] = s.charCodeAt(i);
+    return out;
+  }
+
+  function keep(name, bytes) {
+    if (storageLost) return;
+    try {
+      localStorage.setItem(STORE + name, encode(bytes));
+    } catch (e) {
+      throw new FS.ErrnoError(ENOSPC);
+    }
+  }
+
+  function forget(name) {
+    if (!storageLost) localStorage.removeItem(STORE + name);
+  }
+
+  function hookFiles() {
+    var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = function (stream) {
+      var name = storeName(stream.path);
+      var written = name && (stream.flags & 3) !== 0 && FS.isFile(stream.node.mode);
+      close(stream);
+      if (written) keep(name, FS.readFile(ROOT + '/' + name));
+    };
+    // Into the store first: a refused write leaves the old file in both places.
+    FS.rename = function (from, to) {
+      var name = storeName(to);
+      if (name && FS.isFile(FS.stat(from).mode)) keep(name, FS.readFile(from));
+      rename(from, to);
+      var old = storeName(from);
+      if (old && old !== name) forget(old);
+    };
+    FS.unlink = function (path) {
+      unlink(path);
+      var name = storeName(path);
+      if (name) forget(name);
+    };
+  }
+
+  function loadStore() {
+    for (var i = 0; i < localStorage.length; i++) {
+      var key = localStorage.key(i);
+      if (key.indexOf(STORE) !== 0) continue;
+      var name = key.slice(STORE.length);
+      var dir = name.lastIndexOf('/');
+      if (dir > 0) FS.mkdirTree(ROOT + '/' + name.slice(0, dir));
+      FS.writeFile(ROOT + '/' + name, decode(localStorage.getItem(key)), { canOwn: true });
+    }
+  }
+
+  // Earlier versions kept the files in IndexedDB, under the folder's own
+  // name: brought over once, never over a file of the store.
+  function bringOldFiles(done) {
+    if (localStorage.getItem('volirex/moved') || typeof indexedDB === 'undefined') return done();
+    try {
+      FS.mount(IDBFS, {}, ROOT);
+    } catch (e) {
+      return done();
+    }
     FS.syncfs(true, function (err) {
-      if (err) {
-        storageLost = true;
-        say('Stockage du navigateur indisponible : les fichiers ne resteront pas après la session.');
+      if (!err) {
+        try {
+          FS.readdir(ROOT).forEach(function (n) {
+            var path = ROOT + '/' + n;
+            if (n === '.' || n === '..' || !FS.isFile(FS.stat(path).mode)) return;
+            if (localStorage.getItem(STORE + n) === null) localStorage.setItem(STORE + n, encode(FS.readFile(path)));
+          });
+          localStorage.setItem('volirex/moved', '1');
+        } catch (e) { /* left where they are; tried again at the next load */ }
       }
-      removeRunDependency('volirex-files');
-      listFiles();
+      FS.unmount(ROOT);
+      done();
     });
   }
 
-  // After every write: the browser's storage takes the files as they are now.
-  function filesChanged() {
-    if (syncing) {
-      syncAgain = true;
+  // One page at a time holds the files: a second tab says so and waits for
+  // the first to close, then starts on the files as the first left them.
+  function holdFiles(granted) {
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request('volirex-files', { ifAvailable: true }, function (lock) {
+        if (lock) {
+          granted();
+          return new Promise(function () {});  // held for the page's life
+        }
+        waitingForOtherTab();
+        return navigator.locks.request('volirex-files', function () {
+          granted();
+          return new Promise(function () {});
+        });
+      });
       return;
     }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err && !storageLost) say('Enregistrement dans le stockage du navigateur impossible.');
-      if (syncAgain) {
-        syncAgain = false;
-        filesChanged();
+    // Without Web Locks: a beat in the storage every second, taken as alive
+    // for 75 s (a browser slows a hidden tab's timers down to one a minute);
+    // a tab that closes takes its beat away.
+    var me = String(Math.random()), told = false;
+    (function look() {
+      var beat = null;
+      try { beat = JSON.parse(localStorage.getItem('volirex/holder')); } catch (e) { /* none */ }
+      if (beat && beat.id !== me && Date.now() - beat.at < 75000) {
+        if (!told) waitingForOtherTab();
+        told = true;
+        setTimeout(look, 1000);
         return;
       }
-      syncs++;
-      listFiles();
-    });
+      var tick = function () {
+        try {
+          localStorage.setItem('volirex/holder', JSON.stringify({ id: me, at: Date.now() }));
+        } catch (e) { /* a full storage keeps the last beat */ }
+      };
+      tick();
+      setInterval(tick, 1000);
+      window.addEventListener('pagehide', function () { localStorage.removeItem('volirex/holder'); });
+      granted();
+    })();
+  }
+
+  function waitingForOtherTab() {
+    loadingText('VOLIREX est ouvert dans un autre onglet ou une autre fenêtre : ses fichiers y sont en cours. ' +
+                'Cette page démarrera dès que l\'autre sera fermée.');
+    el('loading-bar').hidden = true;
+  }
+
+  function mountFiles() {
+    FS.mkdir(ROOT);
+    FS.chdir(ROOT);
+    addRunDependency('volirex-files');
+    try {
+      localStorage.getItem(STORE);
+    } catch (e) {
+      storageLost = true;
+    }
+    var ready = function () {
+      holder = true;
+      el('loading-bar').hidden = false;
+      loadingText('Chargement de VOLIREX…');
+      if (storageLost) {
+        say('Stockage du navigateur indisponible : les fichiers ne resteront pas après la session.');
+        hookFiles();
+        removeRunDependency('volirex-files');
+        return;
+      }
+      bringOldFiles(function () {
+        loadStore();
+        hookFiles();
+        removeRunDependency('volirex-files');
+        listFiles();
+      });
+    };
+    if (storageLost) ready();
+    else holdFiles(ready);
+    // A phone may clear a page's storage when it runs short, unless asked not to.
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (yes) { persisted = yes; }, function () { persisted = false; });
+    }
+  }
+
+  // After every write or removal of the program.
+  function filesChanged() {
+    listFiles();
   }
 
   function dataFiles() {
@@ -232,6 +524,18 @@ var volirexPage = (function () {
     return base ? base.toUpperCase() + '.VLX' : null;
   }
 
+  // A data file of the programs with the name it now has written into it, as
+  // a save would: the recovery names it and its next save goes there. Null
+  // for a file of another kind.
+  function renamedData(bytes, name) {
+    if (bytes.length < 134 || String.fromCharCode.apply(null, bytes.subarray(0, 7)) !== 'VOLIREX') return null;
+    var n = new DataView(bytes.buffer, bytes.byteOffset, bytes.length).getFloat32(43, true);
+    if (!(n >= 0 && n <= 8000 && n === Math.floor(n)) || bytes.length !== 134 + 8 * n) return null;
+    var out = new Uint8Array(bytes);
+    for (var i = 0; i < 30; i++) out[104 + 8 * n + i] = i < name.length ? name.charCodeAt(i) : 32;
+    return out;
+  }
+
   function importFile(file) {
     var name = importName(file.name);
     if (!name) {
@@ -243,12 +547,26 @@ var volirexPage = (function () {
       return;
     }
     file.arrayBuffer().then(function (buffer) {
-      var path = ROOT + '/' + name;
+      var bytes = renamedData(new Uint8Array(buffer), name);
+      if (!bytes) {
+        say(file.name + ' n\'est pas un fichier de données VOLIREX (.VLX).');
+        return;
+      }
       var taken = dataFiles().some(function (n) { return n.toUpperCase() === name; });
       if (taken && !window.confirm(name + ' existe déjà. Le remplacer ?')) return;
+      // Written beside and renamed into place, as the programs save: a
+      // storage that refuses it leaves the file it would replace whole.
+      var temp = ROOT + '/.volirex-import.tmp';
+      FS.writeFile(temp, bytes);
+      try {
+        FS.rename(temp, ROOT + '/' + name);
+      } catch (e) {
+        FS.unlink(temp);
+        say('Stockage du navigateur plein : ' + file.name + ' n\'a pas été importé.');
+        return;
+      }
       // An existing file under another case is replaced, not doubled.
       dataFiles().forEach(function (n) { if (n.toUpperCase() === name && n !== name) FS.unlink(ROOT + '/' + n); });
-      FS.writeFile(path, new Uint8Array(buffer));
       filesChanged();
       say(file.name + ' importé sous le nom ' + name + '.');
     }, function () {
@@ -283,6 +601,117 @@ var volirexPage = (function () {
     var type = /\.svg$/i.test(name) ? 'image/svg+xml' : /\.pdf$/i.test(name) ? 'application/pdf'
                                                                                 : 'application/octet-stream';
     offer(new Blob([FS.readFile(path)], { type: type }), name);
+    if (/^volirex-ring-/.test(name)) {
+      say(name + ' : l\'anneau en taille réelle sur ' + (letterPaper() ? 'Letter' : 'A4') +
+          '. Imprimer à 100 %, sans « ajuster à la page », puis vérifier la règle.');
+    } else if (/^volirex-card-/.test(name)) {
+      say(name + ' : la carte de vol sur ' + (letterPaper() ? 'Letter' : 'A4') +
+          '. Imprimer à 100 %, sans « ajuster à la page », puis vérifier la règle.');
+    }
+  }
+
+  // The ring's paper: the pilot's choice, else Letter where the browser's
+  // language names a country that uses it.
+  var LETTER = /-(US|CA|MX|PH|CL|CO|VE|CR|GT|PA|DO|PR|SV|NI|BZ)$/i;
+
+  function defaultPaper() {
+    var langs = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    return LETTER.test(langs[0] || '') ? 'letter' : 'a4';
+  }
+
+  function letterPaper() { return el('paper').value === 'letter'; }
+
+  // ---- loading ------------------------------------------------------------
+
+  var NO_WASM = 'Ce navigateur ne connaît pas WebAssembly : VOLIREX ne peut pas y fonctionner.';
+
+  function loadingText(text) { el('loading-text').textContent = text; }
+
+  function loaded() {
+    started = true;
+    el('loading').hidden = true;
+  }
+
+  // A file that could not be had, in the page's words (not a session end).
+  function loadFailed(text) {
+    failed = true;
+    loadingText(text);
+    el('loading-bar').hidden = true;
+    el('loading').hidden = false;
+    el('loading').classList.add('failed');
+  }
+
+  // The program itself, fetched with a sign of progress and a plain message
+  // for each way it can fail.
+  function instantiate(imports, done) {
+    if (typeof WebAssembly !== 'object') {
+      loadFailed(NO_WASM);
+      return {};
+    }
+    var file = 'volirex.wasm';
+    var bar = el('loading-bar');
+    fetch(file, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(file + ' : le serveur répond ' + response.status + ' ' + response.statusText);
+      var total = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !total) return response.arrayBuffer();
+      if (total) bar.max = total;
+      var reader = response.body.getReader(), parts = [], got = 0;
+      return (function next() {
+        return reader.read().then(function (r) {
+          if (r.done) {
+            var all = new Uint8Array(got);
+            for (var i = 0, at = 0; i < parts.length; at += parts[i].length, i++) all.set(parts[i], at);
+            return all.buffer;
+          }
+          parts.push(r.value);
+          got += r.value.length;
+          bar.value = got;
+          return next();
+        });
+      })();
+    }, function () {
+      throw new Error(file + ' : chargement impossible (réseau coupé ?)');
+    }).then(function (bytes) {
+      return WebAssembly.instantiate(bytes, imports).catch(function () {
+        throw new Error(file + ' : fichier abîmé ou d\'une autre version ; recharger la page.');
+      });
+    }).then(function (r) {
+      done(r.instance, r.module);
+    }).catch(function (e) {
+      loadFailed('VOLIREX n\'a pas pu démarrer. ' + e.message);
+    });
+    return {};
+  }
+
+  // ---- offline copy -------------------------------------------------------
+
+  // The service worker keeps every file of the page; a newer version waits
+  // until the pilot chooses to load it, never mixed with the running one.
+  function offline() {
+    if (!('serviceWorker' in navigator)) return;
+    var reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (reloading || !newer) return;
+      reloading = true;
+      location.reload();
+    });
+    var newer = null;
+    var offer = function (worker) {
+      newer = worker;
+      el('update').hidden = false;
+    };
+    navigator.serviceWorker.register('sw.js').then(function (reg) {
+      if (reg.waiting && navigator.serviceWorker.controller) offer(reg.waiting);
+      reg.addEventListener('updatefound', function () {
+        var w = reg.installing;
+        w.addEventListener('statechange', function () {
+          if (w.state === 'installed' && navigator.serviceWorker.controller) offer(w);
+        });
+      });
+    }, function () { /* served without a worker: online only */ });
+    el('update-now').addEventListener('click', function () {
+      if (newer) newer.postMessage('take-over');
+    });
   }
 
   // ---- the run ------------------------------------------------------------
@@ -295,6 +724,11 @@ var volirexPage = (function () {
     ended = status;
     wake = null;
     keys = [];
+    if (!started && status !== 0) {
+      if (failed) return;  // what failed is said already
+      loadFailed(typeof WebAssembly !== 'object' ? NO_WASM : 'VOLIREX n\'a pas pu démarrer (erreur au lancement du programme).');
+      return;
+    }
     el('ended-text').textContent = status === 0 ? 'Session terminée.' : 'Session terminée sur une erreur.';
     el('ended').hidden = false;
     el('restart').focus();
@@ -304,9 +738,7 @@ var volirexPage = (function () {
   function packed(bits, width, height) {
     var out = new Uint8Array(width * height / 8);
     for (var i = 0; i < width * height; i++) if (bits(i)) out[i >> 3] |= 0x80 >> (i & 7);
-    var s = '';
-    for (var k = 0; k < out.length; k += 8192) s += String.fromCharCode.apply(null, out.subarray(k, k + 8192));
-    return btoa(s);
+    return encode(out);
   }
 
   // For the page's tests: the framebuffer and what the canvas shows, the waits.
@@ -315,22 +747,20 @@ var volirexPage = (function () {
       var shown = ctx.getImageData(0, 0, W, PH).data;
       return {
         waits: waits, waiting: wake !== null, program: program, ended: ended, beeps: beeps,
-        syncs: syncs, syncing: syncing, firstWaitAt: firstWaitAt,
+        firstWaitAt: firstWaitAt, holder: holder, persisted: persisted,
+        started: started, failed: failed,
         frame: packed(function (i) { return frame[i] !== 0; }, W, H),
         canvas: packed(function (i) {
           var j = i * 4;
           return shown[j] === INK[0] && shown[j + 1] === INK[1] && shown[j + 2] === INK[2];
         }, W, PH),
-        files: dataFiles(),
+        rows: rows.slice(), latencies: latencies.slice(), files: dataFiles(),
       };
     },
     // A file of the browser's storage as base64, or null.
     file: function (name) {
       try {
-        var bytes = FS.readFile(ROOT + '/' + name);
-        var s = '';
-        for (var i = 0; i < bytes.length; i++) s += String.fromCharCode(bytes[i]);
-        return btoa(s);
+        return encode(FS.readFile(ROOT + '/' + name));
       } catch (e) {
         return null;
       }
@@ -340,22 +770,40 @@ var volirexPage = (function () {
   function start() {
     canvas = el('screen');
     ctx = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-    image = ctx.createImageData(W, PH);
     ctx.fillStyle = 'rgb(' + PAPER.join(',') + ')';
     ctx.fillRect(0, 0, W, PH);
+    buildPad();
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    showPad(!!touch);
     fit();
     window.addEventListener('resize', fit);
+    // The box also changes when a line of the page comes or goes (a message, the update).
+    if (window.ResizeObserver) new ResizeObserver(fit).observe(el('screen-box'));
     window.addEventListener('keydown', onKey);
-    Array.prototype.forEach.call(document.querySelectorAll('button[data-key]'), function (b) {
+    canvas.addEventListener('click', onTap);
+    var paper = el('paper');
+    paper.value = localStorage.getItem('volirex/paper') || defaultPaper();
+    paper.addEventListener('change', function () {
+      try { localStorage.setItem('volirex/paper', paper.value); } catch (e) { /* kept for this visit */ }
+    });
+    Array.prototype.forEach.call(document.querySelectorAll('#bar button[data-key]'), function (b) {
       b.addEventListener('mousedown', function (e) { e.preventDefault(); });
-      b.addEventListener('click', function () { startAudio(); push(Number(b.dataset.key)); });
+      b.addEventListener('click', function () { push(Number(b.dataset.key)); startAudio(); });
     });
-    // The buttons never keep the focus: the keys are the program's.
-    ['print', 'import', 'export'].forEach(function (id) {
-      el(id).addEventListener('mousedown', function (e) { e.preventDefault(); });
+    // A click keeps the focus on the screen; Tab still reaches every control.
+    Array.prototype.forEach.call(document.querySelectorAll('#bar button'), function (b) {
+      b.addEventListener('mousedown', function (e) { e.preventDefault(); });
     });
-    el('files').addEventListener('change', function () { this.blur(); });
+    el('keypad').addEventListener('click', function () { showPad(el('pad').hidden); });
     el('print').addEventListener('click', function () { push(PRINT_SCREEN); });
+    // A file chosen with the mouse gives the keys back to the screen; with
+    // the keyboard the focus stays for the next control.
+    var pointed = false;
+    el('files').addEventListener('pointerdown', function () { pointed = true; });
+    el('files').addEventListener('change', function () {
+      if (pointed) this.blur();
+      pointed = false;
+    });
     el('export').addEventListener('click', exportFile);
     el('import').addEventListener('click', function () { el('import-file').click(); });
     el('import-file').addEventListener('change', function () {
@@ -364,25 +812,22 @@ var volirexPage = (function () {
       this.value = '';
     });
     el('restart').addEventListener('click', function () { location.reload(); });
-    // Leaving while the storage is still being written would lose the last save.
-    window.addEventListener('beforeunload', function (e) {
-      if (syncing) {
-        e.preventDefault();
-        e.returnValue = '';
-      }
-    });
+    el('screen-box').focus();
+    offline();
     window.volirexTest = test;
   }
 
   return {
     start: start, waitKey: waitKey, show: show, beep: beep, mountFiles: mountFiles,
     filesChanged: filesChanged, downloadPicture: downloadPicture, downloadFile: downloadFile,
-    programStarted: programStarted, sessionEnded: sessionEnded,
+    programStarted: programStarted, sessionEnded: sessionEnded, instantiate: instantiate,
+    letterPaper: letterPaper,
   };
 })();
 
 // Added to what the build put there (the files built into the page).
 (Module.preRun = Module.preRun || []).push(function () { volirexPage.mountFiles(); });
+Module.instantiateWasm = function (imports, done) { return volirexPage.instantiate(imports, done); };
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.error(text); };
 Module.onAbort = function () { volirexPage.sessionEnded(1); };

@@ -1,5 +1,6 @@
 # The web build (emcmake cmake): the three programs as one page in site/,
-# index.html, volirex.js and volirex.wasm. No SDL, no ncurses, no libpng: the
+# index.html, volirex.js and volirex.wasm, with its manifest, icons and
+# service worker for use offline. No SDL, no ncurses, no libpng: the
 # page draws, reads the keys and encodes the pictures itself.
 
 # The glyphs come from a native build's generator (it needs zlib, which the
@@ -64,7 +65,26 @@ target_link_options(volirex-web PRIVATE ${WEB_LINK_FLAGS})
 file(GLOB VOLIREX_LIBRARY_FILES CONFIGURE_DEPENDS ${VOLIREX_LIBRARY_DIR}/*)
 set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js ${VOLIREX_LIBRARY_FILES})
-add_custom_command(OUTPUT ${VOLIREX_SITE}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${VOLIREX_SITE}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-add_custom_target(web-page ALL DEPENDS ${VOLIREX_SITE}/index.html)
+# The page's static files, its icons (drawn by web/icon.py) and, last, the
+# service worker that keeps all of them for offline use.
+set(site_copied index.html manifest.webmanifest)
+set(site_outputs "")
+foreach(f ${site_copied})
+  add_custom_command(OUTPUT ${VOLIREX_SITE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${VOLIREX_SITE}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+  list(APPEND site_outputs ${VOLIREX_SITE}/${f})
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${VOLIREX_SITE}/icon-${size}.png
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/icon.py ${size} ${VOLIREX_SITE}/icon-${size}.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/icon.py)
+  list(APPEND site_outputs ${VOLIREX_SITE}/icon-${size}.png)
+endforeach()
+set(site_files index.html,volirex.js,volirex.wasm,manifest.webmanifest,icon-192.png,icon-512.png)
+add_custom_command(OUTPUT ${VOLIREX_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${VOLIREX_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+          "-DFILES=${site_files}" -P ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake
+  DEPENDS volirex-web ${site_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake)
+add_custom_target(web-page ALL DEPENDS ${site_outputs} ${VOLIREX_SITE}/sw.js)

@@ -1,7 +1,11 @@
 // The page in a real browser against the native programs: for the same keys
-// the same framebuffer and canvas at every wait, the same beeps, hand-overs,
-// files and print-screen pictures; Ctrl, Alt and the buttons give the same
-// keys; saved files outlive a reload; an imported file is read back.
+// the same framebuffer, canvas and text rows at every wait, the same beeps,
+// hand-overs, files and print-screen pictures; Ctrl, Alt and the buttons
+// give the same keys; saved files outlive a reload; an imported file is read
+// back. Then the page as a phone (taps alone, turned), from the keyboard
+// alone, in two tabs, over a full storage, after an earlier version, with
+// no server and with a newer one, over a slow link and when a file is
+// missing. It prints the time from a key to the redrawn screen.
 //
 // node page_test.mjs --native BUILD --web BUILD_WEB --tools DIR --browser CHROMIUM
 
@@ -106,8 +110,12 @@ function nativeScreen(pngFile) {
 
 // Test spellings on top of the key script: <A-x> is Alt+x and <B-x> the
 // page's button, both <C-x> to the program; <P-btn> is the print button.
+// By touch: <L-text> taps the line that starts with text (its first letter,
+// in lower case), <T> taps the screen (Enter, where any key will do), <R-...>
+// turns the phone (no key); the other tokens are the key pad's.
 function nativeKeys(script) {
-  return script.replace(/<[AB]-([a-z])>/g, '<C-$1>').replace(/<P-btn>/g, '<PrtSc>');
+  return script.replace(/<[AB]-([a-z])>/g, '<C-$1>').replace(/<P-btn>/g, '<PrtSc>')
+    .replace(/<L-(.)[^>]*>/g, (m, c) => c.toLowerCase()).replace(/<T>/g, '<Enter>').replace(/<R-[a-z]+>/g, '');
 }
 
 function runNative(dir, script) {
@@ -132,6 +140,8 @@ function runNative(dir, script) {
     waits: events.filter((e) => e.startsWith('wait ')).length,
     beeps: events.filter((e) => e === 'beep').length,
     screen: (n) => nativeScreen(path.join(dir, 'dump', String(n).padStart(4, '0') + '.png')),
+    rows: (n) => fs.readFileSync(path.join(dir, 'dump', String(n).padStart(4, '0') + '.txt'), 'utf8')
+      .split('\n').slice(0, 25).map((r) => r.replace(/\s+$/, '')),
   };
 }
 
@@ -141,23 +151,56 @@ function dataFiles(dir) {
 
 // ---- the browser side -------------------------------------------------------
 
-function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// The site as any static server gives it. `faults` changes it for a test:
+// a file missing (404), a delay before each answer, no server at all.
+function serve(root, faults = {}) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+  faults = { ...faults };
+  const served = fs.readdirSync(root);
   const server = http.createServer((req, res) => {
     const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
     const file = path.join(root, name);
-    if (!['index.html', 'volirex.js', 'volirex.wasm'].includes(name) || !fs.existsSync(file)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-    fs.createReadStream(file).pipe(res);
+    const answer = () => {
+      if (faults.down) {
+        req.socket.destroy();  // no network at all
+        return;
+      }
+      if (name === 'sw.js' && faults.newer) {
+        res.writeHead(200, { 'Content-Type': 'text/javascript', 'Cache-Control': 'no-cache' });
+        res.end(fs.readFileSync(file, 'utf8').replace(/var VERSION = '([^']*)'/, "var VERSION = '$1-newer'"));
+        return;
+      }
+      if (name === faults.changed) {
+        res.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-cache' });
+        res.end(fs.readFileSync(file, 'utf8') + '<!-- another build -->\n');
+        return;
+      }
+      if (!served.includes(name) || faults.missing === name) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                           'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache' });
+      fs.createReadStream(file).pipe(res);
+    };
+    if (faults.delay) setTimeout(answer, faults.delay);
+    else answer();
   });
+  server.faults = faults;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const state = (page) => page.evaluate(() => volirexTest.state());
+
+// The browser's languages as the page reads them (the ring's paper follows them).
+function speak(page, languages) {
+  return page.evaluateOnNewDocument((l) => {
+    Object.defineProperty(navigator, 'languages', { get: () => l });
+    Object.defineProperty(navigator, 'language', { get: () => l[0] });
+  }, languages);
+}
 
 async function waitFor(page, what, fn, arg) {
   try {
@@ -189,7 +232,7 @@ async function press(page, token) {
     await page.keyboard.press('Key' + m[1].toUpperCase());
     await page.keyboard.up('Alt');
   } else if ((m = /^<B-([a-z])>$/.exec(token))) {
-    await page.click(`button[data-key="${m[1].charCodeAt(0) - 96}"]`);
+    await page.click(`#bar button[data-key="${m[1].charCodeAt(0) - 96}"]`);
   } else if (token === '<P-btn>') {
     await page.click('#print');
   } else if (token.length === 1) {
@@ -200,7 +243,7 @@ async function press(page, token) {
 }
 
 // Types the script into the page and compares every wait with the native run.
-async function session(page, name, script, native, downloads) {
+async function session(page, name, script, native, downloads, type = press) {
   const tokens = script.match(/<[^>]+>|[^<]/g);
   let wait = 1, prints = 0;
   const compare = async () => {
@@ -210,10 +253,15 @@ async function session(page, name, script, native, downloads) {
     check(s.frame === want.frame, `${name}: framebuffer at wait ${wait} differs from the native one`);
     check(s.canvas === want.canvas, `${name}: canvas at wait ${wait} differs from the native picture`);
     check(s.program === native.programs[wait], `${name}: wait ${wait} in ${s.program}, native ${native.programs[wait]}`);
+    // The text rows the page taps and reads aloud are the program's own.
+    check(JSON.stringify(s.rows) === JSON.stringify(native.rows(wait)), `${name}: text rows at wait ${wait} differ`);
+    const reader = await page.$eval('#screen-text', (e) => [...e.children].map((c) => c.textContent));
+    check(JSON.stringify(reader) === JSON.stringify(s.rows), `${name}: the screen reader's rows at wait ${wait} differ`);
   };
   await compare();
   for (const token of tokens) {
-    await press(page, token);
+    await type(page, token);
+    if (token.startsWith('<R-')) continue;
     if (token === '<PrtSc>' || token === '<P-btn>') {
       prints++;
       const file = `volirex-${String(prints).padStart(4, '0')}.png`;
@@ -235,13 +283,14 @@ async function session(page, name, script, native, downloads) {
 }
 
 // The ring at true size the page downloads beside a picture of the ring
-// drawing: a page of A4 in millimetres whose circles are the vario's
-// diameter and 0.5 inch wider in radius, about one centre, with the cut line.
-function checkRingSvg(file, diameterInches) {
+// drawing: a page of A4 or Letter in millimetres whose circles are the
+// vario's diameter and 0.5 inch wider in radius, about one centre, with the
+// cut line.
+function checkRingSvg(file, diameterInches, paper = 'a4') {
   const svg = fs.readFileSync(file, 'utf8');
   const size = /<svg\b[^>]*\bwidth="([^"]*)" height="([^"]*)" viewBox="([^"]*)"/.exec(svg);
-  check(size && size[1] === '210mm' && size[2] === '297mm' && size[3] === '0 0 210 297',
-        `${file}: page ${size && size.slice(1)}`);
+  const want = paper === 'a4' ? ['210mm', '297mm', '0 0 210 297'] : ['215.9mm', '279.4mm', '0 0 215.9 279.4'];
+  check(size && size.slice(1).join() === want.join(), `${file}: page ${size && size.slice(1)}, ${paper} wanted`);
   const circles = [...svg.matchAll(/<circle cx="([^"]*)" cy="([^"]*)" r="([^"]*)"[^>]*>/g)]
     .map((m) => ({ x: Number(m[1]), y: Number(m[2]), r: Number(m[3]), dashed: m[0].includes('dasharray') }))
     .sort((a, b) => a.r - b.r);
@@ -256,7 +305,6 @@ function checkRingSvg(file, diameterInches) {
 }
 
 async function sameFiles(page, name, dir) {
-  await waitFor(page, 'storage', () => !volirexTest.state().syncing);
   const s = await state(page);
   check(JSON.stringify(s.files) === JSON.stringify(dataFiles(dir)),
         `${name}: files ${s.files} in the browser, ${dataFiles(dir)} native`);
@@ -265,6 +313,67 @@ async function sameFiles(page, name, dir) {
     check(b64 === fs.readFileSync(path.join(dir, f)).toString('base64'), `${name}: ${f} differs from the native file`);
   }
 }
+
+// ---- by touch ---------------------------------------------------------------
+
+const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
+const LANDSCAPE = { ...PORTRAIT, width: 844, height: 390, isLandscape: true };
+
+// The phone's page: the screen as large as its box allows at 4:3, the key
+// pad beside or under it and never over it, the bar one row high, all inside
+// the viewport.
+async function checkPhoneLayout(page, name) {
+  const m = await page.evaluate(() => {
+    const r = (id) => { const b = document.getElementById(id).getBoundingClientRect(); return { x: b.x, y: b.y, w: b.width, h: b.height }; };
+    return { canvas: r('screen'), box: r('screen-box'), pad: r('pad'), bar: r('bar'), padShown: !document.getElementById('pad').hidden,
+             button: document.querySelector('#bar button:not(.ctrl)').getBoundingClientRect().height,
+             vw: innerWidth, vh: innerHeight };
+  });
+  const { canvas: c, box, pad: p, bar } = m;
+  const apart = c.x + c.w <= p.x + 0.5 || p.x + p.w <= c.x + 0.5 || c.y + c.h <= p.y + 0.5 || p.y + p.h <= c.y + 0.5;
+  const largest = Math.min(box.w, Math.floor(box.h * 4 / 3));
+  check(m.padShown, `${name}: no key pad on a touch screen`);
+  check(apart, `${name}: the key pad ${JSON.stringify(p)} covers the screen ${JSON.stringify(c)}`);
+  check(Math.abs(c.w - largest) <= 1 && Math.abs(c.h - Math.floor(c.w * 3 / 4)) <= 1,
+        `${name}: screen ${c.w} x ${c.h} in a box of ${box.w} x ${box.h}`);
+  check([c, p, bar].every((r) => r.x >= 0 && r.y >= 0 && r.x + r.w <= m.vw + 0.5 && r.y + r.h <= m.vh + 0.5),
+        `${name}: something lies outside the ${m.vw} x ${m.vh} page`);
+  check(bar.h < 2 * m.button, `${name}: the bar wraps (${bar.h} px high)`);
+}
+
+async function tap(page, token) {
+  let m;
+  if ((m = /^<R-(landscape|portrait)>$/.exec(token))) {
+    await page.setViewport(m[1] === 'landscape' ? LANDSCAPE : PORTRAIT);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    await checkPhoneLayout(page, m[1]);
+    return;
+  }
+  if (token === '<T>' || (m = /^<L-(.*)>$/.exec(token))) {
+    const rows = (await state(page)).rows;
+    const row = token === '<T>' ? 12 : rows.findIndex((r) => r.startsWith(m[1]));
+    if (row < 0) throw new Error(`no line "${m[1]}" to tap on the screen`);
+    const c = await page.$eval('#screen', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+    await page.touchscreen.tap(c[0] + c[2] / 2, c[1] + (row + 0.5) * c[3] / 25);
+    return;
+  }
+  const named = { '<Enter>': 13, '<Esc>': 27, '<BS>': 8, '<Space>': 'char', '<PrtSc>': -2 };
+  if (named[token] !== undefined && token !== '<Space>') return page.tap(`#pad button[data-key="${named[token]}"]`);
+  if (token === '<Space>') return page.tap(`#pad button[data-key="${0x200000 + 32}"]`);
+  if ((m = /^<C-([a-z])>$/.exec(token))) return page.tap(`#pad button[data-key="${m[1].charCodeAt(0) - 96}"]`);
+  if (/^[A-Z]$/.test(token)) await page.tap('#pad-shift');
+  if (token.length === 1) return page.tap(`#pad button[data-char=${JSON.stringify(token.toLowerCase())}]`);
+  throw new Error('no way to tap ' + token);
+}
+
+// The title, the menu, the data with a changed point (and a key taken back),
+// the polar plot, the course to goal and its results, the phone turned, the
+// cruise speed with a variation, the ring's table and drawing and its print,
+// the phone turned back, a save under a name with a capital, a recovery
+// after the list of the files, the quit: taps alone.
+const PHONE = '<T><L-Donnees>26<BS>5<Enter>220<Enter><Esc><L-Trace Polaire><Esc><L-Parcours><L-Graphique><Esc><Esc>' +
+              '<R-landscape><L-Vitesse de croisiere><C-b><Esc><Esc><L-O MacCready><L-Graphique><Space><Esc><L-Anneau><PrtSc><Esc><Esc>' +
+              '<R-portrait><L-Sauvegarder>Aile<Enter><L-Recuperer>a:<Enter>aile<Enter><L-Quitter>o';
 
 // ---- the sessions -----------------------------------------------------------
 
@@ -279,26 +388,367 @@ const SESSION = '<Enter>d<Esc>t<Esc>f<Esc>oga<PrtSc><Esc><Esc>v+<A-b><B-n><C-a><
 // the polar library listed and read on drive L:.
 const AFTER_RELOAD = '<Enter>rVOL2<Enter>v<P-btn><Esc>rL:<Enter>L:CLASS3<Enter>qo';
 
-async function main() {
-  const server = await serve(args.web);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const downloads = path.join(work, 'downloads');
-  fs.mkdirSync(downloads);
+// ---- the page as a phone, offline, from the keyboard, in two tabs -----------
+
+async function phone(server, url) {
+  const browser = await launch('phone');
+  try {
+    const page = await browser.open(null, ['en-US', 'en']);
+    await page.setViewport(PORTRAIT);
+    await page.goto(url);
+    await atTitle(page);
+    await checkPhoneLayout(page, 'portrait');
+    const native = runNative(path.join(work, 'phone', 'native'), nativeKeys(PHONE));
+    check(native.events[native.events.length - 2] === 'key o', 'the phone session does not end in a quit');
+    await session(page, 'phone', PHONE, native, browser.downloads, tap);
+    // English of the United States: the ring comes on Letter, with the advice to print it as it is.
+    checkRingSvg(await waitForDownload(browser.downloads, 'volirex-ring-0001.svg'), 4.0, 'letter');
+    check(/100 %/.test(await page.$eval('#status', (e) => e.textContent)), 'no advice to print the ring at 100 %');
+    await sameFiles(page, 'phone', native.dir);
+    check(browser.errors.length === 0, 'phone: page errors: ' + browser.errors.join('; '));
+  } finally {
+    await browser.close();
+  }
+}
+
+// Tab from the screen to the import, a .VLX brought in under another name,
+// Shift+Tab back, recovered and saved again: the stored name is the new one.
+async function keyboardOnly(server, url) {
+  const browser = await launch('keyboard');
+  try {
+    const page = await browser.open(url);
+    await atTitle(page);
+    const made = runNative(path.join(work, 'keyboard', 'native0'), '<Enter>c175aImport<Enter>sIMPORT<Enter>');
+    const upload = path.join(work, 'keyboard', 'MYWING1.VLX');
+    fs.copyFileSync(path.join(made.dir, 'IMPORT.VLX'), upload);
+    const focused = () => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
+    check(await focused() === 'screen-box', `the page starts with the focus on ${await focused()}`);
+    // The browser's zoom keys stay the browser's.
+    const zoomTaken = await page.evaluate(() => ['+', '-', '0'].map((key) => {
+      const e = new KeyboardEvent('keydown', { key, ctrlKey: true, bubbles: true, cancelable: true });
+      window.dispatchEvent(e);
+      return e.defaultPrevented;
+    }));
+    check(zoomTaken.every((t) => !t), `Ctrl + / - / 0 taken from the browser: ${zoomTaken}`);
+    let tabs = 0;
+    while (await focused() !== 'import' && tabs < 20) {
+      await page.keyboard.press('Tab');
+      tabs++;
+    }
+    check(await focused() === 'import', 'Tab never reaches the import');
+    // Enter on the button opens the file chooser (again if the browser's
+    // interception of it came after the first Enter).
+    let chooser = null;
+    for (let attempt = 0; !chooser && attempt < 3; attempt++) {
+      const waiting = page.waitForFileChooser({ timeout: 5000 }).catch(() => null);
+      await page.keyboard.press('Enter');
+      chooser = await waiting;
+    }
+    if (!chooser) throw new Error('Enter on the import opens no file chooser');
+    await chooser.accept([upload]);
+    await waitFor(page, 'import', () => volirexTest.state().files.includes('MYWING1.VLX'));
+    await page.keyboard.down('Shift');
+    for (let i = 0; i < tabs; i++) await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    check(await focused() === 'screen-box', `Shift+Tab comes back to ${await focused()}`);
+    let s = await state(page);
+    check(s.waits === 1 && s.beeps === 0, `Tab went to the program (${s.waits} waits, ${s.beeps} beeps)`);
+    // The same file recovered natively under its new name, with the name
+    // the import wrote into it: the same screens.
+    const dir = path.join(work, 'keyboard', 'native');
+    fs.mkdirSync(dir, { recursive: true });
+    fs.writeFileSync(path.join(dir, 'MYWING1.VLX'), Buffer.from(await page.evaluate(() => volirexTest.file('MYWING1.VLX')), 'base64'));
+    const keys = '<Enter>rMYWING1<Enter>c170<Enter>s<Enter>';
+    const native = runNative(dir, keys + 'qno');
+    await typeKeys(page, keys);
+    s = await state(page);
+    check(s.rows[1] === '  fichier  MYWING1.VLX', `the menu after the recovery names "${s.rows[1]}"`);
+    check(JSON.stringify(s.rows) === JSON.stringify(native.rows(native.waits - 3)), 'the menu differs from the native one');
+    check(JSON.stringify(s.files) === '["MYWING1.VLX","VLX.VLX"]', `files after the save: ${s.files}`);
+    const saved = Buffer.from(await page.evaluate(() => volirexTest.file('MYWING1.VLX')), 'base64');
+    check(saved.equals(fs.readFileSync(path.join(dir, 'MYWING1.VLX'))) && saved.readFloatLE(31) === 170,
+          'the save after the recovery did not go into MYWING1.VLX as natively');
+    // The file list and the export from the keyboard too.
+    for (tabs = 0; await focused() !== 'files' && tabs < 20; tabs++) await page.keyboard.press('Tab');
+    const chosen = [];
+    for (const key of ['End', 'ArrowUp']) {
+      await page.keyboard.press(key);
+      chosen.push(await page.$eval('#files', (e) => e.value));
+    }
+    check(chosen.join() === 'VLX.VLX,MYWING1.VLX', `the file list by the keyboard chose ${chosen}`);
+    await page.keyboard.press('Tab');
+    check(await focused() === 'export', `Tab after the file list goes to ${await focused()}`);
+    await page.keyboard.press('Enter');
+    check(fs.readFileSync(await waitForDownload(browser.downloads, 'MYWING1.VLX')).equals(saved), 'the export differs from the file');
+  } finally {
+    await browser.close();
+  }
+}
+
+// The second tab waits while the first holds the files, then starts on them as they were left.
+async function twoTabs(server, url) {
+  for (const locks of [true, false]) await twoTabsWith(url, locks);
+}
+
+// Without Web Locks (an older browser) the page keeps a beat in the storage instead.
+async function twoTabsWith(url, locks) {
+  const browser = await launch(locks ? 'tabs' : 'tabs-nolocks');
+  const open = async () => {
+    const page = await browser.open(null);
+    if (!locks) await page.evaluateOnNewDocument(() => { Object.defineProperty(navigator, 'locks', { get: () => undefined }); });
+    await page.goto(url);
+    return page;
+  };
+  try {
+    const first = await open();
+    await atTitle(first);
+    const second = await open();
+    await waitFor(second, 'the second tab', () => /autre onglet/.test(document.getElementById('loading-text').textContent));
+    const keys = '<Enter>c180<Enter>sTWO<Enter>';
+    await typeKeys(first, keys);
+    let s = await state(second);
+    check(!s.started && s.waits === 0 && !s.holder, `the second tab runs beside the first (Web Locks ${locks})`);
+    const native = runNative(path.join(work, locks ? 'tabs' : 'tabs-nolocks', 'native'), keys + 'qno');
+    await first.close({ runBeforeUnload: true });
+    await atTitle(second);
+    await sameFiles(second, `the second tab (Web Locks ${locks})`, native.dir);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The files an earlier page kept in IndexedDB come over to the store, once,
+// and never over a file of the store.
+async function upgrade(server, url) {
+  const browser = await launch('upgrade');
+  try {
+    const made = runNative(path.join(work, 'upgrade', 'native'), '<Enter>c185<Enter>sOLD<Enter>');
+    const old = fs.readFileSync(path.join(made.dir, 'OLD.VLX')).toString('base64');
+    const page = await browser.open(null);
+    await page.goto(url + 'manifest.webmanifest');  // the page's origin, without the page
+    await page.evaluate((b64) => new Promise((resolve, reject) => {
+      const req = indexedDB.open('/volirex', 21);
+      req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      req.onerror = reject;
+      req.onsuccess = () => {
+        const t = req.result.transaction('FILE_DATA', 'readwrite'), store = t.objectStore('FILE_DATA');
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        store.put({ timestamp: new Date(), mode: 16877 }, '/volirex');
+        store.put({ timestamp: new Date(), mode: 33206, contents: bytes }, '/volirex/OLD.VLX');
+        t.oncomplete = () => { req.result.close(); resolve(); };
+        t.onerror = reject;
+      };
+    }), old);
+    await page.goto(url);
+    await atTitle(page);
+    check(await page.evaluate(() => volirexTest.file('OLD.VLX')) === old, 'the file of the earlier page is not there');
+    check(await page.evaluate(() => localStorage.getItem('volirex/file/OLD.VLX')) === old, 'the file of the earlier page is not kept');
+    await typeKeys(page, '<Enter>rOLD<Enter>');
+    check((await state(page)).rows[7] === 'Charge 185 lb', 'the file of the earlier page is not read');
+  } finally {
+    await browser.close();
+  }
+}
+
+// A storage that refuses the save: the disk error on the screen, the session
+// goes on, and the file is saved once there is room again.
+async function fullStorage(server, url) {
+  const browser = await launch('full');
+  try {
+    const page = await browser.open(url);
+    await atTitle(page);
+    await typeKeys(page, '<Enter>');
+    const before = await page.evaluate(() => volirexTest.file('VLX.VLX'));
+    await page.evaluate(() => {
+      const block = 'x'.repeat(65536);
+      for (let i = 0, size = block.length; size >= 1; ) {
+        try {
+          localStorage.setItem('filler-' + i++, block.slice(0, size));
+        } catch (e) {
+          size >>= 1;
+        }
+      }
+    });
+    await typeKeys(page, 'c166<Enter>sfull<Enter>');
+    let s = await state(page);
+    check(s.rows[23] === 'ERREUR DISQUE  en sauvegardant' && s.rows[24] === 'DISQUE PLEIN.   taper une touche pour continuer',
+          `full storage: rows 24-25 "${s.rows[23]}" / "${s.rows[24]}"`);
+    await typeKeys(page, '<Enter>');
+    s = await state(page);
+    check(s.rows[7] === 'Charge 166 lb' && s.ended === null, `after the disk error: "${s.rows[7]}", ended ${s.ended}`);
+    check(!s.files.includes('FULL.VLX'), 'a file refused by the storage is listed');
+    // An import over a file, refused: the old one stays, in the page and in the storage.
+    const other = path.join(work, 'full', 'Vlx.vlx');
+    // A 36th point makes it longer than the file it replaces, so that it needs more room.
+    const old = Buffer.from(before, 'base64'), point = Buffer.alloc(8);
+    point.writeFloatLE(51, 0);
+    point.writeFloatLE(-900, 4);
+    const wing = Buffer.concat([old.subarray(0, 47 + 8 * 35), point, old.subarray(47 + 8 * 35)]);
+    wing.writeFloatLE(36, 43);
+    fs.writeFileSync(other, wing);
+    page.on('dialog', (d) => d.accept());
+    await (await page.$('#import-file')).uploadFile(other);
+    await waitFor(page, 'the refused import', () => /plein/.test(document.getElementById('status').textContent));
+    check(await page.evaluate(() => volirexTest.file('VLX.VLX')) === before &&
+          await page.evaluate(() => localStorage.getItem('volirex/file/VLX.VLX')) === before, 'a refused import lost the file it would replace');
+    await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('filler-')).forEach((k) => localStorage.removeItem(k)));
+    await typeKeys(page, 'sfull<Enter>');
+    const native = runNative(path.join(work, 'full', 'native'), '<Enter>c166<Enter>sfull<Enter>qno');
+    await page.reload();
+    await atTitle(page);
+    const full = await page.evaluate(() => volirexTest.file('FULL.VLX'));
+    check(full === fs.readFileSync(path.join(native.dir, 'FULL.VLX')).toString('base64'), 'FULL.VLX not kept once there was room');
+    check(await page.evaluate(() => volirexTest.file('VLX.VLX')) !== null && before !== null, 'the working file went');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Loaded once, the page starts with no server at all, with its saved wing;
+// a newer version is announced, and taken only when the pilot says so.
+async function offline(server, url) {
+  const browser = await launch('offline');
+  try {
+    const page = await browser.open(url);
+    await atTitle(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.target().createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+    await typeKeys(page, '<Enter>c175<Enter>sOFF<Enter>');
+    server.faults.down = true;
+    await page.reload();
+    await atTitle(page);
+    await typeKeys(page, '<Enter>rOFF<Enter>');
+    const s = await state(page);
+    check(s.rows[1] === '  fichier  OFF.VLX' && s.rows[7] === 'Charge 175 lb', `offline: "${s.rows[1]}", "${s.rows[7]}"`);
+    check(s.persisted !== null, 'the page never asked to keep its storage');
+    server.faults.down = false;
+    // A newer worker over a page of another build: refused whole, the version in use stays.
+    server.faults.newer = true;
+    server.faults.changed = 'index.html';
+    const refused = await page.evaluate(() => new Promise((resolve) => {
+      navigator.serviceWorker.getRegistration().then((reg) => {
+        reg.addEventListener('updatefound', () => {
+          const w = reg.installing;
+          w.addEventListener('statechange', () => { if (w.state === 'redundant' || w.state === 'installed') resolve(w.state); });
+        });
+        reg.update();
+      });
+    }));
+    check(refused === 'redundant', `a newer worker over files of another build was ${refused}`);
+    check((await page.evaluate(() => caches.keys())).length === 1, 'the refused version left a cache');
+    server.faults.changed = null;
+    await page.reload();
+    await atTitle(page);
+    await waitFor(page, 'the newer version', () => !document.getElementById('update').hidden);
+    const version = () => page.evaluate(() => caches.keys());
+    check((await version()).length === 2, `caches while the newer version waits: ${await version()}`);
+    await Promise.all([page.waitForNavigation(), page.click('#update-now')]);
+    await atTitle(page);
+    await waitFor(page, 'one cache', async () => (await caches.keys()).length === 1);
+    check(await page.$eval('#update', (e) => e.hidden), 'the newer version is still announced after the change');
+  } finally {
+    server.faults.down = server.faults.newer = false;
+    await browser.close();
+  }
+}
+
+// A slow link shows the sign of progress before the first screen; a missing
+// program or a browser without WebAssembly says so in the page's words.
+async function loading(server, url) {
+  const browser = await launch('loading');
+  try {
+    const page = await browser.open(null);
+    await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 1.6e6 / 8, latency: 150 });
+    const sign = [];
+    await page.exposeFunction('volirexSign', (shown, text, value) => sign.push({ shown, text, value }));
+    await page.evaluateOnNewDocument(() => {
+      const look = () => {
+        const l = document.getElementById('loading');
+        if (l) window.volirexSign(!l.hidden, l.textContent.trim(), document.getElementById('loading-bar').value);
+        if (!window.volirexTest || !volirexTest.state().started) setTimeout(look, 200);
+      };
+      document.addEventListener('DOMContentLoaded', look);
+    });
+    const t0 = Date.now();
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitFor(page, 'title over a slow link', () => window.volirexTest && volirexTest.state().waits >= 1);
+    const slow = Date.now() - t0;
+    check(sign.length > 2 && sign[0].shown && /Chargement/.test(sign[0].text) && sign.some((x) => x.value > 0),
+          `no sign of progress over a slow link: ${JSON.stringify(sign.slice(0, 3))}`);
+    check(await page.$eval('#loading', (e) => e.hidden), 'the sign of progress stays over the first screen');
+    console.log(`first screen over 1.6 Mbit/s and 150 ms: ${slow} ms`);
+    await page.emulateNetworkConditions(null);
+    await page.close();
+
+    const broken = [[{ missing: 'volirex.wasm' }, /volirex\.wasm.*404/], [{ missing: 'volirex.js' }, /volirex\.js/],
+                      [{ noWasm: true }, /WebAssembly/]];
+    for (const [fault, want] of broken) {
+      const other = await serve(args.web, { missing: fault.missing });
+      const p = await browser.open(null);
+      if (fault.noWasm) await p.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await p.goto(`http://127.0.0.1:${other.address().port}/`);
+      await waitFor(p, 'the failure', () => document.getElementById('loading').classList.contains('failed'));
+      const text = await p.$eval('#loading-text', (e) => e.textContent);
+      check(want.test(text) && !/Session/.test(text), `failure said as "${text}"`);
+      check(await p.$eval('#ended', (e) => e.hidden), 'a failure to load is shown as a session end');
+      await p.close();
+      other.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// A browser of its own (profile, storage, downloads) for each part of the test.
+async function launch(name) {
+  const downloads = path.join(work, name, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
   const chromeArgs = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                       '--disable-component-update', '--disable-sync', '--window-size=1024,768'];
   if (process.getuid && process.getuid() === 0) chromeArgs.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: args.browser, headless: true, args: chromeArgs,
-    userDataDir: path.join(work, 'profile'), downloadBehavior: { policy: 'allow', downloadPath: downloads },
+    userDataDir: path.join(work, name, 'profile'), downloadBehavior: { policy: 'allow', downloadPath: downloads },
   });
-  const titleTimes = [];
-  try {
+  browser.downloads = downloads;
+  browser.errors = [];
+  browser.open = async (url, languages = ['fr-FR', 'fr']) => {
     const page = await browser.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    await speak(page, languages);
+    page.on('pageerror', (e) => browser.errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error' && process.env.VOLIREX_KEEP_TEST_DIRS) console.error('page: ' + m.text()); });
-    await page.goto(url);
-    await waitFor(page, 'title', () => window.volirexTest && volirexTest.state().waits >= 1);
+    if (url) await page.goto(url);
+    return page;
+  };
+  return browser;
+}
+
+const atTitle = (page) => waitFor(page, 'title', () => window.volirexTest && volirexTest.state().waits >= 1 && volirexTest.state().waiting);
+
+// Keys typed with the keyboard, each waited for, when the screens are not compared.
+async function typeKeys(page, script) {
+  for (const token of script.match(/<[^>]+>|[^<]/g)) {
+    const before = (await state(page)).waits;
+    await press(page, token);
+    await waitFor(page, token, (n) => volirexTest.state().waiting && volirexTest.state().waits > n ||
+                                       volirexTest.state().ended !== null, before);
+  }
+}
+
+const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
+
+async function main() {
+  const server = await serve(args.web);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const titleTimes = [];
+  let keyTimes = [];
+  const browser = await launch('desktop');
+  const downloads = browser.downloads;
+  try {
+    const page = await browser.open(url);
+    await atTitle(page);
     titleTimes.push((await state(page)).firstWaitAt);
 
     // The canvas fills the largest 4:3 box of its area, crisp.
@@ -309,6 +759,7 @@ async function main() {
     const n1 = runNative(path.join(work, 'native1'), SESSION);
     check(n1.events[n1.events.length - 2].startsWith('key '), 'the session keys do not end in a quit');
     await session(page, 'session', SESSION, n1, downloads);
+    keyTimes = (await state(page)).latencies;
     // The first picture is of the ring drawing: the ring beside it.
     checkRingSvg(await waitForDownload(downloads, 'volirex-ring-0001.svg'), 4.0);
     await sameFiles(page, 'after the session', n1.dir);
@@ -333,7 +784,7 @@ async function main() {
     fs.copyFileSync(upload, path.join(n2dir, 'VOL2.VLX'));
     const input = await page.$('#import-file');
     await input.uploadFile(upload);
-    await waitFor(page, 'import', () => volirexTest.state().files.includes('VOL2.VLX') && !volirexTest.state().syncing);
+    await waitFor(page, 'import', () => volirexTest.state().files.includes('VOL2.VLX'));
     await sameFiles(page, 'after the import', n2dir);
     fs.rmSync(path.join(downloads, 'volirex-0001.png'));
     const n2 = runNative(n2dir, AFTER_RELOAD);
@@ -344,16 +795,21 @@ async function main() {
     // and the one after the reload are of the cruise screen).
     const extras = fs.readdirSync(downloads).filter((n) => n.startsWith('volirex-ring-'));
     check(JSON.stringify(extras) === '["volirex-ring-0001.svg"]', `ring files downloaded: ${extras}`);
-    check(errors.length === 0, 'page errors: ' + errors.join('; '));
+
 
     // Time to the title screen, from a fresh load.
     for (let i = 0; i < 3; i++) {
       await page.goto(url);
-      await waitFor(page, 'title', () => window.volirexTest && volirexTest.state().waits >= 1);
+      await atTitle(page);
       titleTimes.push((await state(page)).firstWaitAt);
     }
+    check(browser.errors.length === 0, 'page errors: ' + browser.errors.join('; '));
   } finally {
     await browser.close();
+  }
+  try {
+    for (const part of [phone, keyboardOnly, twoTabs, upgrade, fullStorage, offline, loading]) await part(server, url);
+  } finally {
     server.close();
   }
   const size = (f) => fs.statSync(path.join(args.web, f)).size;
@@ -362,6 +818,11 @@ async function main() {
               `together ${size('volirex.wasm') + size('volirex.js')}`);
   console.log(`page load to title: median ${sorted[sorted.length >> 1].toFixed(0)} ms ` +
               `(${titleTimes.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(`key to redrawn screen: median ${median(keyTimes).toFixed(2)} ms over ${keyTimes.length} keys, ` +
+              `the first key ${keyTimes[0].toFixed(1)} ms, the slowest ${Math.max(...keyTimes).toFixed(1)} ms`);
+  const site = fs.readdirSync(args.web).reduce((n, f) => n + size(f), 0);
+  console.log(`the whole site ${site} bytes`);
+  check(site < 1.5e6, `the site is ${site} bytes`);
   if (failures) {
     console.error(`page_test: ${failures} failed`);
     process.exit(1);

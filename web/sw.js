@@ -1,0 +1,59 @@
+// The page's offline copy. Each version of the site has a cache of its own,
+// filled whole at install with the files of that version only; a page is
+// served from one cache, so files of two versions never mix. A newer version
+// waits until the page lets it take over (the pilot chooses when), then the
+// older cache goes.
+'use strict';
+
+var VERSION = '@VOLIREX_SITE_VERSION@';  // a digest of the site's files, made by the build
+var CACHE = 'volirex-' + VERSION;
+var FILES = [@VOLIREX_SITE_FILES@];  // each with its SHA-256
+
+function hex(buffer) {
+  return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return (b + 256).toString(16).slice(1); }).join('');
+}
+
+// Every file as this version's build made it, or no install at all: a site
+// changed half-way (or a file from a cache of another version) is refused,
+// and the version in use stays until the next try.
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    return Promise.all(FILES.map(function (entry) {
+      return fetch(new Request(entry[0], { cache: 'reload' })).then(function (response) {
+        if (!response.ok) throw new Error(entry[0] + ': ' + response.status);
+        return response.clone().arrayBuffer().then(function (bytes) {
+          return crypto.subtle.digest('SHA-256', bytes);
+        }).then(function (digest) {
+          if (hex(digest) !== entry[1]) throw new Error(entry[0] + ': not the file of this version');
+          return { name: entry[0], response: response };
+        });
+      });
+    })).then(function (files) {
+      return Promise.all(files.map(function (f) { return cache.put(f.name, f.response); }));
+    });
+  }).catch(function (error) {
+    return caches.delete(CACHE).then(function () { throw error; });
+  }));
+});
+
+self.addEventListener('activate', function (event) {
+  event.waitUntil(caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (n) { return n.indexOf('volirex-') === 0 && n !== CACHE; })
+                            .map(function (n) { return caches.delete(n); }));
+  }).then(function () { return self.clients.claim(); }));
+});
+
+self.addEventListener('message', function (event) {
+  if (event.data === 'take-over') self.skipWaiting();
+});
+
+self.addEventListener('fetch', function (event) {
+  var request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  var lookup = request.mode === 'navigate' ? 'index.html' : request;
+  event.respondWith(caches.open(CACHE).then(function (cache) {
+    return cache.match(lookup, { ignoreSearch: true }).then(function (hit) {
+      return hit || fetch(request);
+    });
+  }));
+});

@@ -621,6 +621,22 @@ var volirexPage = (function () {
 
   function letterPaper() { return el('paper').value === 'letter'; }
 
+  // The pilot's language and units as kept in the browser ('' for the
+  // programs' own, French and imperial).
+  var CHOICES = { lang: ['en'], units: ['metric'] };
+
+  function chosen(id) {
+    var v = null;
+    try { v = localStorage.getItem('volirex/' + id); } catch (e) { /* none kept */ }
+    return CHOICES[id].indexOf(v) >= 0 ? v : '';
+  }
+
+  // Before the programs start: what they read as VOLIREX_LANG and VOLIREX_UNITS.
+  function presentation() {
+    if (chosen('lang')) ENV.VOLIREX_LANG = chosen('lang');
+    if (chosen('units')) ENV.VOLIREX_UNITS = chosen('units');
+  }
+
   // ---- loading ------------------------------------------------------------
 
   var NO_WASM = 'Ce navigateur ne connaît pas WebAssembly : VOLIREX ne peut pas y fonctionner.';
@@ -786,6 +802,22 @@ var volirexPage = (function () {
     paper.addEventListener('change', function () {
       try { localStorage.setItem('volirex/paper', paper.value); } catch (e) { /* kept for this visit */ }
     });
+    // The language and the units are the programs' start-up choice: kept
+    // here, they take effect at the next start, never in the middle of a
+    // session (its screens and fields stay as they began).
+    ['lang', 'units'].forEach(function (id) {
+      var choice = el(id);
+      choice.value = chosen(id);
+      choice.addEventListener('change', function () {
+        try {
+          if (choice.value) localStorage.setItem('volirex/' + id, choice.value);
+          else localStorage.removeItem('volirex/' + id);
+          say('Choix gardé : il vaut dès le prochain démarrage (après « q », ou en rechargeant la page).');
+        } catch (e) {
+          say('Choix impossible à garder : le navigateur refuse de l\'enregistrer.');
+        }
+      });
+    });
     Array.prototype.forEach.call(document.querySelectorAll('#bar button[data-key]'), function (b) {
       b.addEventListener('mousedown', function (e) { e.preventDefault(); });
       b.addEventListener('click', function () { push(Number(b.dataset.key)); startAudio(); });
@@ -821,12 +853,12 @@ var volirexPage = (function () {
     start: start, waitKey: waitKey, show: show, beep: beep, mountFiles: mountFiles,
     filesChanged: filesChanged, downloadPicture: downloadPicture, downloadFile: downloadFile,
     programStarted: programStarted, sessionEnded: sessionEnded, instantiate: instantiate,
-    letterPaper: letterPaper,
+    letterPaper: letterPaper, presentation: presentation,
   };
 })();
 
 // Added to what the build put there (the files built into the page).
-(Module.preRun = Module.preRun || []).push(function () { volirexPage.mountFiles(); });
+(Module.preRun = Module.preRun || []).push(function () { volirexPage.presentation(); volirexPage.mountFiles(); });
 Module.instantiateWasm = function (imports, done) { return volirexPage.instantiate(imports, done); };
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.error(text); };

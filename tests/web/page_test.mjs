@@ -118,11 +118,11 @@ function nativeKeys(script) {
     .replace(/<L-(.)[^>]*>/g, (m, c) => c.toLowerCase()).replace(/<T>/g, '<Enter>').replace(/<R-[a-z]+>/g, '');
 }
 
-function runNative(dir, script) {
+function runNative(dir, script, env = {}) {
   fs.mkdirSync(dir, { recursive: true });
   const r = spawnSync(path.join(args.native, 'voli40'), [], {
     cwd: dir,
-    env: { ...process.env, VOLIREX_DISPLAY: 'headless', VOLIREX_KEYS: nativeKeys(script), VOLIREX_DUMP: 'dump' },
+    env: { ...process.env, ...env, VOLIREX_DISPLAY: 'headless', VOLIREX_KEYS: nativeKeys(script), VOLIREX_DUMP: 'dump' },
     encoding: 'utf8',
   });
   if (r.status !== 0) throw new Error(`native run failed (${r.status}): ${r.error || r.stderr}`);
@@ -486,6 +486,35 @@ async function keyboardOnly(server, url) {
 }
 
 // The second tab waits while the first holds the files, then starts on them as they were left.
+// English and metric chosen in the page's bar: kept in the browser, they
+// hold from the next start on, screen for screen as the native programs
+// chosen the same way; back to French, the programs' own screens again.
+async function presentation(server, url) {
+  const browser = await launch('presentation');
+  try {
+    const page = await browser.open(url);
+    await atTitle(page);
+    await page.select('#lang', 'en');
+    await page.select('#units', 'metric');
+    await page.goto(url);
+    await atTitle(page);
+    check(await page.$eval('#lang', (e) => e.value) === 'en', 'the language chosen is not kept');
+    const keys = '<Enter>c85<Enter>t<Esc>qno';
+    const native = runNative(path.join(work, 'presentation', 'native'), keys, { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric' });
+    check(/load/.test(native.rows(2).join('\n')), 'the native English menu has no "load"');
+    await session(page, 'English and metric', keys, native, browser.downloads);
+    await page.select('#lang', '');
+    await page.select('#units', '');
+    await page.goto(url);
+    await atTitle(page);
+    const french = runNative(path.join(work, 'presentation', 'french'), '');
+    const s = await state(page);
+    check(JSON.stringify(s.rows) === JSON.stringify(french.rows(1)), 'back to French, the title differs from the native one');
+  } finally {
+    await browser.close();
+  }
+}
+
 async function twoTabs(server, url) {
   for (const locks of [true, false]) await twoTabsWith(url, locks);
 }
@@ -808,7 +837,7 @@ async function main() {
     await browser.close();
   }
   try {
-    for (const part of [phone, keyboardOnly, twoTabs, upgrade, fullStorage, offline, loading]) await part(server, url);
+    for (const part of [phone, keyboardOnly, presentation, twoTabs, upgrade, fullStorage, offline, loading]) await part(server, url);
   } finally {
     server.close();
   }

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "flightlog/fit.h"
+#include "flightlog/igc.h"
+#include "flightlog/report.h"
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "platform/cp437.h"
@@ -119,7 +122,7 @@ struct Options {
   std::vector<std::string> operands;
   std::optional<std::string> output, name, units;
   std::optional<float> load;
-  bool help = false, version = false;
+  bool help = false, version = false, json = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -138,6 +141,8 @@ Options parse(int argc, char** argv) {
       o.help = true;
     } else if (arg == "--version") {
       o.version = true;
+    } else if (arg == "--json") {
+      o.json = true;
     } else if (arg == "-o" || arg == "--output") {
       once(o.output);
     } else if (arg == "--name") {
@@ -187,7 +192,11 @@ void check_acceptable(const FlightData& d, const std::string& input, bool loadGi
   throw wing::InputError(input, 0, why);
 }
 
+int import_logs(const Options& o);
+bool is_igc(const std::string& path);
+
 int import_wing(const Options& o) {
+  if (!o.operands.empty() && is_igc(o.operands.front())) return import_logs(o);
   const std::string& input = single_operand(o, "polar file");
   if (!o.output) throw UsageError{"import needs -o FILE.VLX"};
   const Kind kind = kind_of(input);
@@ -250,6 +259,86 @@ int show_wing(const Options& o) {
   return 0;
 }
 
+// ------------------------------------------------------------- flight logs
+
+bool is_igc(const std::string& path) { return lower(std::filesystem::path(path).extension().string()) == ".igc"; }
+
+// A log is read only up to the size a log can have.
+vx::flightlog::Log read_log(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > vx::flightlog::kLargestLog)
+    throw wing::InputError(path, 0, "larger than " + std::to_string(vx::flightlog::kLargestLog / (1024 * 1024)) +
+                                        " MiB, more than a flight log holds");
+  return vx::flightlog::read_igc(read_text(path), path);
+}
+
+// Every operand a log; all read before anything is fitted.
+vx::flightlog::Analysis fit_operands(const Options& o, std::vector<vx::flightlog::Log>& logs) {
+  if (o.operands.empty()) throw UsageError{o.command + " takes one or more .igc flight logs (try --help)"};
+  for (const std::string& path : o.operands)
+    if (!is_igc(path)) throw UsageError{path + ": " + o.command + " reads .igc flight logs only, one or more"};
+  for (const std::string& path : o.operands) logs.push_back(read_log(path));
+  return vx::flightlog::fit_logs(logs);
+}
+
+int fit_logs(const Options& o) {
+  if (o.output || o.name || o.load || o.units) throw UsageError{"fit only prints: -o, --name, --load and --units are for import"};
+  std::vector<vx::flightlog::Log> logs;
+  const vx::flightlog::Analysis a = fit_operands(o, logs);
+  if (o.json)
+    std::cout << vx::flightlog::analysis_json(a).dump(2) << "\n";
+  else
+    for (const std::string& line : vx::flightlog::analysis_lines(a)) std::cout << line << "\n";
+  return 0;
+}
+
+// The polar the logs give, at the data file's speeds through the import of a
+// three-point polar: the logs carry no weight, so the polar stays as flown,
+// at --load or the default load.
+int import_logs(const Options& o) {
+  if (!o.output) throw UsageError{"import needs -o FILE.VLX, -o FILE.plr or -o FILE.csv"};
+  if (o.json) throw UsageError{"--json is for fit"};
+  const Kind out = kind_of(*o.output);
+  const std::optional<wing::Units> units = units_of(o);
+  if (units && out != Kind::points) throw UsageError{"--units is for a .csv list of points"};
+  std::optional<std::string> name;
+  if (o.name) {
+    name = vx::utf8_to_cp437(*o.name);
+    if (!name) throw UsageError{"--name: a character the screens cannot show"};
+  }
+  std::vector<vx::flightlog::Log> logs;
+  const vx::flightlog::Analysis a = fit_operands(o, logs);
+
+  FlightData d;
+  vx::set_defaults(d);
+  const double loadLb = o.load ? *o.load : d.load;
+  const std::string source = vx::flightlog::logs_name(logs);
+  wing::import_plr(d, vx::flightlog::fitted_plr(a, loadLb / wing::kLbPerKg), source);
+  d.wingName = name ? vx::pad_text(*name, 20) : wing::wing_name_from_file(logs.front().file);
+  if (o.load) d.load = *o.load;
+  d.changedFlag = 0.0f;
+  d.menuKey = vx::kEscapeKey;
+  d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());
+  check_acceptable(d, source, o.load.has_value());
+  for (const vx::flightlog::Log& log : logs)
+    for (const std::string& note : vx::flightlog::reading_notes(log))
+      std::cerr << kProgram << ": " << log.file << ": " << note << "\n";
+
+  if (out == Kind::data) {
+    write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+  } else if (out == Kind::plr) {
+    write_text(*o.output, wing::plr_text(wing::export_plr(d, *o.output)));
+  } else {
+    write_text(*o.output,
+               wing::points_text(wing::points_with_data(d), units.value_or(wing::Units::mph_fpm),
+                                 {vx::cp437_to_utf8(vx::trim_right(d.wingName)) + " - VOLIREX wing from " +
+                                  std::to_string(logs.size()) + " flight logs, " + wing::decimal_text(d.load, 1) +
+                                  " lb load"}));
+  }
+  return 0;
+}
+
 void print_help() {
   std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--name NAME] [--load LB]\n"
             << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX\n"
@@ -257,6 +346,8 @@ void print_help() {
             << "       " << kProgram << " export AILE.VLX -o POLAR.plr\n"
             << "       " << kProgram << " export AILE.VLX -o POINTS.csv [--units UNITS]\n"
             << "       " << kProgram << " show FILE [--units UNITS]\n"
+            << "       " << kProgram << " import FLIGHT.igc [MORE.igc ...] -o OUT [--name NAME] [--load LB]\n"
+            << "       " << kProgram << " fit FLIGHT.igc [MORE.igc ...] [--json]\n"
             << "\n"
             << "Moves a wing between VOLIREX data files and other tools' polars.\n"
             << "  import  fits the parabola through a .plr's three points, or interpolates a\n"
@@ -265,12 +356,16 @@ void print_help() {
             << "  export  the least-squares parabola of the wing's points as a .plr, or the\n"
             << "          points themselves as a list\n"
             << "  show    the wing, its points, best glide and minimum sink\n"
+            << "  fit     the polar measured in IGC flight logs of one wing: the wind from\n"
+            << "          the circling, the sink of the straight glides per airspeed, the\n"
+            << "          fitted curve; import writes it as a data file, .plr or .csv\n"
             << "\n"
             << "  -o FILE        the file to write (replaced whole, or left as it was)\n"
             << "  --name NAME    wing name (20 characters; default: the input's file name)\n"
             << "  --load LB      load in lb (default: the .plr's mass)\n"
             << "  --units UNITS  a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
             << "                 (show: the units shown; default mph,fpm)\n"
+            << "  --json         fit: the analysis as JSON\n"
             << "  --help, --version\n"
             << "\n"
             << "A .plr holds comment lines beginning with \"*\" and one line: mass kg, max\n"
@@ -296,7 +391,8 @@ int run(int argc, char** argv) {
     if (o.command == "import") return import_wing(o);
     if (o.command == "export") return export_wing(o);
     if (o.command == "show") return show_wing(o);
-    if (o.command.empty()) throw UsageError{"no command: import, export or show (try --help)"};
+    if (o.command == "fit") return fit_logs(o);
+    if (o.command.empty()) throw UsageError{"no command: import, export, show or fit (try --help)"};
     throw UsageError{"unknown command '" + o.command + "' (try --help)"};
   } catch (const UsageError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";

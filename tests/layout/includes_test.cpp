@@ -38,7 +38,7 @@ bool starts_with(const std::string& s, const std::string& prefix) { return s.rfi
 
 TEST(Layout, LowerFoldersIncludeNothingAbove) {
   const std::vector<std::string> above = {"frame/", "polar/", "ring/", "cruise/", "crosscountry/", "programs/"};
-  for (const std::string folder : {"model", "console", "platform"}) {
+  for (const std::string folder : {"model", "console", "platform", "flightlog"}) {
     const auto found = includes_of(folder);
     EXPECT_FALSE(found.empty()) << folder;
     for (const Include& inc : found)
@@ -57,7 +57,8 @@ TEST(Layout, FrameIncludesNoScreenAndNoProgram) {
 // A source file that has a header of its own includes it first, so that the
 // header is known to stand alone.
 TEST(Layout, EachSourceIncludesItsOwnHeaderFirst) {
-  for (const std::string folder : {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform"}) {
+  for (const std::string folder :
+       {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform", "flightlog"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(VOLIREX_SOURCE_DIR) / folder)) {
       if (entry.path().extension() != ".cpp") continue;
       fs::path header = entry.path();

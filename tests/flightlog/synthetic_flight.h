@@ -84,24 +84,18 @@ class Random {
   std::mt19937 engine_;
 };
 
-inline std::string two(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-
 // DD(D)MMmmm and the hemisphere.
 inline std::string angle(double deg, int degreeDigits, char pos, char neg) {
   const char h = deg >= 0.0 ? pos : neg;
   const long thousandths = std::lround(std::fabs(deg) * 60000.0);
-  char b[24];
+  char b[48];
   std::snprintf(b, sizeof b, "%0*ld%05ld%c", degreeDigits, thousandths / 60000, thousandths % 60000, h);
   return b;
 }
 
 inline std::string altitude_field(double m) {
   const long v = std::lround(m);
-  char b[16];
+  char b[32];
   if (v < 0) std::snprintf(b, sizeof b, "-%04ld", -v);
   else std::snprintf(b, sizeof b, "%05ld", v);
   return b;
@@ -145,11 +139,12 @@ inline Flight make_flight(const Options& o) {
     const double fixLat = lat + noiseN / kEarth * 180.0 / kPi;
     const double fixLon = lon + noiseE / (kEarth * std::cos(lat * kPi / 180.0)) * 180.0 / kPi;
     const long utc = (static_cast<long>(o.startUtc) + whole) % 86400;
-    std::string b = "B" + two(utc / 3600) + two(utc / 60 % 60) + two(utc % 60) + angle(fixLat, 2, 'N', 'S') +
-                    angle(fixLon, 3, 'E', 'W') + "A" +
-                    altitude_field(o.pressure ? h + baro : 0.0);
-    if (o.gnss) b += altitude_field(h + 25.0 + noiseG) + "004";
-    f.igc += b + "\r\n";
+    char b[96];
+    std::snprintf(b, sizeof b, "B%02ld%02ld%02ld%s%sA%s%s\r\n", utc / 3600, utc / 60 % 60, utc % 60,
+                  angle(fixLat, 2, 'N', 'S').c_str(), angle(fixLon, 3, 'E', 'W').c_str(),
+                  altitude_field(o.pressure ? h + baro : 0.0).c_str(),
+                  o.gnss ? (altitude_field(h + 25.0 + noiseG) + "004").c_str() : "");
+    f.igc += b;
     ++f.fixes;
   };
   // One second of flight at an airspeed (mph at sea level), turning at

@@ -7,6 +7,7 @@
 
 #include "wing/input.h"
 #include "wing/units.h"
+#include "wing/wing.h"
 
 namespace vx::flightlog {
 
@@ -161,10 +162,9 @@ std::vector<SpeedBin> speed_bins(const std::vector<GlideSample>& samples, const 
     // thermals do not inflate (times 1.4826, the standard deviation of
     // normal scatter); windows beyond kOutlier of it from the median are
     // left out, and the rest averaged. Rising and sinking air between
-    // thermals is kept whole, so that it cancels; a thermal crossed (only
-    // ever lift) goes, where trimming both ends by a share would leave the
-    // bin biased toward lift.
-    const std::size_t n = sinks.size();
+    // thermals is kept whole, so that it cancels; a thermal crossed (lift
+    // only) goes, where trimming a share off both ends would leave the bin
+    // biased toward lift.
     auto median_of = [](const std::vector<double>& v) {
       const std::size_t m = v.size();
       return m % 2 ? v[m / 2] : 0.5 * (v[m / 2 - 1] + v[m / 2]);
@@ -292,6 +292,11 @@ wing::PlrPolar fitted_plr(const Analysis& a, double massKg) {
     out.sinkMs[k] = a.polar.at(mph[k]) / wing::kFpmPerMs;
   }
   return out;
+}
+
+void import_fitted(FlightData& d, const Analysis& a, double loadLb, const std::string& source) {
+  wing::import_plr(d, fitted_plr(a, loadLb / wing::kLbPerKg), source);
+  d.load = static_cast<float>(loadLb);
 }
 
 }  // namespace vx::flightlog

@@ -293,9 +293,8 @@ int fit_logs(const Options& o) {
   return 0;
 }
 
-// The polar the logs give, at the data file's speeds through the import of a
-// three-point polar: the logs carry no weight, so the polar stays as flown,
-// at --load or the default load.
+// The polar the logs give, at the data file's speeds, at --load or the
+// default load.
 int import_logs(const Options& o) {
   if (!o.output) throw UsageError{"import needs -o FILE.VLX, -o FILE.plr or -o FILE.csv"};
   if (o.json) throw UsageError{"--json is for fit"};
@@ -312,11 +311,9 @@ int import_logs(const Options& o) {
 
   FlightData d;
   vx::set_defaults(d);
-  const double loadLb = o.load ? *o.load : d.load;
   const std::string source = vx::flightlog::logs_name(logs);
-  wing::import_plr(d, vx::flightlog::fitted_plr(a, loadLb / wing::kLbPerKg), source);
+  vx::flightlog::import_fitted(d, a, o.load ? *o.load : d.load, source);
   d.wingName = name ? vx::pad_text(*name, 20) : wing::wing_name_from_file(logs.front().file);
-  if (o.load) d.load = *o.load;
   d.changedFlag = 0.0f;
   d.menuKey = vx::kEscapeKey;
   d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());

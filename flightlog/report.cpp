@@ -28,11 +28,6 @@ std::string wind_text(double east, double north) {
   return "from " + fixed(wind_from_degrees(east, north), 0) + " deg at " + fixed(wind_mph(east, north), 1) + " mph";
 }
 
-double rounded(double v, int decimals) {
-  const double f = std::pow(10.0, decimals);
-  return std::round(v * f) / f;
-}
-
 }  // namespace
 
 std::vector<std::string> analysis_lines(const Analysis& a) {
@@ -61,48 +56,6 @@ std::vector<std::string> analysis_lines(const Analysis& a) {
     out.push_back("beyond the data file's table: it holds 16 to 50 mph, the fit reaches " +
                   fixed(std::max(a.ldMaxSpeed, a.fastest), 1) + " mph");
   return out;
-}
-
-nlohmann::json analysis_json(const Analysis& a) {
-  nlohmann::json j;
-  j["logs"] = nlohmann::json::array();
-  for (const LogSummary& s : a.logs)
-    j["logs"].push_back({{"file", s.file},
-                         {"fixes", s.fixes},
-                         {"circling", s.circling},
-                         {"circlingSeconds", rounded(s.circlingSeconds, 1)},
-                         {"glides", s.glides},
-                         {"glideSeconds", rounded(s.glideSeconds, 1)},
-                         {"winds", s.winds},
-                         {"notes", s.notes}});
-  j["fixes"] = a.fixes;
-  j["glides"] = a.glides;
-  j["windows"] = a.windows;
-  j["glideSeconds"] = rounded(a.glideSeconds, 1);
-  j["wind"] = {{"speed", rounded(wind_mph(a.windEast, a.windNorth), 2)},
-               {"from", rounded(wind_from_degrees(a.windEast, a.windNorth), 1)}};
-  j["winds"] = nlohmann::json::array();
-  for (const WindEstimate& w : a.winds)
-    j["winds"].push_back({{"time", rounded(w.time, 1)},
-                          {"altitude", rounded(w.altitude, 1)},
-                          {"speed", rounded(wind_mph(w.east, w.north), 2)},
-                          {"from", rounded(wind_from_degrees(w.east, w.north), 1)}});
-  j["bins"] = nlohmann::json::array();
-  for (const SpeedBin& b : a.bins)
-    j["bins"].push_back({{"speed", rounded(b.speed, 2)},
-                         {"seconds", rounded(b.seconds, 1)},
-                         {"windows", b.windows},
-                         {"sink", rounded(b.sink, 2)},
-                         {"spread", rounded(b.spread, 2)}});
-  j["ldMax"] = rounded(a.ldMax, 3);
-  j["ldMaxSpeed"] = rounded(a.ldMaxSpeed, 2);
-  j["minSink"] = rounded(a.minSink, 2);
-  j["minSinkSpeed"] = rounded(a.minSinkSpeed, 2);
-  j["residual"] = rounded(a.residual, 2);
-  j["parabola"] = {{"a", a.polar.a}, {"b", a.polar.b}, {"c", a.polar.c}};
-  j["speedRange"] = {rounded(a.slowest, 2), rounded(a.fastest, 2)};
-  j["withinTable"] = !(a.ldMaxSpeed > kTableFastest || a.fastest > kTableFastest);
-  return j;
 }
 
 }  // namespace vx::flightlog

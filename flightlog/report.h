@@ -1,11 +1,8 @@
 #pragma once
-// The fit of flight logs told to a pilot, as lines of text, and to scripts,
-// as JSON with the figures named as the other tools name them.
+// The fit of flight logs told to a pilot, as lines of text.
 
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "flightlog/fit.h"
 
@@ -16,6 +13,5 @@ namespace vx::flightlog {
 constexpr double kTableFastest = 50.0;
 
 std::vector<std::string> analysis_lines(const Analysis& a);
-nlohmann::json analysis_json(const Analysis& a);
 
 }  // namespace vx::flightlog

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(a.minSink < 0.0) || !std::isfinite(a.minSinkSpeed) || !(a.ldMax > 0.0) || !std::isfinite(a.ldMaxSpeed))
       __builtin_trap();
     if (a.bins.size() < 3) __builtin_trap();
-    (void)vx::flightlog::analysis_json(a).dump();
+    if (vx::flightlog::analysis_lines(a).size() < 8) __builtin_trap();
   } catch (const vx::wing::InputError&) {
   }
   return 0;

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
@@ -282,12 +285,62 @@ vx::flightlog::Analysis fit_operands(const Options& o, std::vector<vx::flightlog
   return vx::flightlog::fit_logs(logs);
 }
 
+double rounded(double v, int decimals) {
+  const double f = std::pow(10.0, decimals);
+  return std::round(v * f) / f;
+}
+
+// The analysis for scripts, the fitted curve's figures named as volirex-calc
+// names a wing's.
+nlohmann::json analysis_json(const vx::flightlog::Analysis& a) {
+  using namespace vx::flightlog;
+  nlohmann::json j;
+  j["logs"] = nlohmann::json::array();
+  for (const LogSummary& s : a.logs)
+    j["logs"].push_back({{"file", s.file},
+                         {"fixes", s.fixes},
+                         {"circling", s.circling},
+                         {"circlingSeconds", rounded(s.circlingSeconds, 1)},
+                         {"glides", s.glides},
+                         {"glideSeconds", rounded(s.glideSeconds, 1)},
+                         {"winds", s.winds},
+                         {"notes", s.notes}});
+  j["fixes"] = a.fixes;
+  j["glides"] = a.glides;
+  j["windows"] = a.windows;
+  j["glideSeconds"] = rounded(a.glideSeconds, 1);
+  j["wind"] = {{"speed", rounded(wind_mph(a.windEast, a.windNorth), 2)},
+               {"from", rounded(wind_from_degrees(a.windEast, a.windNorth), 1)}};
+  j["winds"] = nlohmann::json::array();
+  for (const WindEstimate& w : a.winds)
+    j["winds"].push_back({{"time", rounded(w.time, 1)},
+                          {"altitude", rounded(w.altitude, 1)},
+                          {"speed", rounded(wind_mph(w.east, w.north), 2)},
+                          {"from", rounded(wind_from_degrees(w.east, w.north), 1)}});
+  j["bins"] = nlohmann::json::array();
+  for (const SpeedBin& b : a.bins)
+    j["bins"].push_back({{"speed", rounded(b.speed, 2)},
+                         {"seconds", rounded(b.seconds, 1)},
+                         {"windows", b.windows},
+                         {"sink", rounded(b.sink, 2)},
+                         {"spread", rounded(b.spread, 2)}});
+  j["ldMax"] = rounded(a.ldMax, 3);
+  j["ldMaxSpeed"] = rounded(a.ldMaxSpeed, 2);
+  j["minSink"] = rounded(a.minSink, 2);
+  j["minSinkSpeed"] = rounded(a.minSinkSpeed, 2);
+  j["residual"] = rounded(a.residual, 2);
+  j["parabola"] = {{"a", a.polar.a}, {"b", a.polar.b}, {"c", a.polar.c}};
+  j["speedRange"] = {rounded(a.slowest, 2), rounded(a.fastest, 2)};
+  j["withinTable"] = !(a.ldMaxSpeed > kTableFastest || a.fastest > kTableFastest);
+  return j;
+}
+
 int fit_logs(const Options& o) {
   if (o.output || o.name || o.load || o.units) throw UsageError{"fit only prints: -o, --name, --load and --units are for import"};
   std::vector<vx::flightlog::Log> logs;
   const vx::flightlog::Analysis a = fit_operands(o, logs);
   if (o.json)
-    std::cout << vx::flightlog::analysis_json(a).dump(2) << "\n";
+    std::cout << analysis_json(a).dump(2) << "\n";
   else
     for (const std::string& line : vx::flightlog::analysis_lines(a)) std::cout << line << "\n";
   return 0;

@@ -261,6 +261,22 @@ var volirexPage = (function () {
   var LOGS = '/volirex-igc', WING = '/volirex-igc-wing';
   var MAX_LOG = 32 * 1024 * 1024;          // as the program reads a log
 
+  // A call into the program's code with texts, while the program waits for
+  // a key: ccall would wait for the key too (its answer would be a promise).
+  function callWithTexts(fn, texts) {
+    var top = stackSave();
+    try {
+      var pointers = texts.map(function (t) {
+        var size = lengthBytesUTF8(t) + 1, p = stackAlloc(size);
+        stringToUTF8(t, p, size);
+        return p;
+      });
+      return UTF8ToString(fn.apply(null, pointers));
+    } finally {
+      stackRestore(top);
+    }
+  }
+
   function importLogs(list) {
     var files = Array.prototype.slice.call(list);
     var name = importName(files[0].name);
@@ -289,13 +305,15 @@ var volirexPage = (function () {
       // The wing is written in a folder of its own, and only a wing: a refusal
       // leaves the data files as they were.
       var made = WING + '/' + name;
-      var text = ccall('volirex_web_import_igc', 'string', ['string', 'string'], [LOGS, made]);
+      var text = callWithTexts(Module['_volirex_web_import_igc'], [LOGS, made]);
       var shown = el('igc-analysis');
       shown.textContent = text;
       shown.hidden = false;
       if (FS.analyzePath(made).exists) {
         dataFiles().forEach(function (n) { if (n.toUpperCase() === name) FS.unlink(ROOT + '/' + n); });
-        FS.rename(made, ROOT + '/' + name);
+        // Copied, not moved: the data files are a file system of their own.
+        FS.writeFile(ROOT + '/' + name, FS.readFile(made));
+        FS.unlink(made);
         filesChanged();
         say(files.length === 1 ? files[0].name + ' importé sous le nom ' + name + '.'
                                : files.length + ' vols importés sous le nom ' + name + '.');

@@ -79,11 +79,11 @@ std::optional<wing::Parabola> weighted_parabola(const std::vector<SpeedBin>& bin
   weights.clear();
   double total = 0.0, mean = 0.0;
   // The scatter within a bin is the air's motion more than the logger's,
-  // much the same at every speed: each bin counts as its seconds. (Weighing
-  // by the inverse of each bin's own spread lets a bin of five windows that
-  // happened to agree hold the curve.)
+  // much the same at every speed: each bin counts as its seconds, a glide's
+  // share held as for its sink. (Weighing by the inverse of each bin's own
+  // spread lets a bin of five windows that happened to agree hold the curve.)
   for (const SpeedBin& b : bins) {
-    weights.push_back(b.seconds);
+    weights.push_back(b.weight);
     total += weights.back();
     mean += weights.back() * b.speed;
   }
@@ -131,7 +131,8 @@ std::vector<GlideSample> glide_samples(const Split& split, std::size_t log) {
       const double rate = altitude_rate(t, a, b);
       if (tas < kSlowestAir || tas > kFastestAir || std::fabs(rate) > kLargestRate) continue;
       const double root = std::sqrt(density_ratio(alt));
-      out.push_back(GlideSample{tas * root * kMphPerMs, rate * root * wing::kFpmPerMs, t[b].time - t[a].time, log});
+      out.push_back(GlideSample{tas * root * kMphPerMs, rate * root * wing::kFpmPerMs, t[b].time - t[a].time, log,
+                                static_cast<std::size_t>(&g - split.glides.data())});
     }
   }
   return out;
@@ -152,11 +153,13 @@ std::vector<SpeedBin> speed_bins(const std::vector<GlideSample>& samples, const 
     b.windows = static_cast<int>(list.size());
     b.speed = speed / b.windows;
     // On a steep polar a bin of 2 mph spans 100 ft/min: each window is first
-    // moved along the curve to the bin's mean speed, so that trimming cuts
-    // the air's motion and not the bin's fastest and slowest windows.
+    // moved along the curve to the bin's mean speed, so that the outliers cut
+    // are the air's and not the bin's fastest and slowest windows.
+    auto moved = [&](const GlideSample& s) {
+      return slope ? s.sink + slope->at(b.speed) - slope->at(s.speed) : s.sink;
+    };
     std::vector<double> sinks;
-    for (const GlideSample* s : list)
-      sinks.push_back(slope ? s->sink + slope->at(b.speed) - slope->at(s->speed) : s->sink);
+    for (const GlideSample* s : list) sinks.push_back(moved(*s));
     std::sort(sinks.begin(), sinks.end());
     // The scatter from the median absolute deviation, which a few crossed
     // thermals do not inflate (times 1.4826, the standard deviation of
@@ -174,14 +177,21 @@ std::vector<SpeedBin> speed_bins(const std::vector<GlideSample>& samples, const 
     for (double v : sinks) dev.push_back(std::fabs(v - median));
     std::sort(dev.begin(), dev.end());
     b.spread = std::max(1.4826 * median_of(dev), kLeastSpread);
-    double kept = 0.0;
-    int count = 0;
-    for (double v : sinks) {
+    // The windows of one glide share the air it flew through: a glide
+    // counts for kGlideShare windows of a bin at most, so that one long
+    // glide through a sinking valley does not make the bin.
+    std::map<std::pair<std::size_t, std::size_t>, int> perGlide;
+    for (const GlideSample* s : list) ++perGlide[{s->log, s->glide}];
+    double kept = 0.0, weight = 0.0;
+    for (const GlideSample* s : list) {
+      const double v = moved(*s);
       if (std::fabs(v - median) > kOutlier * b.spread) continue;
-      kept += v;
-      ++count;
+      const double w = std::min(1.0, kGlideShare / perGlide[{s->log, s->glide}]);
+      kept += w * v;
+      weight += w;
     }
-    b.sink = kept / count;
+    b.sink = kept / weight;
+    b.weight = weight * kWindow;
     out.push_back(b);
   }
   return out;

@@ -15,8 +15,9 @@
 // fit to its bin's mean speed; each bin's sink is the mean of its windows
 // within kOutlier robust standard deviations of their median (a thermal
 // crossed in a glide is lift only, and goes; the air's rising and sinking
-// stay, and cancel), and the parabola is fitted to the bins by least squares,
-// each bin weighted by its seconds.
+// stay, and cancel), one glide counting for kGlideShare windows of a bin at
+// most, and the parabola is fitted to the bins by least squares, each bin
+// weighted by its seconds so counted.
 
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ constexpr double kWindow = 20.0;
 constexpr double kBinWidth = 2.0;         // mph
 constexpr double kBinSeconds = 100.0;     // a bin is used with five windows or more
 constexpr double kOutlier = 3.0;          // robust standard deviations
+constexpr double kGlideShare = 3.0;       // windows of one glide in a bin, at most
 constexpr double kLeastSpread = 5.0;      // ft/min: below, a logger's steps
 constexpr double kLeastGlideSeconds = 300.0;
 // A window whose two halves differ by more than this in airspeed trades
@@ -51,6 +53,7 @@ struct GlideSample {
   double sink = 0.0;
   double seconds = 0.0;
   std::size_t log = 0;
+  std::size_t glide = 0;  // of the log's glides
 };
 
 struct SpeedBin {
@@ -59,6 +62,7 @@ struct SpeedBin {
   double spread = 0.0;  // ft/min, of its windows (1.4826 x the median absolute deviation)
   double seconds = 0.0;
   int windows = 0;
+  double weight = 0.0;  // s: what the bin counts for in the fit, each glide's share held
 };
 
 struct LogSummary {

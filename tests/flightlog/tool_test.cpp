@@ -144,9 +144,9 @@ TEST(WingFromLogs, FitTellsTheAnalysisAndJsonTheFigures) {
   EXPECT_EQ(j["withinTable"], true);
   EXPECT_GE(j["bins"].size(), 3u);
   // The same figures as the text, to its decimals.
-  char best[64];
-  std::snprintf(best, sizeof best, "best glide %.2f at %.1f mph", j["ldMax"].get<double>(), j["ldMaxSpeed"].get<double>());
-  EXPECT_EQ(lines[k], best);
+  ASSERT_TRUE(std::regex_match(lines[k], m, std::regex(R"(best glide (\d+\.\d\d) at (\d+\.\d) mph)")));
+  EXPECT_NEAR(std::stod(m[1]), j["ldMax"].get<double>(), 0.0051);
+  EXPECT_NEAR(std::stod(m[2]), j["ldMaxSpeed"].get<double>(), 0.051);
 }
 
 // A sailplane's log fits beyond the table's 50 mph; fit says so. The

@@ -83,7 +83,7 @@ constexpr double kWindHeightScale = 300.0; // m
 constexpr double kWindRidge = 0.02;        // of the weight, on each slope
 void wind_at(const std::vector<WindEstimate>& winds, double time, double altitude, double& east, double& north);
 
-// The least-squares circle through ground velocities (the algebraic fit:
+// The least-squares circle through ground velocities (Kåsa's algebraic fit:
 // |v - w|^2 = r^2 is linear in w and r^2 - |w|^2): the centre is the wind,
 // the radius the airspeed. False when the points do not fix a circle.
 bool circle_fit(const std::vector<double>& vx, const std::vector<double>& vy, double& east, double& north,

@@ -172,6 +172,23 @@ TEST(WingFromLogs, FitBeyondTheTableSaysSo) {
       << text.out;
 }
 
+// A logger without a pressure sensor writes 0: the GNSS altitude is used, and said.
+TEST(WingFromLogs, GnssAltitudeUsedAndSaid) {
+  const fs::path dir = test::fresh_dir("igc-gnss");
+  synth::Options o = class3(7);
+  o.pressure = false;
+  put_text(dir / "gps.igc", make_flight(o).igc);
+  const test::ToolRun import = wing_tool({"import", "gps.igc", "-o", "GPS.VLX"}, dir);
+  EXPECT_EQ(import.status, 0);
+  EXPECT_EQ(import.err, "volirex-wing: gps.igc: no pressure altitude: GNSS altitude used\n");
+  EXPECT_TRUE(fs::exists(dir / "GPS.VLX"));
+  const test::ToolRun fit = wing_tool({"fit", "gps.igc"}, dir);
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  const std::vector<std::string> lines = test::split_lines(fit.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "  no pressure altitude: GNSS altitude used");
+}
+
 // The fitted wing as a .plr and as points, read back as every import.
 TEST(WingFromLogs, RoundTripsThroughPlrAndPoints) {
   const fs::path dir = test::fresh_dir("igc-round");

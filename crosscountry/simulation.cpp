@@ -43,9 +43,18 @@ void plot_min_altitude(const FlightData& d, Display& plot, int i) {
   }
 }
 
-// Per speed, the final glide's sink over its ground speed ((sink less the
-// air's sink) / ground speed): the same for every final leg of a run, so
-// worked out once; unchecked until a leg uses it.
+// The final glide's sink over its ground speed (above 0): (sink less the
+// air's sink) / ground speed, unchecked until a leg uses it.
+float glide_quotient(const FlightData& d, int p, float groundSpeed) {
+  return (d.sinkTable[p] - d.sinkBetweenThermals) / groundSpeed;
+}
+// Feet per mile over the ground, from that quotient.
+float glide_slope(float quotient) { return checked(checked(quotient) * kMinutesPerHour); }
+// Height to glide `distance` miles down a slope.
+float glide_height(float slope, float distance) { return checked(-slope * distance); }
+
+// Per speed, the final glide's quotient: the same for every final leg of a
+// run, so worked out once.
 using GlideQuotients = std::array<float, kSpeedSlots + 1>;
 GlideQuotients glide_quotients(const FlightData& d);
 // best_final_leg with the run's quotients (null: worked out as it goes).
@@ -342,14 +351,12 @@ class FinalLegEvaluator {
       return leg;
     }
     // The ground speed is above 0 here: only the quotient needs its check.
-    const float quotient =
-        quotients_ ? (*quotients_)[p] : (d.sinkTable[p] - d.sinkBetweenThermals) / groundSpeed;
-    const float f = checked(checked(quotient) * kMinutesPerHour);
+    const float f = glide_slope(quotients_ ? (*quotients_)[p] : glide_quotient(d, p, groundSpeed));
     if (f >= 0.0f) {
       leg.code = -2.0f;
       return leg;
     }
-    const float needed = checked(-f * distance_);  // height to glide the whole distance
+    const float needed = glide_height(f, distance_);  // height to glide the whole distance
 
     bool glideOnly = false;
     if (stillAir_) {
@@ -461,7 +468,7 @@ GlideQuotients glide_quotients(const FlightData& d) {
   const int n = speed_points(d);
   for (int p = 0; p <= n; ++p) {
     const float groundSpeed = d.speedTable[p] + d.windSpeed;
-    if (groundSpeed > 0.0f) q[p] = (d.sinkTable[p] - d.sinkBetweenThermals) / groundSpeed;
+    if (groundSpeed > 0.0f) q[p] = glide_quotient(d, p, groundSpeed);
   }
   return q;
 }
@@ -501,6 +508,16 @@ float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, float a
 }
 
 }  // namespace
+
+float final_glide_slope(const FlightData& d, int j) {
+  if (j < 1 || j > speed_points(d) || d.sinkTable[j] == 0.0f) return 0.0f;
+  const float groundSpeed = d.speedTable[j] + d.windSpeed;
+  if (groundSpeed <= 0.0f) return 0.0f;
+  const float f = glide_slope(glide_quotient(d, j, groundSpeed));
+  return f < 0.0f ? f : 0.0f;
+}
+
+float final_glide_height(float slope, float distance) { return glide_height(slope, distance); }
 
 float best_final_leg(FlightData& d, float altitude, float distance) {
   return quickest_final_leg(d, nullptr, altitude, distance);

@@ -44,6 +44,13 @@ CycleGeometry cycle_geometry(const FlightData& d, int i, float s, float rc);
 // -6 drift reaches the goal, -10 surplus height cannot be descended.
 float evaluate_final_leg(FlightData& d, float j, float altitude, float distance);
 
+// The slope of a final glide at polar index j as every final leg has it:
+// feet per mile over the ground with the data's wind and air sink, negative;
+// 0 when the point has no data, no ground speed or loses no height.
+float final_glide_slope(const FlightData& d, int j);
+// The height (ft) a final leg needs to glide `distance` miles down `slope`.
+float final_glide_height(float slope, float distance);
+
 // The quickest final leg over all speeds: its speed (mph), or 0 when none.
 // Sets bestFinalTime (-1 when none) and bestFinalIndex (0 when none) and
 // leaves that leg's work values in place (all 0 when none).

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "wing/input.h"
+#include "wing/source.h"
 #include "wing/units.h"
-#include "wing/wing.h"
 
 namespace vx::flightlog {
 
@@ -293,20 +293,11 @@ Analysis fit_logs(const std::vector<Log>& logs) {
   return a;
 }
 
-wing::PlrPolar fitted_plr(const Analysis& a, double massKg) {
-  wing::PlrPolar out;
-  out.massKg = massKg;
-  const std::array<double, 3> mph{a.slowest, 0.5 * (a.slowest + a.fastest), a.fastest};
-  for (std::size_t k = 0; k < 3; ++k) {
-    out.speedKmh[k] = mph[k] * wing::kKmhPerMph;
-    out.sinkMs[k] = a.polar.at(mph[k]) / wing::kFpmPerMs;
-  }
-  return out;
-}
-
-void import_fitted(FlightData& d, const Analysis& a, double loadLb, const std::string& source) {
-  wing::import_plr(d, fitted_plr(a, loadLb / wing::kLbPerKg), source);
-  d.load = static_cast<float>(loadLb);
+std::vector<std::string> import_fitted(FlightData& d, const Analysis& a, double loadLb, bool clip,
+                                       const std::string& source) {
+  wing::SourcePolar s = wing::parabola_source(a.polar, a.slowest, a.fastest, loadLb);
+  s.file = source;
+  return wing::write_polar(d, s, loadLb, clip);
 }
 
 }  // namespace vx::flightlog

@@ -26,7 +26,6 @@
 #include "flightlog/split.h"
 #include "model/flight_data.h"
 #include "wing/fit.h"
-#include "wing/plr.h"
 
 namespace vx::flightlog {
 
@@ -110,15 +109,13 @@ Analysis fit_logs(const std::vector<Log>& logs);
 double wind_mph(double east, double north);
 double wind_from_degrees(double east, double north);
 
-// The fitted polar as three points across the speeds the bins cover, at a
-// mass in kg: the form every import takes into the data file's table.
-wing::PlrPolar fitted_plr(const Analysis& a, double massKg);
-
-// The fitted polar into a wing's table, through the import of a three-point
-// polar, at a load in lb: a log holds no weight, so the polar stays as flown.
-// The rest of `d` stays. Throws wing::InputError naming `source` as that
-// import does.
-void import_fitted(FlightData& d, const Analysis& a, double loadLb, const std::string& source);
+// The fitted polar into a wing's table through the writer of every import,
+// over the speeds the bins cover, at a load in lb: a log holds no weight, so
+// the polar is taken as flown at it and not moved. A best glide beyond the
+// table is refused, or with `clip` a warning. The rest of `d` stays. Throws
+// wing::InputError naming `source`; returns the warnings.
+std::vector<std::string> import_fitted(FlightData& d, const Analysis& a, double loadLb, bool clip,
+                                       const std::string& source);
 
 // How the logs are named in a message: "a.igc", or "a.igc and 2 more logs".
 std::string logs_name(const std::vector<Log>& logs);

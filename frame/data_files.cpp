@@ -30,6 +30,15 @@ void add_extension(std::string& name) {
   if (name.find('.') == std::string::npos) name += kExtension;
 }
 
+// Whether the recovery's listing shows a file of this name: a drive or a
+// directory alone (which became ".VLX") or a name beginning with "." makes
+// a hidden file that no listing shows.
+bool listed_name(const std::string& name) {
+  const std::size_t cut = name.find_last_of(":\\/");
+  const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+  return !last.empty() && last.front() != '.';
+}
+
 void put_row(Display& screen, int row, const std::string& text) {
   screen.locate(row, 1);
   screen.print(text);
@@ -69,7 +78,7 @@ void recovery_page(Session& s) {
 
 }  // namespace
 
-Step save_data_file(Session& s) {
+bool save_under_a_name(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();
   d.operationName = " en sauvegardant";
@@ -81,33 +90,70 @@ Step save_data_file(Session& s) {
                        std::string(d.dataFileName.empty() ? " VLX.VLX " : " le meme ") + ".    <Esc>";
   show_status(screen, prompt);
 
-  std::string name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 65.0f));
-  if (name == kEscapeKey) return go(show_menu);
+  // A name the save cannot keep: the status says why, and it is asked again.
+  auto refuse = [&](const std::string& why) {
+    s.platform.beep();
+    show_status_value(screen, why);
+  };
+  // Changes written into the working file would be gone at the next start
+  // or hand-over, which rewrite it.
+  auto lost = [&](const std::string& target) {
+    return d.changedFlag == 1.0f && names_working_file(s.files(), target);
+  };
+  const std::string kWorkingFileRefused = " VLX.VLX est reecrit a chaque depart : inscrire un autre nom.    <Esc>";
 
-  if (name.empty()) {
-    // Enter: the current file, or the working file when there is none yet.
-    if (d.dataFileName.empty() || d.changedFlag == 1.0f) write_current(s);
-    return go(show_menu);
+  for (;;) {
+    std::string name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 65.0f));
+    if (name == kEscapeKey) return false;
+
+    if (name.empty()) {
+      // Enter: the current file, or the working file when there is none yet.
+      if (!d.dataFileName.empty() && d.changedFlag != 1.0f) return false;
+      if (lost(d.dataFileName)) {
+        refuse(kWorkingFileRefused);
+        continue;
+      }
+      write_current(s);
+      return true;
+    }
+
+    add_extension(name);
+    if (name == d.dataFileName) {
+      if (d.changedFlag != 1.0f) return false;
+      if (lost(name)) {
+        refuse(kWorkingFileRefused);
+        continue;
+      }
+      write_current(s);
+      return true;
+    }
+    if (!listed_name(name)) {
+      refuse(" inscrire le nom du fichier apres le chemin.    <Esc>");
+      continue;
+    }
+    if (lost(name)) {
+      refuse(kWorkingFileRefused);
+      continue;
+    }
+
+    if (data_file_exists(s, name)) {
+      std::string question = " ce fichier existe deja. Voulez-vous le reecrire ( o/N ) ?";
+      show_status(screen, question);
+      int key = s.platform.read_key();
+      if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
+      if (key != 'o') return false;
+      // The old file is not deleted first: the write replaces it only once the
+      // new one is complete, so a failed save leaves it whole.
+    }
+
+    d.dataFileName = name;
+    write_current(s);
+    return true;
   }
+}
 
-  add_extension(name);
-  if (name == d.dataFileName) {
-    if (d.changedFlag == 1.0f) write_current(s);
-    return go(show_menu);
-  }
-
-  if (data_file_exists(s, name)) {
-    std::string question = " ce fichier existe deja. Voulez-vous le reecrire ( o/N ) ?";
-    show_status(screen, question);
-    int key = s.platform.read_key();
-    if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
-    if (key != 'o') return go(show_menu);
-    // The old file is not deleted first: the write replaces it only once the
-    // new one is complete, so a failed save leaves it whole.
-  }
-
-  d.dataFileName = name;
-  write_current(s);
+Step save_data_file(Session& s) {
+  save_under_a_name(s);
   return go(show_menu);
 }
 
@@ -121,7 +167,17 @@ Step recover_data_file(Session& s) {
     std::string question = "Voulez-vous SAUVEGARDER les changements avant de recuperer ( O/n) ?";
     show_status(screen, question);
     wait_key(s.platform, d);
-    if (d.menuKey != "n") write_current(s);
+    if (d.menuKey != "n") {
+      if (names_working_file(s.files(), d.dataFileName)) {
+        // Not into the working file, which the recovery's data would
+        // replace at the next hand-over: the save asks for a name. Esc
+        // there abandons the recovery, the changes still unsaved.
+        if (!save_under_a_name(s)) return go(show_menu);
+        d.operationName = "en recuperant";
+      } else {
+        write_current(s);
+      }
+    }
   }
 
   std::string name;
@@ -158,8 +214,8 @@ Step recover_data_file(Session& s) {
   add_extension(name);
   // A file that cannot be opened goes to the general handler as it is.
   s.files().check_readable(name);
-  // Named before it is read: a refused file still leaves this name current.
-  d.dataFileName = name;
+  // The reader names the file it read as current; a file it refuses leaves
+  // the current one as it was, so no later save writes over the refused one.
   read_working_file(s.files(), d, name);
   d.changedFlag = 0.0f;
   return go(show_menu);

@@ -12,6 +12,12 @@ namespace vx {
 // replacing another file, writes, and ends on the menu.
 Step save_data_file(Session& s);
 
+// The save screen itself, for the menu's "s" and for every other save the
+// pilot asks for: a name typed, never the working file while there are
+// changes (it is rewritten at every start and hand-over). True when it wrote;
+// false on Esc, nothing to write, or a refused overwrite.
+bool save_under_a_name(Session& s);
+
 // "r" on the menu: offers to save the changes first, asks for a name (a
 // drive or directory alone lists its data files), reads, ends on the menu.
 Step recover_data_file(Session& s);

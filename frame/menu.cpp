@@ -5,6 +5,7 @@
 #include "console/fields.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
+#include "frame/data_files.h"
 #include "frame/error_handler.h"
 #include "model/polar.h"
 #include "platform/cp437.h"
@@ -203,8 +204,14 @@ Step quit_program(Session& s) {
     show_status(screen, question);
     wait_key(s.platform, d);
     if (d.menuKey != "n") {
-      write_working_file(s.files(), d, d.dataFileName, writer_of(s));
-      d.changedFlag = 0.0f;
+      if (names_working_file(s.files(), d.dataFileName)) {
+        // The next start rewrites the working file: the save asks for a
+        // name as "s" does. Esc there abandons the quit as well.
+        if (!save_under_a_name(s)) return go(show_menu);
+      } else {
+        write_working_file(s.files(), d, d.dataFileName, writer_of(s));
+        d.changedFlag = 0.0f;
+      }
     }
   }
   screen.clear();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "model/polar.h"
 #include "platform/failure.h"
 
 namespace vx {
@@ -19,8 +21,11 @@ constexpr float kLoad = 999.0f;          // three digits of the load field
 constexpr float kBallast = 100.0f;       // a magnitude the ballast entry refuses
 constexpr float kVne = 55.0f;
 // The speeds: the default polar's 16 to 50 mph, moved by the ballast by
-// less than 5 mph; twice the fastest leaves room for other wings.
+// less than 5 mph; twice the fastest leaves room for other wings, and a
+// first speed of 5 mph room for slower ones below the 11 the lightest
+// ballast makes of 16.
 constexpr float kSpeed = 100.0f;
+constexpr float kLeastSpeed = 5.0f;
 // Four digits of the sink field, plus what a ballast shift adds.
 constexpr float kSink = -20000.0f;
 // The least sink a point with data can hold: a tenth of the least that can
@@ -46,18 +51,46 @@ constexpr float kMostVerticalWind = -kSink;
 bool within(float v, float low, float high) { return v >= low && v <= high; }  // false for NaN
 bool above_within(float v, float low, float high) { return v > low && v <= high; }
 
+// The longest layout: a file is read this far and no further, so that its
+// size costs nothing; what a longer one holds past its layout is ignored,
+// as the reader never looked past the stored name.
+constexpr std::size_t kLongestFile = 134 + 8 * kSpeedSlots;
+
+// No entry field can type a denormal single, and no computation of the
+// programs leaves one in the data.
+bool denormal(float v) { return std::fpclassify(v) == FP_SUBNORMAL; }
+
+// The first field of the file's layout that holds a denormal, or empty.
+std::string denormal_field(const FlightData& r) {
+  for (const auto& [name, v] : {std::pair<const char*, float>{"load", r.load}, {"ballast", r.ballast}, {"vne", r.vne},
+                                {"varioDiameter", r.varioDiameter}, {"ringScale", r.ringScale},
+                                {"ringProportion", r.ringProportion}, {"minimumAltitude", r.minimumAltitude},
+                                {"startAltitude", r.startAltitude}, {"cloudBase", r.cloudBase},
+                                {"thermalSpacing", r.thermalSpacing}, {"goalDistance", r.goalDistance},
+                                {"thermalLift", r.thermalLift}, {"thermalMinutes", r.thermalMinutes},
+                                {"windSpeed", r.windSpeed}, {"polarWindVertical", r.polarWindVertical},
+                                {"polarWindHorizontal", r.polarWindHorizontal}})
+    if (denormal(v)) return name;
+  const int n = speed_points(r);
+  for (int i = 1; i <= n; ++i) {
+    if (denormal(r.speedTable[i])) return "speedTable(" + std::to_string(i) + ")";
+    if (denormal(r.sinkTable[i])) return "sinkTable(" + std::to_string(i) + ")";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string field_out_of_bounds(const FlightData& r) {
+  if (const std::string field = denormal_field(r); !field.empty()) return field;
   if (!within(r.load, 0.0f, bound::kLoad)) return "load";
   if (!(std::fabs(r.ballast) < bound::kBallast)) return "ballast";
   if (!within(r.vne, 0.0f, bound::kVne)) return "vne";
   const int n = speed_points(r);
-  float before = 0.0f;
   for (int i = 1; i <= n; ++i) {
     const std::string point = "(" + std::to_string(i) + ")";
-    if (!above_within(r.speedTable[i], before, bound::kSpeed)) return "speedTable" + point;  // rising
-    before = r.speedTable[i];
+    const bool rising = i == 1 ? r.speedTable[i] >= bound::kLeastSpeed : r.speedTable[i] > r.speedTable[i - 1];
+    if (!rising || !(r.speedTable[i] <= bound::kSpeed)) return "speedTable" + point;
     const float sink = r.sinkTable[i];
     if (!within(sink, bound::kSink, 0.0f) || (sink != 0.0f && sink > -bound::kLeastSink)) return "sinkTable" + point;
   }
@@ -140,8 +173,12 @@ void write_working_file(FileSystem& files, const FlightData& d, std::string& nam
   files.write(name, working_file_bytes(d, writer), durability);
 }
 
+bool names_working_file(const FileSystem& files, const std::string& name) {
+  return files.same_file(name.empty() ? std::string("VLX.VLX") : name, kWorkFileName);
+}
+
 void read_working_file(FileSystem& files, FlightData& d, const std::string& name) {
-  read_working_bytes(files.read(name), d);
+  read_working_bytes(files.read(name, kLongestFile), d);
 }
 
 void read_working_bytes(const std::vector<std::uint8_t>& bytes, FlightData& d) {
@@ -178,6 +215,15 @@ void read_working_bytes(const std::vector<std::uint8_t>& bytes, FlightData& d) {
   r.dataFileName = in.text(30);
   if (const std::string field = field_out_of_bounds(r); !field.empty())
     raise_failure(55, field + " holds a value the system never writes");
+  // The menu draws these two searches at once: a file they fail on would
+  // leave the pilot nothing but the quit.
+  try {
+    FlightData trial = r;
+    find_best_glide(trial, 0.0f, 0.0f);
+    find_min_sink(trial);
+  } catch (const Failure& failure) {
+    raise_failure(55, std::string("the menu cannot be computed: ") + failure.what());
+  }
   r.staleGoal = r.staleXc = r.staleBallastGoal = r.staleBallastXc = r.staleRing = 1.0f;
   d = r;
 }

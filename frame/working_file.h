@@ -33,11 +33,16 @@ std::vector<std::uint8_t> working_file_bytes(const FlightData& d, Writer writer)
 void write_working_file(FileSystem& files, const FlightData& d, std::string& name, Writer writer,
                         Durability durability = Durability::lasting);
 
+// Whether a name (empty: VLX.VLX) stands for the working file, which every
+// start and hand-over rewrites: no place for what the pilot saves.
+bool names_working_file(const FileSystem& files, const std::string& name);
+
 // Reads the file called `name` into the data. The whole file is checked
 // before any field changes: not the system's or older than this version 55,
 // a polar count that is not a whole number from 1 to 35 55, any field with a
 // value the system never writes 55, shorter than its layout 62. Sets the
-// five recompute flags.
+// five recompute flags. Read up to the longest layout (414 bytes): what a
+// longer file holds past it is ignored.
 void read_working_file(FileSystem& files, FlightData& d, const std::string& name);
 
 // The same for the bytes of a file already read.

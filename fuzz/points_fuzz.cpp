@@ -34,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   vx::FlightData d;
   vx::set_defaults(d);
-  vx::wing::place_points(d, points);
+  try {
+    vx::wing::import_points(d, points, "fuzz.csv");
+  } catch (const vx::wing::InputError&) {
+    return 0;  // nothing within the table, or a best glide beyond it
+  }
   for (int i = 1; i <= vx::kSpeedSlots; ++i)
     if (!std::isfinite(d.sinkTable[i]) || d.sinkTable[i] > 0.0f) __builtin_trap();
   (void)vx::wing::points_text(points, units, {"fuzz"});

@@ -35,6 +35,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/volirex.desktop DESTINATION ${CMAKE_
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/volirex.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The polar library: its entries and their data files, where the programs
+# look for it (share/volirex/library beside bin/) and drive L: shows it.
+install(FILES ${VOLIREX_LIBRARY_ENTRIES} ${VOLIREX_LIBRARY_FILES} DESTINATION share/volirex/library)
 
 set(VOLIREX_MAINTAINER "VOLIREX maintainers <volirex@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")

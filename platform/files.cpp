@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -112,6 +117,7 @@ int failure_number(int err, const fs::path& path) {
       return kPermission;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit: full, as far as this file goes
       return kDiskFull;
     case ENAMETOOLONG:
     case EILSEQ:
@@ -168,7 +174,10 @@ fs::path resolve_name(const std::string& name, bool allow_empty) {
       ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) {
     char drive = static_cast<char>(fold(static_cast<unsigned char>(s[0])));
     std::string var = std::string("VOLIREX_DRIVE_") + drive;
-    if (const char* dir = std::getenv(var.c_str()); dir && *dir) base = dir;
+    if (const char* dir = std::getenv(var.c_str()); dir && *dir)
+      base = dir;
+    else if (drive == kLibraryDrive)
+      base = library_folder();
     pos = 2;
   }
   // Without a directory of its own per drive, the top of a drive and its
@@ -230,10 +239,76 @@ int open_for_reading(const fs::path& path) {
   return fd;
 }
 
+const std::string kTemporaryStart = ".volirex-";
+const std::string kTemporaryEnd = ".tmp";
+
 std::string temporary_name() {
   static std::atomic<unsigned> counter{0};
-  return ".volirex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  return kTemporaryStart + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kTemporaryEnd;
 }
+
+// The process that made a temporary file of ours (".volirex-PID-N.tmp"), or
+// 0 for any other name.
+pid_t temporary_owner(const std::string& name) {
+  if (name.size() <= kTemporaryStart.size() + kTemporaryEnd.size() || name.rfind(kTemporaryStart, 0) != 0 ||
+      name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) != 0)
+    return 0;
+  const std::string middle =
+      name.substr(kTemporaryStart.size(), name.size() - kTemporaryStart.size() - kTemporaryEnd.size());
+  const std::size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == middle.size() || dash > 9) return 0;
+  for (std::size_t i = 0; i < middle.size(); ++i)
+    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return 0;
+  return static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+}
+
+#ifndef __EMSCRIPTEN__
+// Temporary files left in dir by writers that died before removing theirs
+// (a kill, a crash, a machine that stopped): their process is gone.
+void remove_stale_temporaries(const fs::path& dir) {
+  DIR* d = ::opendir(as_directory(dir).c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const pid_t owner = temporary_owner(e->d_name);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+    (void)::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+// While a file is replaced, the signals that end a program wait, so that
+// none leaves the temporary file behind: they arrive as the guard goes, with
+// the file in place or the temporary one removed. A write past the file-size
+// limit fails (61) instead of ending the program.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+    ::sigprocmask(SIG_BLOCK, &held, &oldMask_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &oldFileSize_);
+  }
+  ~SignalsHeld() {
+    ::sigaction(SIGXFSZ, &oldFileSize_, nullptr);
+    ::sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t oldMask_;
+  struct sigaction oldFileSize_ {};
+};
+#else
+// The browser has neither signals nor other processes.
+void remove_stale_temporaries(const fs::path&) {}
+struct SignalsHeld {};
+#endif
 
 // The host refuses to let us change this file (read-only file, directory or medium).
 void check_writable(const fs::path& path) {
@@ -243,6 +318,21 @@ void check_writable(const fs::path& path) {
 
 }  // namespace
 
+fs::path library_folder() {
+#ifdef __EMSCRIPTEN__
+  return "/library";
+#else
+  std::string exe(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+  if (n <= 0) return "library";
+  exe.resize(static_cast<std::size_t>(n));
+  const fs::path folder = fs::path(exe).parent_path();
+  std::error_code ec;
+  if (fs::is_directory(folder / "library", ec)) return folder / "library";
+  return (folder.parent_path() / "share" / "volirex" / "library").lexically_normal();
+#endif
+}
+
 fs::path FileSystem::resolve(const std::string& name) const {
   if (!hostPaths) return resolve_name(name, false);
   if (name.empty()) raise_failure(kBadName, "empty file name");
@@ -251,12 +341,16 @@ fs::path FileSystem::resolve(const std::string& name) const {
 }
 
 std::vector<std::uint8_t> FileSystem::read(const std::string& name) const {
+  return read(name, static_cast<std::size_t>(-1));
+}
+
+std::vector<std::uint8_t> FileSystem::read(const std::string& name, std::size_t limit) const {
   fs::path path = resolve(name);
   int fd = open_for_reading(path);
   std::vector<std::uint8_t> out;
   std::uint8_t buffer[4096];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (out.size() < limit) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - out.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -284,6 +378,8 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
   }
 
   fs::path dir = as_directory(target.parent_path());
+  remove_stale_temporaries(dir);
+  const SignalsHeld held;
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
@@ -330,6 +426,24 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
     }
   }
   if (changed) changed();
+}
+
+bool FileSystem::same_file(const std::string& a, const std::string& b) const {
+  fs::path pa, pb;
+  try {
+    pa = resolve(a);
+    pb = resolve(b);
+  } catch (const Failure&) {
+    return false;
+  }
+  struct stat sa, sb;
+  if (::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // Not there yet: the same path, ignoring case as the screens' names do.
+  std::error_code ec;
+  const std::string na = fs::absolute(pa, ec).lexically_normal().string();
+  const std::string nb = fs::absolute(pb, ec).lexically_normal().string();
+  return hostPaths ? na == nb : upper(na) == upper(nb);
 }
 
 bool FileSystem::exists(const std::string& name) const {
@@ -399,6 +513,51 @@ std::vector<std::string> FileSystem::list(const std::string& pattern) const {
   if (!line.empty()) lines.push_back(line);
   lines.push_back(std::to_string(names.size()) + " fichier(s)");
   return lines;
+}
+
+bool hold_folder_session(const FileSystem& files, const std::string& workFile) {
+#ifdef __EMSCRIPTEN__
+  (void)files;
+  (void)workFile;
+  return true;  // one page, one session: the browser has no other process
+#else
+  fs::path dir;
+  try {
+    dir = as_directory(files.resolve(workFile).parent_path());
+  } catch (const Failure&) {
+    return true;  // the working file's own failure will say what is wrong
+  }
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return true;
+  // The lock is the folder's own (no file is added to it), held by an open
+  // descriptor kept until the process ends, which gives it back even after
+  // a crash.
+  static std::map<std::pair<dev_t, ino_t>, int> held;
+  const auto key = std::make_pair(st.st_dev, st.st_ino);
+  if (held.count(key)) return true;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err != EWOULDBLOCK;
+  }
+  held[key] = fd;
+  return true;
+#endif
+}
+
+int finish_standard_output(const char* program, int status) {
+  // The C++ stream writes through stdio: one flush empties both.
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0;
+  const int err = errno;
+  std::cout.flush();
+  failed = failed || std::ferror(stdout) || !std::cout.good();
+  if (!failed) return status;
+  // A write that failed while the output went on has left no errno behind.
+  std::fprintf(stderr, "%s: standard output: %s\n", program, err != 0 ? std::strerror(err) : "write error");
+  return status == 0 ? 3 : status;
 }
 
 std::string ByteReader::text(std::size_t count) {

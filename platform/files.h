@@ -30,12 +30,20 @@ class FileSystem {
 
   // The whole file.
   std::vector<std::uint8_t> read(const std::string& name) const;
+  // The file up to `limit` bytes; what lies beyond is not read.
+  std::vector<std::uint8_t> read(const std::string& name, std::size_t limit) const;
   // Replaces the file whole: a temporary file beside it, written in one go,
   // flushed, renamed over it. On a failure the old file is untouched and the
-  // temporary one gone.
+  // temporary one gone; a signal that would end the program meanwhile waits
+  // until the file is in place or the temporary one removed. Temporary files
+  // of programs that died before they could remove theirs go at the next
+  // write in their folder.
   void write(const std::string& name, const std::vector<std::uint8_t>& bytes,
              Durability durability = Durability::lasting) const;
   bool exists(const std::string& name) const;
+  // Whether two names stand for the same host file (missing ones compared
+  // by path); false when either is a bad name.
+  bool same_file(const std::string& a, const std::string& b) const;
   // Opens the file for reading and closes it again; raises what the open raises.
   void check_readable(const std::string& name) const;
   void remove(const std::string& name) const;
@@ -58,6 +66,17 @@ class FileSystem {
   bool hostPaths = false;
 };
 
+// One session per folder: takes the lock of the folder that holds the
+// working file, for as long as the process lives (hand-overs included).
+// False when another process holds it; true also where the folder takes no
+// lock.
+bool hold_folder_session(const FileSystem& files, const std::string& workFile);
+
+// The end of a command-line tool: standard output flushed and checked. A
+// failed write or flush is one line on stderr and status 3; otherwise the
+// status given.
+int finish_standard_output(const char* program, int status);
+
 // Reads fields off the bytes of a file; reading past the end fails with 62.
 class ByteReader {
  public:
@@ -74,5 +93,12 @@ class ByteReader {
 // Appends fields in the same layout.
 void append_single(std::vector<std::uint8_t>& out, float value);
 void append_text(std::vector<std::uint8_t>& out, const std::string& text);
+
+// The drive of the polar library when the pilot has not given it a folder.
+constexpr char kLibraryDrive = 'L';
+
+// The folder of the polar library: "library" beside the program in a build,
+// share/volirex/library of an installation, /library in the page.
+std::filesystem::path library_folder();
 
 }  // namespace vx

@@ -85,14 +85,15 @@ bool encode(std::FILE* file, const std::uint8_t* packed, png_uint_32 width, png_
 }  // namespace
 
 bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height,
-               const PngResolution* resolution) {
+               const PngResolution* resolution, PngTarget target) {
   if (width <= 0 || height <= 0 || grey.size() != static_cast<std::size_t>(width) * height) return false;
   const std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
   std::vector<std::uint8_t> packed(stride * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
     pack_row(grey.data() + static_cast<std::size_t>(y) * width, width, packed.data() + y * stride);
 
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  const int how = target == PngTarget::create_new ? O_EXCL | O_NOFOLLOW : O_TRUNC;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return false;
   struct stat st;
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

@@ -1,5 +1,7 @@
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -13,16 +15,27 @@ std::string Platform::print_screen() {
     const std::string name = std::string("volirex-") + digits + ".png";
     const std::string stem = print_extra_ ? print_extra_->prefix + digits : "";
     std::error_code error;
-    bool taken = std::filesystem::exists(name, error);
-    // A number is free only when none of the files that share it exists.
+    // A number is free only when none of the files that share it exists; a
+    // link counts as taken, even one that leads nowhere, so that nothing is
+    // ever written through it.
+    auto taken_name = [&error](const std::string& file) {
+      struct stat st;
+      if (::lstat(file.c_str(), &st) == 0) return true;
+      if (errno != ENOENT) error = std::error_code(errno, std::generic_category());
+      return false;
+    };
+    bool taken = taken_name(name);
     if (print_extra_)
       for (const std::string& extension : print_extra_->extensions)
-        if (!taken && !error) taken = std::filesystem::exists(stem + extension, error);
+        if (!taken && !error) taken = taken_name(stem + extension);
     if (error) break;
     if (taken) continue;
-    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight,
-                   &kPrintScreenResolution))
+    if (!write_png(name, display_.picture(), Display::kWidth, Display::kPictureHeight, &kPrintScreenResolution,
+                   PngTarget::create_new)) {
+      // Made meanwhile by another hand: the next number.
+      if (taken_name(name)) continue;
       break;
+    }
     if (print_extra_ && !print_extra_->write(stem)) break;
     return name;
   }

@@ -4,6 +4,7 @@
 
 #include "ring/ring_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -32,8 +33,25 @@ void line_end(Display& screen, const std::string& text) {
   screen.new_line();
 }
 
+// The page's empty lines, in the order a long list of speeds takes them
+// back: first those between the caption's lines, then the two under the
+// settings, last the one between the table and the caption.
+enum Blank { kAfterLoad, kAfterBallast, kAfterWind, kUnderSettings1, kUnderSettings2, kAfterTable, kBlanks };
+
+// Rows 1 to 24 hold the page: the settings on rows 3 to 5 stay where their
+// fields open, the status line on row 25 is never reached.
+constexpr int kPageRows = 24;
+constexpr int kFixedRows = 12;  // title, vario, 3 settings, 2 table heads, 4 caption lines, Graphique
+
 void draw_text(Display& screen, FlightData& d) {
   const RingDrawingTexts t = ring_drawing_texts(d);
+  // The default wing lists 6 speeds and keeps every empty line.
+  const int room = kPageRows - kFixedRows;
+  const int listed = std::min(static_cast<int>(t.tableRows.size()), room);
+  const int dropped = std::max(0, listed + kBlanks - room);
+  auto blank = [&](Blank which) {
+    if (which >= dropped) screen.new_line();
+  };
   screen.clear();
   screen.locate(1, 1);
   line_end(screen, t.title);
@@ -41,19 +59,21 @@ void draw_text(Display& screen, FlightData& d) {
   line_end(screen, t.diameter);
   line_end(screen, t.scale);
   line_end(screen, t.proportion);
-  screen.new_line();
-  screen.new_line();
+  blank(kUnderSettings1);
+  blank(kUnderSettings2);
   line_end(screen, t.tableHeader);
   line_end(screen, t.tableUnits);
-  for (const std::string& row : t.tableRows) line_end(screen, row);
-  screen.new_line();
+  // Past 12 speeds (only a polar of speeds bunched around multiples of 5
+  // lists so many) the data table shows the rest.
+  for (int k = 0; k < listed; ++k) line_end(screen, t.tableRows[static_cast<std::size_t>(k)]);
+  blank(kAfterTable);
   line_end(screen, t.wing);
   line_end(screen, t.load);
-  screen.new_line();
+  blank(kAfterLoad);
   line_end(screen, t.ballast);
-  screen.new_line();
+  blank(kAfterBallast);
   line_end(screen, t.wind);
-  screen.new_line();
+  blank(kAfterWind);
   screen.print("Graphique");
   show_status_value(screen, kPromptChooseLine + ".  <Shift><Prt Sc> pout imprimer.");
 }
@@ -147,6 +167,9 @@ Step ring_drawing(Session& s) {
   // While the drawing is shown, print-screen also writes the ring at true
   // size beside the picture, from the values drawn.
   PrintOffer offer(p, {"volirex-ring-", {".pdf", ".svg"}, [&d](const std::string& stem) {
+                         // A ring the screen shows as 0.0 inch across has no page:
+                         // the picture alone.
+                         if (!(d.varioDiameter > 0.0f)) return true;
 #ifdef VOLIREX_RING_PLAIN_SVG
                          // The browser's build has no cairo: the page as plain SVG.
                          try {

@@ -1,15 +1,11 @@
 #include "ring/ring_print.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <cmath>
 #include <numbers>
 
 #include "console/number_format.h"
 #include "platform/cp437.h"
-#include "platform/modules.h"
 #include "ring/ring_drawing.h"
 
 namespace vx {
@@ -25,7 +21,6 @@ constexpr double kCaptionPoints = 9.0;     // DejaVu Sans Mono
 constexpr double kCaptionLine = 4.2;       // mm between caption rows at full size
 constexpr double kRulerX = 12.0;           // mm from the left edge
 constexpr double kRingStroke = 0.2;        // mm
-constexpr double kThinStroke = 0.1;        // mm: cut line, ruler
 
 double mm(double inches) { return inches * kMmPerInch; }
 
@@ -50,50 +45,7 @@ std::string speed_words(float speed) {
 
 PagePoint along(PagePoint c, double radius, double ux, double uy) { return {c.x + radius * ux, c.y + radius * uy}; }
 
-// A vertical ruler beside the ring, zero at the top: 10 cm in millimetres on
-// A4, 4 inches in tenths on Letter.
-void lay_ruler(RingPrint& page, Paper paper) {
-  const bool metric = paper == Paper::a4;
-  const int steps = metric ? 100 : 40;
-  const double step = metric ? 1.0 : mm(0.1);
-  const int major = 10, half = 5;
-  const double length = steps * step;
-  const double top = page.centre.y - length / 2.0;
-  page.ruler.push_back({{kRulerX, top}, {kRulerX, top + length}, kThinStroke});
-  for (int k = 0; k <= steps; ++k) {
-    const double y = top + k * step;
-    const double reach = k % major == 0 ? 4.0 : k % half == 0 ? 2.5 : 1.5;
-    page.ruler.push_back({{kRulerX, y}, {kRulerX + reach, y}, kThinStroke});
-    if (k % major == 0)
-      page.texts.push_back({std::to_string(k / major), {kRulerX + 5.0, y + 0.8}, PrintFont::sans, 6.0});
-  }
-  page.texts.push_back({metric ? "cm" : "pouces", {kRulerX - 2.0, top + length + 5.0}, PrintFont::sans, 6.0});
-}
-
 }  // namespace
-
-std::optional<Paper> paper_named(std::string_view name) {
-  if (name == "a4") return Paper::a4;
-  if (name == "letter") return Paper::letter;
-  return std::nullopt;
-}
-
-Paper machine_paper() {
-  std::string name;
-  if (const char* env = std::getenv("PAPERSIZE"); env && *env) {
-    name = env;
-  } else {
-    std::ifstream conf("/etc/papersize");
-    conf >> name;
-  }
-  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return paper_named(name).value_or(Paper::a4);
-}
-
-PagePoint label_box_centre(const PrintLabel& label, double width, double height) {
-  const double reach = width / 2.0 * std::fabs(label.ux) + height / 2.0 * std::fabs(label.uy);
-  return along(label.anchor, reach, label.ux, label.uy);
-}
 
 RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   FlightData d = data;
@@ -132,11 +84,11 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   }
 
   page.texts.push_back({cp437_to_utf8(trimmed(t.title)), {kMargin, 16.0}, PrintFont::sansBold, 13.0});
-  const std::string ruler = paper == Paper::a4 ? "10 cm" : "4 pouces";
-  page.texts.push_back({"Imprimer à 100 % (taille réelle, sans ajustement à la page) : la règle doit mesurer " +
-                            ruler + ".",
-                        {kMargin, 22.0}, PrintFont::sans, 8.0});
-  lay_ruler(page, paper);
+  page.texts.push_back({true_size_note(paper), {kMargin, 22.0}, PrintFont::sans, 8.0});
+  // Beside the ring, its middle at the ring's centre.
+  const CheckRuler ruler = check_ruler(paper, kRulerX, page.centre.y - check_ruler_length(paper) / 2.0);
+  page.ruler = ruler.lines;
+  page.texts.insert(page.texts.end(), ruler.texts.begin(), ruler.texts.end());
 
   // The caption under the largest ring: what to cut, then the wing and the
   // settings at the left and the table of the drawing screen at the right.
@@ -177,49 +129,45 @@ std::string ring_print_problem(const RingPrint& page) {
          " inches across cannot be printed: the diameter must be above 0 and at most 4 inches";
 }
 
-#ifdef VOLIREX_HAVE_CAIRO
-namespace {
-
-// The page writers live in a module of their own with cairo and its fonts.
-using PageWriter = bool (*)(const RingPrint&, const std::string&, std::string&);
-
-PageWriter page_writer(const char* entry, std::string& problem) {
-  return reinterpret_cast<PageWriter>(module_entry("volirex-cairo.so", entry, problem));
+Page ring_page(const RingPrint& ring) {
+  Page page;
+  page.width = ring.width;
+  page.height = ring.height;
+  page.title = "Anneau de MacCready";
+  page.circles = ring.circles;
+  page.lines = ring.marks;
+  for (const RingPrint::Tick& tick : ring.ticks) page.lines.push_back(tick.line);
+  page.lines.insert(page.lines.end(), ring.ruler.begin(), ring.ruler.end());
+  page.labels = ring.labels;
+  page.texts = ring.texts;
+  return page;
 }
 
-bool write_with(const char* entry, const char* kind, const RingPrint& page, const std::string& path,
-                std::string& error) {
-  std::string problem;
-  const PageWriter write = page_writer(entry, problem);
-  if (!write) {
-    error = path + ": this build writes no " + kind + " (" + problem + ")";
+bool ring_print_available() { return page_print_available(); }
+
+namespace {
+
+using Writer = bool (*)(const Page&, const std::string&, std::string&);
+
+bool write_ring(Writer write, const RingPrint& ring, const std::string& path, std::string& error) {
+  if (const std::string problem = ring_print_problem(ring); !problem.empty()) {
+    error = path + ": " + problem;
     return false;
   }
-  return write(page, path, error);
+  return write(ring_page(ring), path, error);
 }
 
 }  // namespace
 
-bool ring_print_available() {
-  std::string problem;
-  return page_writer("volirex_ring_pdf", problem) != nullptr;
+bool write_ring_pdf(const RingPrint& ring, const std::string& path, std::string& error) {
+  return write_ring(write_page_pdf, ring, path, error);
 }
-bool write_ring_pdf(const RingPrint& page, const std::string& path, std::string& error) {
-  return write_with("volirex_ring_pdf", "PDF", page, path, error);
+bool write_ring_svg(const RingPrint& ring, const std::string& path, std::string& error) {
+  return write_ring(write_page_svg, ring, path, error);
 }
-bool write_ring_svg(const RingPrint& page, const std::string& path, std::string& error) {
-  return write_with("volirex_ring_svg", "SVG", page, path, error);
+bool write_ring_plain_svg(const RingPrint& ring, const std::string& path, std::string& error) {
+  return write_ring(write_page_plain_svg, ring, path, error);
 }
-#else
-bool ring_print_available() { return false; }
-bool write_ring_pdf(const RingPrint&, const std::string& path, std::string& error) {
-  error = path + ": this build writes no PDF (built without cairo)";
-  return false;
-}
-bool write_ring_svg(const RingPrint&, const std::string& path, std::string& error) {
-  error = path + ": this build writes no SVG (built without cairo)";
-  return false;
-}
-#endif
+std::string ring_print_svg_text(const RingPrint& ring) { return page_svg_text(ring_page(ring)); }
 
 }  // namespace vx

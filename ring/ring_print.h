@@ -3,64 +3,13 @@
 // millimetres from the ring drawing's own values, for a renderer to write.
 // Nothing here knows how the page is written.
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/flight_data.h"
+#include "print/page.h"
 
 namespace vx {
-
-enum class Paper { a4, letter };
-std::optional<Paper> paper_named(std::string_view name);  // "a4", "letter"
-// The machine's paper, as its other programs find it: PAPERSIZE, else the
-// first word of /etc/papersize; A4 unless either names Letter.
-Paper machine_paper();
-
-constexpr double kMmPerInch = 25.4;
-constexpr double kPointsPerInch = 72.0;
-
-// Page coordinates: millimetres from the top left corner, y downward.
-struct PagePoint {
-  double x, y;
-};
-
-struct PrintCircle {
-  PagePoint centre;
-  double radius;
-  double width;  // of the stroke, mm
-  bool dashed;
-};
-
-struct PrintLine {
-  PagePoint from, to;
-  double width;  // mm
-};
-
-enum class PrintFont { sans, sansBold, mono };
-
-// Text on its baseline, starting at `at` (left aligned).
-struct PrintText {
-  std::string text;  // UTF-8
-  PagePoint at;
-  PrintFont font;
-  double size;  // points
-};
-
-constexpr double kLabelPoints = 8.0;  // the speeds beside the long ticks, DejaVu Sans
-
-// A speed written beside its long tick, upright: its box lies just outside
-// `anchor`, on the far side along the tick's outward direction.
-struct PrintLabel {
-  std::string text;  // UTF-8, the speed in mph
-  PagePoint anchor;  // on the tick's line, a little outside the outer circle
-  double ux, uy;     // the tick's outward direction, unit length
-};
-
-// The centre of a label's box `width` x `height` mm: the box touches the
-// anchor with its side or corner nearest the ring.
-PagePoint label_box_centre(const PrintLabel& label, double width, double height);
 
 struct RingPrint {
   double width, height;  // the page, mm
@@ -75,7 +24,7 @@ struct RingPrint {
     PrintLine line;
   };
   std::vector<Tick> ticks;
-  std::vector<PrintLabel> labels;  // one per long tick
+  std::vector<PrintLabel> labels;  // one per long tick: the speed in mph, outward along it
   std::vector<PrintLine> ruler;    // the check ruler, its ticks
   std::vector<PrintText> texts;    // title, notes, ruler figures, caption
   std::vector<std::string> captionRows;  // the caption's rows, in their order
@@ -92,19 +41,17 @@ RingPrint layout_ring_print(const FlightData& d, Paper paper);
 // volirex-calc may still hold.
 std::string ring_print_problem(const RingPrint& page);
 
-// Writers of the page (the cairo renderer; without it both fail, saying
-// so). Each writes a file beside the target and renames it over the target
-// when complete, so a failed write leaves no half file under that name. A
-// page with a ring_print_problem is not written.
-// False with the reason in `error` when the file cannot be written.
+// The ring on the page model: circles, then the marks, the ticks and the
+// ruler as lines, the speeds as labels, then the texts.
+Page ring_page(const RingPrint& ring);
+
+// The page's writers (print/page.h), for a page without a ring_print_problem;
+// false with the reason in `error` when the file cannot be written.
 bool ring_print_available();
 bool write_ring_pdf(const RingPrint& page, const std::string& path, std::string& error);
 bool write_ring_svg(const RingPrint& page, const std::string& path, std::string& error);
 
-// The same page as plain SVG, without cairo (the browser's build offers
-// it): circles, lines and <text> in DejaVu Sans or monospace, in user units
-// of one millimetre on a page given in mm, so it prints at true size.
-// Written as the others are, through a temporary file renamed over the target.
+// The same page as plain SVG, without cairo (the browser's build offers it).
 std::string ring_print_svg_text(const RingPrint& page);
 bool write_ring_plain_svg(const RingPrint& page, const std::string& path, std::string& error);
 

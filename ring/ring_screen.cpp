@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "card/card_print.h"
 #include "console/fields.h"
 #include "console/fitted_plot.h"
 #include "console/number_format.h"
@@ -127,6 +128,8 @@ Step ring_data_table(Session& s) {
                  format_fixed_value(7.0f, 0.0f, d.ringVarioTable[i]) +
                  format_fixed_value(8.0f, 1.0f, -d.ringVarioTable[i] * d.ringScale / 1000.0f));
   }
+  // While the table is shown, print-screen also writes the cockpit card.
+  PrintOffer offer(p, card_print_offer(d));
   for (;;) {
     put(screen, 23, 42, "  vent " + ring_wind_words(d));
     put(screen, 20, 40, "  " + d.wingName);

@@ -2,15 +2,16 @@
 // for scripts and for checking results. It starts from the defaults or a data
 // file, applies the --set changes in order, runs each analysis named on its
 // own copy of that data, and writes one JSON object with a member for each;
-// on request the ring at true size as PDF and SVG.
+// on request the ring at true size and the cockpit card as PDF and SVG.
 //
 // The wing may also come straight from another tool's polar: a three-point
 // .plr or a list of measured points, placed at the data file's speeds as
 // volirex-wing imports them. Paths are the host's, as a shell gives them.
 //
 // Exit status: 0 done, 2 a bad command line, 3 a file that cannot be read or
-// is not a wing, a ring file that cannot be written, or a failure of the
-// computation (its number and message on stderr).
+// is not a wing, a card that cannot be made, a ring or card file that cannot
+// be written, or a failure of the computation (its number and message on
+// stderr).
 
 #include <algorithm>
 #include <charconv>
@@ -25,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "card/card.h"
+#include "card/card_print.h"
 #include "console/parameter_panel.h"
 #include "crosscountry/ballast_variation.h"
 #include "crosscountry/optimum.h"
@@ -389,6 +392,7 @@ const Analysis kAnalyses[] = {
     {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
     {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
+    {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
 };
@@ -403,17 +407,18 @@ const Analysis* find_analysis(std::string_view name) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " [WING] [--set FIELD=VALUE]... ANALYSIS...\n"
-            << "       " << kProgram << " ... [--ring-pdf FILE] [--ring-svg FILE] [--paper a4|letter]\n"
+            << "       " << kProgram << " ... [--{ring,card}-{pdf,svg} FILE]... [--paper a4|letter]\n"
             << "       " << kProgram << " --help | --version\n\n"
             << "Starts from the defaults, or from the wing given, applies each --set in order,\n"
-            << "then writes one JSON object with a member for each analysis.\n"
-            << "--ring-pdf and --ring-svg write the MacCready ring at the vario's true size,\n"
-            << "from the tables of the ring analysis, on one A4 (default) or Letter page.\n\n"
+            << "then writes one JSON object with a member for each analysis. On an A4 or Letter\n"
+            << "page: the ring at the vario's true size, the card of the card analysis (with\n"
+            << "--reserve FT, --card-wind MPH, --card-distance MILES, --card-size 100x150|60x90)\n\n"
             << "WING, at most one of:\n"
             << "  --file NAME.VLX       a data file\n"
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
             << "                        measured \"speed, sink\" lines, on the defaults\n"
+            << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -432,10 +437,9 @@ void print_help() {
   }
   std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
-            << "  sinkTable.I (ft/min, negative; 0 = no data), I = 1..speedCount\n"
-            << "  speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line, 3 unreadable file or input, a ring file\n"
-            << "that cannot be written, or a failure of the computation\n";
+            << "  sinkTable.I (ft/min, < 0; 0 = no data), speedTable.I (mph), I = 1..speedCount\n"
+            << "\nexit status: 0 done, 2 bad command line, 3 bad input, no card, a file that\n"
+            << "cannot be read or written, or a failure of the computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.
@@ -448,11 +452,16 @@ std::string failure_text(int number, float versionNumber) {
 }
 
 struct Request {
-  std::optional<std::string> file, plr, points, units;
+  std::optional<std::string> file, plr, points, units, wing;
+  std::optional<double> load;
+  bool clip = false;
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
   std::optional<std::string> ringPdf, ringSvg;
+  std::optional<std::string> cardPdf, cardSvg;
   std::optional<vx::Paper> paper;
+  vx::CardRequest card;
+  bool cardAsked = false;  // a --reserve, --card-wind, --card-distance or --card-size
   bool help = false;
   bool version = false;
 };
@@ -461,6 +470,59 @@ struct Request {
 struct OutputError {
   std::string message;
 };
+
+// A card that cannot be made: one line on stderr, status 3, no file.
+struct CardError {
+  std::string message;
+};
+
+vx::Card card_of(const Request& q, const FlightData& d) {
+  const std::string problem = vx::card_problem(d, q.card);
+  if (!problem.empty()) throw CardError{problem};
+  return vx::compute_card(d, q.card);
+}
+
+// card: the settings, distances and winds, and for each wind and setting the
+// speed to fly, its glide ratio over the ground and the altitudes needed
+// (ft over the goal, reserve included) at each distance.
+Json card(const Request& q, const FlightData& d) {
+  const vx::Card c = card_of(q, d);
+  Json settings = Json::array(), distances = Json::array(), winds = Json::array();
+  for (float s : c.settings) settings.push_back(number(s));
+  for (float x : c.distances) distances.push_back(number(x));
+  for (int w = 0; w < vx::kCardWinds; ++w) {
+    Json speeds = Json::array(), ratios = Json::array(), altitudes = Json::array();
+    for (const vx::Card::Column& col : c.columns[w]) {
+      speeds.push_back(number(col.speed));
+      ratios.push_back(number(col.glideRatio));
+      Json a = Json::array();
+      for (float h : col.altitude) a.push_back(number(h));
+      altitudes.push_back(a);
+    }
+    Json one;
+    one["windSpeed"] = number(c.winds[w]);
+    one["speedToFly"] = speeds;
+    one["glideRatio"] = ratios;
+    one["altitudeNeeded"] = altitudes;
+    winds.push_back(one);
+  }
+  Json out;
+  out["reserve"] = number(c.request.reserve);
+  out["bestClimb"] = number(c.bestClimb);
+  out["settings"] = settings;
+  out["distances"] = distances;
+  out["winds"] = winds;
+  return out;
+}
+
+// The card on its page, from the same figures as the card analysis.
+void write_card_files(const Request& q, const FlightData& d) {
+  if (!q.cardPdf && !q.cardSvg) return;
+  const vx::CardPrint page = vx::layout_card(d, card_of(q, d), q.paper.value_or(vx::Paper::a4), vx::card_date());
+  std::string error;
+  if (q.cardPdf && !vx::write_page_pdf(page.page, *q.cardPdf, error)) throw OutputError{error};
+  if (q.cardSvg && !vx::write_page_svg(page.page, *q.cardSvg, error)) throw OutputError{error};
+}
 
 // The ring drawing at true size, from the same tables as the ring analysis.
 void write_ring_files(const Request& q, const FlightData& start) {
@@ -483,9 +545,17 @@ Request parse_arguments(int argc, char** argv) {
       q.help = true;
     } else if (arg == "--version") {
       q.version = true;
-    } else if (arg == "--file" || arg == "--plr" || arg == "--points") {
-      if (q.file || q.plr || q.points) throw UsageError{"one wing only: --file, --plr or --points"};
-      (arg == "--file" ? q.file : arg == "--plr" ? q.plr : q.points) = operand();
+    } else if (arg == "--file" || arg == "--plr" || arg == "--points" || arg == "--wing") {
+      if (q.file || q.plr || q.points || q.wing) throw UsageError{"one wing only: --file, --plr, --points or --wing"};
+      (arg == "--file" ? q.file : arg == "--plr" ? q.plr : arg == "--points" ? q.points : q.wing) = operand();
+    } else if (arg == "--load") {
+      if (q.load) throw UsageError{"--load given twice"};
+      const std::string text = operand();
+      const std::optional<double> lb = vx::wing::number_field(text);
+      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{"--load " + text + ": expected a load in lb, more than 0"};
+      q.load = *lb;
+    } else if (arg == "--clip") {
+      q.clip = true;
     } else if (arg == "--units") {
       if (q.units) throw UsageError{"--units given twice"};
       q.units = operand();
@@ -496,6 +566,24 @@ Request parse_arguments(int argc, char** argv) {
       if (target) throw UsageError{arg + " given twice"};
       target = operand();
       if (target->empty()) throw UsageError{arg + " needs a file name"};
+    } else if (arg == "--card-pdf" || arg == "--card-svg") {
+      std::optional<std::string>& target = arg == "--card-pdf" ? q.cardPdf : q.cardSvg;
+      if (target) throw UsageError{arg + " given twice"};
+      target = operand();
+      if (target->empty()) throw UsageError{arg + " needs a file name"};
+    } else if (arg == "--reserve" || arg == "--card-wind" || arg == "--card-distance") {
+      float& value = arg == "--reserve" ? q.card.reserve : arg == "--card-wind" ? q.card.wind : q.card.distance;
+      const std::string text = operand();
+      const std::optional<float> v = parse_number(text);
+      if (!v) throw UsageError{arg + " " + text + ": not a number"};
+      value = *v;
+      q.cardAsked = true;
+    } else if (arg == "--card-size") {
+      const std::string name = operand();
+      const std::optional<vx::CardSize> size = vx::card_size_named(name);
+      if (!size) throw UsageError{"--card-size " + name + ": expected 100x150 or 60x90"};
+      q.card.size = *size;
+      q.cardAsked = true;
     } else if (arg == "--paper") {
       if (q.paper) throw UsageError{"--paper given twice"};
       const std::string name = operand();
@@ -513,9 +601,24 @@ Request parse_arguments(int argc, char** argv) {
   if (q.units && !vx::wing::parse_units(*q.units))
     throw UsageError{"--units " + *q.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
   if (q.points && !q.units) throw UsageError{"--points needs --units mph,fpm|kmh,ms|knots,fpm"};
+  if (q.load && !q.plr && !q.wing) throw UsageError{"--load goes with --plr or --wing"};
+  if (q.load) {
+    // A load the programs' field could not hold is refused before anything is read.
+    FlightData probe;
+    vx::set_defaults(probe);
+    probe.load = static_cast<float>(*q.load);
+    if (vx::field_out_of_bounds(probe) == "load") throw UsageError{"--load: " + vx::wing::beyond_the_programs(probe)};
+  }
+  if (q.clip && !q.plr && !q.points && !q.wing) throw UsageError{"--clip goes with --plr, --points or --wing"};
   const bool ringFiles = q.ringPdf || q.ringSvg;
-  if (q.paper && !ringFiles) throw UsageError{"--paper goes with --ring-pdf or --ring-svg"};
-  if (!q.help && !q.version && q.analyses.empty() && !ringFiles) throw UsageError{"no analysis named (see --help)"};
+  const bool cardFiles = q.cardPdf || q.cardSvg;
+  if (q.paper && !ringFiles && !cardFiles)
+    throw UsageError{"--paper goes with --ring-pdf, --ring-svg, --card-pdf or --card-svg"};
+  const bool cardAnalysis = std::find(q.analyses.begin(), q.analyses.end(), find_analysis("card")) != q.analyses.end();
+  if (q.cardAsked && !cardFiles && !cardAnalysis)
+    throw UsageError{"--reserve, --card-wind, --card-distance and --card-size go with card, --card-pdf or --card-svg"};
+  if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
+    throw UsageError{"no analysis named (see --help)"};
   return q;
 }
 
@@ -540,15 +643,35 @@ int run(int argc, char** argv) {
   vx::set_defaults(d);
   vx::FileSystem files;
   files.hostPaths = true;
-  const std::string* wingFile = q.file ? &*q.file : q.plr ? &*q.plr : q.points ? &*q.points : nullptr;
+  const std::string* wingFile = q.file     ? &*q.file
+                                : q.plr    ? &*q.plr
+                                : q.points ? &*q.points
+                                : q.wing   ? &*q.wing
+                                           : nullptr;
   try {
     if (q.file) {
       vx::read_working_file(files, d, *q.file);
     } else if (wingFile) {
-      const std::vector<std::uint8_t> bytes = files.read(*wingFile);
-      std::optional<vx::wing::Units> units;
-      if (q.points) units = vx::wing::parse_units(*q.units);
-      d = vx::wing::wing_from_text(std::string(bytes.begin(), bytes.end()), *wingFile, units);
+      vx::wing::ImportOptions how;
+      how.loadLb = q.load;
+      how.clip = q.clip;
+      vx::wing::Imported in;
+      if (q.wing) {
+        const std::vector<vx::wing::LibraryEntry> library = vx::wing::read_library(vx::library_folder().string());
+        const auto e = std::find_if(library.begin(), library.end(), [&](const auto& w) { return w.name == *q.wing; });
+        if (e == library.end()) {
+          std::cerr << kProgram << ": --wing " << *q.wing << ": no such wing in the library (volirex-wing list)\n";
+          return 2;
+        }
+        in = vx::wing::wing_from_library(*e, how);
+      } else {
+        const std::string text = vx::wing::read_text_input(files, *wingFile);
+        std::optional<vx::wing::Units> units;
+        if (q.points) units = vx::wing::parse_units(*q.units);
+        in = vx::wing::wing_from_text(text, *wingFile, units, how);
+      }
+      for (const std::string& w : in.warnings) std::cerr << kProgram << ": " << w << "\n";
+      d = in.wing;
       // The same wing the programs would accept, as volirex-wing imports it.
       const std::string why = vx::wing::beyond_the_programs(d);
       if (!why.empty()) throw vx::wing::InputError(*wingFile, 0, why);
@@ -565,14 +688,18 @@ int run(int argc, char** argv) {
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
     Json out = Json::object();
-    for (const Analysis* a : q.analyses) out[a->name] = a->run(d);
+    for (const Analysis* a : q.analyses) out[a->name] = a->run ? a->run(d) : card(q, d);
     // After the analyses: a failure among them leaves no page behind either.
     write_ring_files(q, d);
+    write_card_files(q, d);
     std::cout << out.dump() << "\n";
   } catch (const UsageError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";
     return 2;
   } catch (const OutputError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 3;
+  } catch (const CardError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";
     return 3;
   } catch (const vx::Failure& f) {
@@ -585,4 +712,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) { return vx::finish_standard_output(kProgram, run(argc, argv)); }

@@ -89,8 +89,7 @@ vx::FileSystem host_files() {
 
 std::string read_text(const std::string& path) {
   try {
-    const std::vector<std::uint8_t> bytes = host_files().read(path);
-    return std::string(bytes.begin(), bytes.end());
+    return wing::read_text_input(host_files(), path);
   } catch (const vx::Failure& f) {
     throw FileError{path + ": " + file_problem(f)};
   }
@@ -123,9 +122,9 @@ FlightData read_data_file(const std::string& path) {
 struct Options {
   std::string command;
   std::vector<std::string> operands;
-  std::optional<std::string> output, name, units;
-  std::optional<float> load;
-  bool help = false, version = false, json = false;
+  std::optional<std::string> output, name, units, library;
+  std::optional<double> load, refLoad;
+  bool clip = false, help = false, version = false, json = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -152,12 +151,17 @@ Options parse(int argc, char** argv) {
       once(o.name);
     } else if (arg == "--units") {
       once(o.units);
-    } else if (arg == "--load") {
-      if (o.load) throw UsageError{"--load given twice"};
+    } else if (arg == "--library") {
+      once(o.library);
+    } else if (arg == "--clip") {
+      o.clip = true;
+    } else if (arg == "--load" || arg == "--ref-load") {
+      std::optional<double>& slot = arg == "--load" ? o.load : o.refLoad;
+      if (slot) throw UsageError{arg + " given twice"};
       const std::string text = value();
       const std::optional<double> lb = wing::number_field(text);
-      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{"--load " + text + ": expected a load in lb, more than 0"};
-      o.load = static_cast<float>(*lb);
+      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{arg + " " + text + ": expected a load in lb, more than 0"};
+      slot = *lb;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (o.command.empty()) {
@@ -181,9 +185,44 @@ const std::string& single_operand(const Options& o, const char* what) {
   return o.operands.front();
 }
 
-// The wing of a .plr or a points file, on the defaults.
-FlightData wing_from(const std::string& path, Kind kind, std::optional<wing::Units> units) {
-  return wing::wing_from_text(read_text(path), path, kind == Kind::plr ? std::nullopt : units);
+// A load the programs' field could not hold is refused before anything is read.
+void check_load(const Options& o) {
+  if (!o.load) return;
+  FlightData d;
+  vx::set_defaults(d);
+  d.load = static_cast<float>(*o.load);
+  if (vx::field_out_of_bounds(d) == "load") throw UsageError{"--load: " + wing::beyond_the_programs(d)};
+}
+
+// The library shipped with the programs, by name.
+wing::LibraryEntry library_entry(const std::string& name) {
+  const std::string folder = vx::library_folder().string();
+  for (const wing::LibraryEntry& e : wing::read_library(folder))
+    if (e.name == name) return e;
+  throw UsageError{"--library " + name + ": no such wing in the library (volirex-wing list names them)"};
+}
+
+// How the command line asks a polar to come in.
+wing::ImportOptions import_options(const Options& o, Kind kind) {
+  if (o.refLoad && kind != Kind::points)
+    throw UsageError{"--ref-load is for lists of points; a .plr and the library give their own mass"};
+  if (kind == Kind::points && o.load && !o.refLoad)
+    throw UsageError{"--load moves a list of points from the load it was flown at: give it with --ref-load LB"};
+  wing::ImportOptions how;
+  how.loadLb = o.load;
+  how.pointsLb = o.refLoad;
+  how.clip = o.clip;
+  return how;
+}
+
+// The wing of a .plr, a points file or the library (`path` empty), on the
+// defaults; the import's warnings go to stderr.
+wing::Imported wing_from(const Options& o, const std::string& path, Kind kind, std::optional<wing::Units> units) {
+  wing::Imported in = o.library ? wing::wing_from_library(library_entry(*o.library), import_options(o, Kind::plr))
+                                : wing::wing_from_text(read_text(path), path, kind == Kind::plr ? std::nullopt : units,
+                                                       import_options(o, kind));
+  for (const std::string& w : in.warnings) std::cerr << kProgram << ": " << w << "\n";
+  return in;
 }
 
 // A figure the programs' own fields could not hold would make a data file
@@ -199,29 +238,39 @@ int import_logs(const Options& o);
 bool is_igc(const std::string& path);
 
 int import_wing(const Options& o) {
-  if (!o.operands.empty() && is_igc(o.operands.front())) return import_logs(o);
-  const std::string& input = single_operand(o, "polar file");
+  if (!o.library && !o.operands.empty() && is_igc(o.operands.front())) return import_logs(o);
+  if (o.library && !o.operands.empty()) throw UsageError{"import reads one polar: a file or --library NAME"};
+  const std::string input = o.library ? *o.library : single_operand(o, "polar file");
   if (!o.output) throw UsageError{"import needs -o FILE.VLX"};
-  const Kind kind = kind_of(input);
+  const Kind kind = o.library ? Kind::plr : kind_of(input);
   if (kind == Kind::data) throw UsageError{input + ": import reads a .plr polar or a .csv list of points"};
   const std::optional<wing::Units> units = units_of(o);
   if (kind == Kind::points && !units) throw UsageError{"a list of points needs --units mph,fpm|kmh,ms|knots,fpm"};
-  if (kind == Kind::plr && units) throw UsageError{"--units is for lists of points; a .plr is in km/h and m/s"};
+  if (kind == Kind::plr && units)
+    throw UsageError{"--units is for lists of points; a .plr and the library give their own units"};
   if (kind_of(*o.output) != Kind::data) throw UsageError{*o.output + ": import writes a data file (.VLX)"};
+  check_load(o);
 
   std::optional<std::string> name;
   if (o.name) {
     name = vx::utf8_to_cp437(*o.name);
     if (!name) throw UsageError{"--name: a character the screens cannot show"};
   }
-  FlightData d = wing_from(input, kind, units);
+  FlightData d = wing_from(o, input, kind, units).wing;
   if (name) d.wingName = vx::pad_text(*name, 20);
-  if (o.load) d.load = *o.load;
   d.changedFlag = 0.0f;
   d.menuKey = vx::kEscapeKey;  // as the working file, it opens on the menu
   d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());
   check_acceptable(d, input, o.load.has_value());
   write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+  return 0;
+}
+
+int list_wings(const Options& o) {
+  if (!o.operands.empty() || o.output || o.library || o.load || o.refLoad || o.units || o.name || o.clip)
+    throw UsageError{"list takes nothing more (try --help)"};
+  for (const wing::LibraryEntry& e : wing::read_library(vx::library_folder().string()))
+    std::cout << e.list_line() << "\n";
   return 0;
 }
 
@@ -233,6 +282,9 @@ int export_wing(const Options& o) {
   const std::optional<wing::Units> units = units_of(o);
   if (out == Kind::plr && units) throw UsageError{"--units is for lists of points; a .plr is in km/h and m/s"};
   if (kind_of(input) != Kind::data) throw UsageError{input + ": export reads a data file (.VLX)"};
+  if (o.library || o.load || o.refLoad || o.clip)
+    throw UsageError{"export writes the wing as its data file holds it: --library, --load, --ref-load and --clip "
+                     "are for imports"};
 
   const FlightData d = read_data_file(input);
   const std::string name = vx::trim_right(d.wingName);
@@ -251,14 +303,31 @@ int export_wing(const Options& o) {
 }
 
 int show_wing(const Options& o) {
-  const std::string& input = single_operand(o, "file");
-  const Kind kind = kind_of(input);
+  if (o.library && !o.operands.empty()) throw UsageError{"show shows one wing: a file or --library NAME"};
+  const std::string input = o.library ? *o.library : single_operand(o, "file");
+  const Kind kind = o.library ? Kind::plr : kind_of(input);
   const std::optional<wing::Units> units = units_of(o);
   if (kind == Kind::points && !units)
     throw UsageError{"a list of points needs --units, which it is also shown in"};
-  const FlightData d = kind == Kind::data ? read_data_file(input) : wing_from(input, kind, units);
-  if (kind != Kind::data) check_acceptable(d, input, false);  // a data file's reader has checked it
-  for (const std::string& line : wing::show_wing(d, units.value_or(wing::Units::mph_fpm))) std::cout << line << "\n";
+  if (kind == Kind::data && (o.load || o.refLoad || o.clip))
+    throw UsageError{"a data file holds its polar at its own load: --load, --ref-load and --clip are for imports"};
+  check_load(o);
+  double referenceLb = 0.0;
+  FlightData d;
+  if (kind == Kind::data) {
+    d = read_data_file(input);
+  } else {
+    const wing::Imported in = wing_from(o, input, kind, units);
+    d = in.wing;
+    referenceLb = in.referenceLb;
+    check_acceptable(d, input, o.load.has_value());  // a data file's reader has checked it
+  }
+  std::vector<std::string> lines = wing::show_wing(d, units.value_or(wing::Units::mph_fpm));
+  if (referenceLb > 0.0)
+    lines.insert(lines.begin() + 2, "Polar flown at " + wing::decimal_text(referenceLb, 1) + " lb (" +
+                                        wing::decimal_text(referenceLb / wing::kLbPerKg, 1) + " kg)" +
+                                        (o.load ? ", moved to the load" : ""));
+  for (const std::string& line : lines) std::cout << line << "\n";
   return 0;
 }
 
@@ -336,7 +405,8 @@ nlohmann::json analysis_json(const vx::flightlog::Analysis& a) {
 }
 
 int fit_logs(const Options& o) {
-  if (o.output || o.name || o.load || o.units) throw UsageError{"fit only prints: -o, --name, --load and --units are for import"};
+  if (o.output || o.name || o.load || o.units || o.library || o.refLoad || o.clip)
+    throw UsageError{"fit only prints: -o, --name, --load, --clip and --units are for import"};
   std::vector<vx::flightlog::Log> logs;
   const vx::flightlog::Analysis a = fit_operands(o, logs);
   if (o.json)
@@ -351,6 +421,8 @@ int fit_logs(const Options& o) {
 int import_logs(const Options& o) {
   if (!o.output) throw UsageError{"import needs -o FILE.VLX, -o FILE.plr or -o FILE.csv"};
   if (o.json) throw UsageError{"--json is for fit"};
+  if (o.refLoad) throw UsageError{"--ref-load is for lists of points; logs are fitted at --load"};
+  check_load(o);
   const Kind out = kind_of(*o.output);
   const std::optional<wing::Units> units = units_of(o);
   if (units && out != Kind::points) throw UsageError{"--units is for a .csv list of points"};
@@ -365,7 +437,8 @@ int import_logs(const Options& o) {
   FlightData d;
   vx::set_defaults(d);
   const std::string source = vx::flightlog::logs_name(logs);
-  vx::flightlog::import_fitted(d, a, o.load ? *o.load : d.load, source);
+  for (const std::string& w : vx::flightlog::import_fitted(d, a, o.load.value_or(d.load), o.clip, source))
+    std::cerr << kProgram << ": " << w << "\n";
   d.wingName = name ? vx::pad_text(*name, 20) : wing::wing_name_from_file(logs.front().file);
   d.changedFlag = 0.0f;
   d.menuKey = vx::kEscapeKey;
@@ -390,40 +463,46 @@ int import_logs(const Options& o) {
 }
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--name NAME] [--load LB]\n"
+  std::cout << "usage: " << kProgram << " import POLAR.plr|LOG.igc... -o AILE.VLX [--load LB] [--clip]\n"
+            << "                    [--name NAME]\n"
             << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX\n"
-            << "                    [--name NAME] [--load LB]\n"
+            << "                    [--ref-load LB --load LB] [--clip] [--name NAME]\n"
+            << "       " << kProgram << " import --library WING -o AILE.VLX [--load LB] [--name NAME]\n"
             << "       " << kProgram << " export AILE.VLX -o POLAR.plr\n"
             << "       " << kProgram << " export AILE.VLX -o POINTS.csv [--units UNITS]\n"
-            << "       " << kProgram << " show FILE [--units UNITS]\n"
-            << "       " << kProgram << " import LOG.igc... -o OUT [--name NAME] [--load LB]\n"
+            << "       " << kProgram << " show FILE|--library WING [--units UNITS] [--load LB ...]\n"
+            << "       " << kProgram << " list\n"
             << "       " << kProgram << " fit LOG.igc... [--json]\n"
             << "\n"
             << "Moves a wing between VOLIREX data files and other tools' polars.\n"
-            << "  import  fits the parabola through a .plr's three points, or interpolates a\n"
-            << "          list of measured points, at the data file's 35 speeds (16 to 50 mph);\n"
-            << "          speeds where the polar is not known get no data\n"
+            << "  import  the parabola through a .plr's three points, a list of measured points\n"
+            << "          joined by straight lines or a wing of the library, moved to the load,\n"
+            << "          at the data file's 35 speeds (16 to 50 mph) from 1 mph below the least\n"
+            << "          sink to 3 mph past the fastest figure; other speeds get no data\n"
             << "  export  the least-squares parabola of the wing's points as a .plr, or the\n"
             << "          points themselves as a list\n"
             << "  show    the wing, its points, best glide and minimum sink\n"
-            << "  fit     the polar measured in IGC flight logs of one wing, from their glides\n"
-            << "          and the wind of their turns; import writes it (.VLX, .plr or .csv)\n"
+            << "  list    the wings of the library: the name --library takes, then what it is\n"
+            << "  fit     the polar flown in IGC logs of one wing, which import takes as a polar\n"
             << "\n"
-            << "  -o FILE        the file to write (replaced whole, or left as it was)\n"
-            << "  --name NAME    wing name (20 characters; default: the input's file name)\n"
-            << "  --load LB      load in lb (default: the .plr's mass)\n"
-            << "  --units UNITS  a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
-            << "                 (show: the units shown; default mph,fpm)\n"
-            << "  --json         fit: the analysis as JSON\n"
+            << "  -o FILE         the file to write (replaced whole, or left as it was)\n"
+            << "  --library WING  a wing of the library shipped with the programs\n"
+            << "  --load LB       the all-up weight: every speed and sink times sqrt(LB / the\n"
+            << "                  polar's own); default the polar's own\n"
+            << "  --ref-load LB   the all-up weight a list of points was flown at\n"
+            << "  --clip          take a polar whose best glide lies beyond 50 mph (a warning)\n"
+            << "  --name NAME     wing name (20 characters; default: the input's file name)\n"
+            << "  --units UNITS   a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
+            << "                  (show: the units shown; default mph,fpm)\n"
             << "  --help, --version\n"
             << "\n"
             << "A .plr holds comment lines beginning with \"*\" and one line: mass kg, max\n"
-            << "ballast litres, V1 km/h, W1 m/s, V2, W2, V3, W3 [, wing area m2]. A list holds\n"
+            << "ballast litres, V1 km/h, W1 m/s, V2, W2, V3, W3 [, wing area m2 [, max cruise\n"
+            << "speed m/s]]; the max cruise speed is the never-exceed speed. A list holds\n"
             << "\"speed, sink\" lines, \"#\" comments and an optional first line of column names.\n"
-            << "Sinks are negative.\n"
+            << "Sinks are negative. The screens read the library's data files on drive L:.\n"
             << "\n"
-            << "exit status: 0 done, 2 bad command line, 3 bad input or a file that cannot be\n"
-            << "read or written\n";
+            << "exit status: 0 done, 2 bad command line, 3 bad input or a file not read/written\n";
 }
 
 int run(int argc, char** argv) {
@@ -440,8 +519,9 @@ int run(int argc, char** argv) {
     if (o.command == "import") return import_wing(o);
     if (o.command == "export") return export_wing(o);
     if (o.command == "show") return show_wing(o);
+    if (o.command == "list") return list_wings(o);
     if (o.command == "fit") return fit_logs(o);
-    if (o.command.empty()) throw UsageError{"no command: import, export, show or fit (try --help)"};
+    if (o.command.empty()) throw UsageError{"no command: import, export, show, list or fit (try --help)"};
     throw UsageError{"unknown command '" + o.command + "' (try --help)"};
   } catch (const UsageError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";
@@ -460,4 +540,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) { return vx::finish_standard_output(kProgram, run(argc, argv)); }

@@ -44,7 +44,7 @@ std::string import_logs(const std::string& folder, const std::string& output) {
     const vx::flightlog::Analysis a = vx::flightlog::fit_logs(logs);
     vx::FlightData d;
     vx::set_defaults(d);
-    vx::flightlog::import_fitted(d, a, d.load, vx::flightlog::logs_name(logs));
+    vx::flightlog::import_fitted(d, a, d.load, false, vx::flightlog::logs_name(logs));
     d.wingName = vx::wing::wing_name_from_file(logs.front().file);
     d.changedFlag = 0.0f;
     d.menuKey = vx::kEscapeKey;

@@ -455,7 +455,8 @@ var volirexPage = (function () {
   };
 })();
 
-Module.preRun = [function () { volirexPage.mountFiles(); }];
+// Added to what the build put there (the files built into the page).
+(Module.preRun = Module.preRun || []).push(function () { volirexPage.mountFiles(); });
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.error(text); };
 Module.onAbort = function () { volirexPage.sessionEnded(1); };

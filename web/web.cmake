@@ -9,6 +9,14 @@ if(NOT EXISTS "${VOLIREX_GLYPHS_INC}")
   message(FATAL_ERROR "VOLIREX_GLYPHS_INC must name the glyphs.inc of a native build")
 endif()
 set(GLYPHS_INC ${CMAKE_BINARY_DIR}/generated/glyphs.inc)
+# So does the polar library with its data files: the folder beside the
+# native build's programs.
+get_filename_component(native_build ${VOLIREX_GLYPHS_INC} DIRECTORY)
+get_filename_component(native_build ${native_build} DIRECTORY)
+set(VOLIREX_LIBRARY_DIR ${native_build}/library CACHE PATH "the polar library of a native build")
+if(NOT EXISTS "${VOLIREX_LIBRARY_DIR}/CLASS3.VLX")
+  message(FATAL_ERROR "VOLIREX_LIBRARY_DIR must name the library folder of a native build")
+endif()
 configure_file(${VOLIREX_GLYPHS_INC} ${GLYPHS_INC} COPYONLY)
 
 # The sources of the native build without the other displays and the PNG
@@ -19,7 +27,7 @@ foreach(left_out window_backend terminal_backend headless_backend backend module
 endforeach()
 # No cairo either: on the ring drawing print-screen gives the picture and
 # the ring at true size as plain SVG.
-list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/ring/ring_print_cairo.cpp)
+list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/print/page_cairo.cpp)
 list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 
 add_compile_options(-fexceptions)
@@ -44,11 +52,14 @@ set(WEB_LINK_FLAGS
   -sFORCE_FILESYSTEM
   -sENVIRONMENT=web
   -lidbfs.js
+  # The polar library inside the page, where drive L: finds it.
+  --embed-file ${VOLIREX_LIBRARY_DIR}@/library
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js)
 target_link_options(volirex-web PRIVATE ${WEB_LINK_FLAGS})
+file(GLOB VOLIREX_LIBRARY_FILES CONFIGURE_DEPENDS ${VOLIREX_LIBRARY_DIR}/*)
 set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js)
+             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js ${VOLIREX_LIBRARY_FILES})
 add_custom_command(OUTPUT ${VOLIREX_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${VOLIREX_SITE}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)

@@ -20,6 +20,14 @@ std::string where(const std::string& file, int line) {
 InputError::InputError(const std::string& file, int line, const std::string& message)
     : std::runtime_error(where(file, line) + ": " + message), file_(file), line_(line) {}
 
+std::string read_text_input(const FileSystem& files, const std::string& path) {
+  const std::vector<std::uint8_t> bytes = files.read(path, kLargestTextInput + 1);
+  if (bytes.size() > kLargestTextInput)
+    throw InputError(path, 0, "larger than " + std::to_string(kLargestTextInput >> 20) +
+                                  " MiB, more than any polar or flight log");
+  return std::string(bytes.begin(), bytes.end());
+}
+
 std::vector<std::string> text_lines(std::string_view text) {
   // Spreadsheets often begin a file they save as UTF-8 with a byte-order mark.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);

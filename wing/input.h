@@ -2,11 +2,14 @@
 // What the polar readers share: the one-line error that names the file and
 // the line, and the strict reading of a number field.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace vx::wing {
 
@@ -35,6 +38,16 @@ std::vector<std::string> comma_fields(std::string_view line);
 // The whole field as a finite number in the C locale (a leading "+" allowed);
 // nullopt otherwise.
 std::optional<double> number_field(std::string_view field);
+
+// The most a text input (.plr, points, IGC) may hold: a day of one-second
+// fixes with every extension a logger writes is a few MiB, a polar a few
+// hundred bytes; a larger file is refused before it is read.
+constexpr std::size_t kLargestTextInput = 16u << 20;
+
+// The text of an input file, read up to kLargestTextInput: a larger file is
+// an InputError naming it, without being read. File failures are raised as
+// FileSystem::read raises them.
+std::string read_text_input(const FileSystem& files, const std::string& path);
 
 // No figure of a polar comes near this (km/h, m/s, ft/min, kg, litres): a
 // larger one is a mistake, and could not be held as a single either.

@@ -34,8 +34,10 @@ PlrPolar read_plr(std::string_view text, const std::string& file) {
       throw InputError(file, line,
                        std::to_string(fields.size()) +
                            " fields, expected 8: mass, max ballast and three speed/sink pairs");
-    if (fields.size() > 9)
-      throw InputError(file, line, std::to_string(fields.size()) + " fields, expected 8, or 9 with the wing area");
+    if (fields.size() > 10)
+      throw InputError(file, line,
+                       std::to_string(fields.size()) +
+                           " fields, expected 8, 9 with the wing area, 10 with the maximum cruise speed");
     std::vector<double> v;
     for (std::size_t f = 0; f < fields.size(); ++f) {
       const std::optional<double> n = number_field(fields[f]);
@@ -50,7 +52,8 @@ PlrPolar read_plr(std::string_view text, const std::string& file) {
       out.speedKmh[p] = v[2 + 2 * p];
       out.sinkMs[p] = v[3 + 2 * p];
     }
-    if (fields.size() == 9) out.wingAreaM2 = v[8];
+    if (fields.size() >= 9) out.wingAreaM2 = v[8];
+    if (fields.size() == 10) out.maxSpeedMs = v[9];
 
     if (!(out.massKg > 0.0)) throw InputError(file, line, "the mass must be more than 0 kg");
     if (out.maxBallastLitres < 0.0) throw InputError(file, line, "the ballast must not be negative");
@@ -64,6 +67,8 @@ PlrPolar read_plr(std::string_view text, const std::string& file) {
         throw InputError(file, line, "sink " + std::to_string(p + 1) + " (" + fields[3 + 2 * p] +
                                          ") must be negative, in m/s downward");
     if (out.wingAreaM2 && *out.wingAreaM2 < 0.0) throw InputError(file, line, "the wing area must not be negative");
+    if (out.maxSpeedMs && !(*out.maxSpeedMs > 0.0))
+      throw InputError(file, line, "the maximum cruise speed must be more than 0 m/s");
   }
   if (out.dataLine == 0)
     throw InputError(file, 0, "no data line: mass, max ballast and three speed/sink pairs are needed");
@@ -78,7 +83,8 @@ std::string plr_text(const PlrPolar& polar) {
   // three points give back the parabola to well within a foot per minute.
   for (std::size_t p = 0; p < 3; ++p)
     out += ", " + decimal_text(polar.speedKmh[p], 2) + ", " + decimal_text(polar.sinkMs[p], 4);
-  if (polar.wingAreaM2) out += ", " + decimal_text(*polar.wingAreaM2, 2);
+  if (polar.wingAreaM2 || polar.maxSpeedMs) out += ", " + decimal_text(polar.wingAreaM2.value_or(0.0), 2);
+  if (polar.maxSpeedMs) out += ", " + decimal_text(*polar.maxSpeedMs, 3);
   out += "\n";
   return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The three-point polar files of glide computers: lines beginning with "*"
 // are comments, and one data line holds
-//   mass kg, max ballast litres, V1 km/h, W1 m/s, V2, W2, V3, W3 [, wing area m2]
-// with the speeds increasing and the sinks negative.
+//   mass kg, max ballast litres, V1 km/h, W1 m/s, V2, W2, V3, W3
+//   [, wing area m2 [, maximum cruise speed m/s]]
+// with the speeds increasing and the sinks negative. A wing area of 0 is not
+// known.
 
 #include <array>
 #include <optional>
@@ -20,6 +22,7 @@ struct PlrPolar {
   std::array<double, 3> speedKmh{};
   std::array<double, 3> sinkMs{};  // negative
   std::optional<double> wingAreaM2;
+  std::optional<double> maxSpeedMs;  // the tenth field; only with a wing area before it
   std::vector<std::string> comments;  // text after the "*", one per line
   int dataLine = 0;                   // where the data line was read (1 up), 0 when made here
 

@@ -13,6 +13,7 @@ constexpr double kFpmPerMs = 196.850394;   // 1 m/s in ft/min
 constexpr double kMphPerKnot = 1.150779;   // 1 kt in mph
 constexpr double kLbPerKg = 2.204623;      // 1 kg in lb
 constexpr double kFpmPerMph = 88.0;        // 1 mph in ft/min (5280 / 60)
+constexpr double kKmhPerMs = 3.6;          // 1 m/s in km/h
 
 // The unit pairs a list of points may be written in: speed, then sink.
 enum class Units { mph_fpm, kmh_ms, knots_fpm };

@@ -8,50 +8,16 @@
 #include "platform/cp437.h"
 #include "wing/input.h"
 #include "wing/points.h"
+#include "wing/source.h"
 
 namespace vx::wing {
 
 namespace {
 
-// The speeds of a table without ballast: point i flies at i + 15 mph.
-void reset_speeds(FlightData& d) {
-  d.speedCount = static_cast<float>(kSpeedSlots);
-  d.ballast = 0.0f;
-  d.speedTable[0] = d.sinkTable[0] = 0.0f;
-  for (int i = 1; i <= kSpeedSlots; ++i) {
-    d.speedTable[i] = static_cast<float>(i + 15);
-    d.sinkTable[i] = 0.0f;
-  }
-}
+// The most the menu's Vne field holds, and the data files with it.
+constexpr double kMostVneMph = 55.0;
 
 }  // namespace
-
-void sample_parabola(FlightData& d, const Parabola& p) {
-  reset_speeds(d);
-  const double slowest = p.min_sink_speed() - kSlowMarginMph;
-  for (int i = 1; i <= kSpeedSlots; ++i) {
-    const double v = d.speedTable[i];
-    const float sink = static_cast<float>(p.at(v));
-    if (v >= slowest && sink < 0.0f && std::isfinite(sink)) d.sinkTable[i] = sink;
-  }
-}
-
-void place_points(FlightData& d, const std::vector<Point>& points) {
-  reset_speeds(d);
-  // Figures written to a thousandth of a km/h or a knot miss a table speed by
-  // a few millionths of a mph; such an end point still stands at that speed.
-  constexpr double kSameSpeed = 0.005;
-  for (int i = 1; i <= kSpeedSlots; ++i) {
-    const double v = d.speedTable[i];
-    if (v < points.front().speed - kSameSpeed || v > points.back().speed + kSameSpeed) continue;
-    std::size_t k = 0;
-    while (k + 2 < points.size() && v > points[k + 1].speed) ++k;
-    const Point& lo = points[k];
-    const Point& hi = points[k + 1];
-    const double t = std::clamp((v - lo.speed) / (hi.speed - lo.speed), 0.0, 1.0);
-    d.sinkTable[i] = static_cast<float>(lo.sink + t * (hi.sink - lo.sink));
-  }
-}
 
 std::vector<Point> points_with_data(const FlightData& d) {
   std::vector<Point> out;
@@ -61,22 +27,38 @@ std::vector<Point> points_with_data(const FlightData& d) {
   return out;
 }
 
-void import_plr(FlightData& d, const PlrPolar& polar, const std::string& file) {
-  const Parabola p = through(polar.points());
+std::vector<std::string> import_plr(FlightData& d, const PlrPolar& polar, const std::string& file,
+                                    const ImportOptions& how) {
+  const std::array<Point, 3> points = polar.points();
+  const Parabola p = through(points);
   if (!p.has_min_sink())
     throw InputError(file, polar.dataLine, "the three points bend upward: no speed of least sink");
-  sample_parabola(d, p);
-  if (points_with_data(d).empty())
-    throw InputError(file, polar.dataLine, "the polar has no data from 16 to 50 mph, the data file's speeds");
-  // In whole pounds, as a pilot types a load and every screen shows it.
-  d.load = static_cast<float>(std::round(polar.massKg * kLbPerKg));
-  if (!(d.load > 0.0f)) throw InputError(file, polar.dataLine, "the mass comes to 0 lb");
+  SourcePolar source = parabola_source(p, points[0].speed, points[2].speed, polar.massKg * kLbPerKg);
+  source.file = file;
+  source.line = polar.dataLine;
+  std::vector<std::string> warnings = write_polar(d, source, how.loadLb, how.clip);
+  if (polar.maxSpeedMs) {
+    // A structural limit: it does not move with the load.
+    const double mph = *polar.maxSpeedMs * kKmhPerMs / kKmhPerMph;
+    d.vne = static_cast<float>(std::min(mph, kMostVneMph));
+    if (mph > kMostVneMph)
+      warnings.emplace_back(InputError(file, polar.dataLine,
+                                       "the maximum cruise speed, " + decimal_text(mph, 1) +
+                                           " mph, is held at the never-exceed speed's 55 mph")
+                                .what());
+  }
+  return warnings;
 }
 
-void import_points(FlightData& d, const std::vector<Point>& points, const std::string& file) {
-  place_points(d, points);
-  if (points_with_data(d).empty())
-    throw InputError(file, 0, "no whole mph from 16 to 50 lies within the points, the data file's speeds");
+std::vector<std::string> import_points(FlightData& d, const std::vector<Point>& points, const std::string& file,
+                                       const ImportOptions& how) {
+  SourcePolar source = points_source(points, how.pointsLb.value_or(0.0));
+  source.file = file;
+  const SourcePolar moved = how.loadLb ? at_load(source, *how.loadLb) : source;
+  bool within = false;
+  for (int v = 16; v <= 50; ++v) within = within || std::isfinite(moved.sink(v));
+  if (!within) throw InputError(file, 0, "no whole mph from 16 to 50 lies within the points, the data file's speeds");
+  return write_polar(d, source, how.loadLb, how.clip);
 }
 
 std::array<double, 3> export_speeds(const Parabola& p, const std::vector<Point>& points) {
@@ -116,22 +98,40 @@ PlrPolar export_plr(const FlightData& d, const std::string& file) {
     if (!(out.sinkMs[k] < 0.0))
       throw InputError(file, 0, "the fitted polar does not sink at " + decimal_text(speeds[k], 1) + " mph");
   }
-  out.comments = {cp437_to_utf8(trim_right(d.wingName)) + " - VOLIREX wing",
-                  "mass kg, max ballast l, V1 km/h, W1 m/s, V2 km/h, W2 m/s, V3 km/h, W3 m/s",
+  std::string fields = "mass kg, max ballast l, V1 km/h, W1 m/s, V2 km/h, W2 m/s, V3 km/h, W3 m/s";
+  if (d.vne > 0.0f) {
+    out.maxSpeedMs = d.vne * kKmhPerMph / kKmhPerMs;
+    fields += ", wing area m2 (0: not known), max cruise m/s";
+  }
+  out.comments = {cp437_to_utf8(trim_right(d.wingName)) + " - VOLIREX wing", fields,
                   "least-squares parabola of " + std::to_string(points.size()) + " points, " +
                       decimal_text(d.load, 1) + " lb load and " + decimal_text(d.ballast, 1) + " lb ballast"};
   return out;
 }
 
-FlightData wing_from_text(const std::string& text, const std::string& path, std::optional<Units> units) {
-  FlightData d;
-  set_defaults(d);
-  if (units)
-    import_points(d, read_points(text, path, *units), path);
-  else
-    import_plr(d, read_plr(text, path), path);
-  d.wingName = wing_name_from_file(path);
-  return d;
+Imported wing_from_text(const std::string& text, const std::string& path, std::optional<Units> units,
+                        const ImportOptions& how) {
+  Imported out;
+  set_defaults(out.wing);
+  if (units) {
+    out.warnings = import_points(out.wing, read_points(text, path, *units), path, how);
+    out.referenceLb = how.pointsLb.value_or(0.0);
+  } else {
+    const PlrPolar polar = read_plr(text, path);
+    out.warnings = import_plr(out.wing, polar, path, how);
+    out.referenceLb = polar.massKg * kLbPerKg;
+  }
+  out.wing.wingName = wing_name_from_file(path);
+  return out;
+}
+
+Imported wing_from_library(const LibraryEntry& entry, const ImportOptions& how) {
+  Imported out;
+  set_defaults(out.wing);
+  out.warnings = write_polar(out.wing, entry.source_polar(), how.loadLb, how.clip);
+  out.referenceLb = entry.massKg * kLbPerKg;
+  out.wing.wingName = entry.wingName;
+  return out;
 }
 
 std::string beyond_the_programs(const FlightData& d) {

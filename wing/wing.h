@@ -10,39 +10,36 @@
 
 #include "model/flight_data.h"
 #include "wing/fit.h"
+#include "wing/library.h"
 #include "wing/plr.h"
 #include "wing/units.h"
 
 namespace vx::wing {
 
-// Below the speed of least sink a parabola is symmetric: it shows the sink
-// getting better again toward the stall, where a real wing sinks ever faster.
-// The stall of a hang glider lies a few mph below its minimum-sink speed, so
-// the fit is trusted only down to this much below it; those slow points hold
-// more sink than the minimum, so they never change a search.
-constexpr double kSlowMarginMph = 3.0;
-
-// The table's speeds without ballast (16 to 50 mph), the sinks from the
-// parabola where it is meaningful: from its minimum-sink speed less the
-// margin up, and only where it sinks; 0 (no data) elsewhere. Ballast 0.
-void sample_parabola(FlightData& d, const Parabola& p);
-
-// The table's speeds without ballast, each sink interpolated between the two
-// points around its speed; 0 outside the first and last point. Ballast 0.
-void place_points(FlightData& d, const std::vector<Point>& points);
-
 // The points of the table that have data, in order.
 std::vector<Point> points_with_data(const FlightData& d);
 
-// A .plr polar: its load (the mass in whole pounds) and its three points
-// sampled; the rest of `d` (name, conditions) stays. Throws InputError (at the polar's data line)
-// when the three points bend the wrong way and have no least sink, or when
-// none of the table's speeds is left with data.
-void import_plr(FlightData& d, const PlrPolar& polar, const std::string& file);
+// How a polar comes in: the pilot's all-up weight (the figures' own without
+// it), the weight a list of points was flown at (a .plr and the library say
+// it themselves), and whether a best glide beyond the table is let in.
+struct ImportOptions {
+  std::optional<double> loadLb;
+  std::optional<double> pointsLb;
+  bool clip = false;
+};
 
-// Points measured: placed, their load left alone. Throws InputError naming
-// `file` when none of the table's speeds falls within them.
-void import_points(FlightData& d, const std::vector<Point>& points, const std::string& file);
+// A .plr polar: the parabola through its three points at the pilot's weight,
+// sampled (write_polar), and its maximum cruise speed as the never-exceed
+// speed; the rest of `d` (name, conditions) stays. Throws InputError (at the
+// polar's data line) when the points bend the wrong way and have no least
+// sink, or write_polar refuses. Returns the warnings to show.
+std::vector<std::string> import_plr(FlightData& d, const PlrPolar& polar, const std::string& file,
+                                    const ImportOptions& how = {});
+
+// Points measured, joined by straight lines, at the pilot's weight when the
+// weight they were flown at is known (their load left alone otherwise).
+std::vector<std::string> import_points(FlightData& d, const std::vector<Point>& points, const std::string& file,
+                                       const ImportOptions& how = {});
 
 // The three speeds an export writes (mph): the least sink, the best glide and
 // the fastest point with data, each kept within the points with data. A
@@ -53,13 +50,25 @@ void import_points(FlightData& d, const std::vector<Point>& points, const std::s
 std::array<double, 3> export_speeds(const Parabola& p, const std::vector<Point>& points);
 
 // The least-squares parabola of the wing's points as a .plr polar, mass from
-// load plus ballast (the table describes the wing at its present ballast).
+// load plus ballast (the table describes the wing at its present ballast),
+// and a never-exceed speed above 0 as the maximum cruise speed.
 // Throws InputError naming `file` with fewer than three points with data.
 PlrPolar export_plr(const FlightData& d, const std::string& file);
 
+// A wing on the defaults, and what its import has to say.
+struct Imported {
+  FlightData wing;
+  std::vector<std::string> warnings;
+  double referenceLb = 0.0;  // the weight of the figures; 0 when not known
+};
+
 // The wing of a .plr (`units` empty) or of a list of points in `units`, read
-// from the text of `path`, on the defaults and named after the file.
-FlightData wing_from_text(const std::string& text, const std::string& path, std::optional<Units> units);
+// from the text of `path`, named after the file.
+Imported wing_from_text(const std::string& text, const std::string& path, std::optional<Units> units,
+                        const ImportOptions& how = {});
+
+// The wing of a library entry, under its own wing name.
+Imported wing_from_library(const LibraryEntry& entry, const ImportOptions& how = {});
 
 // Why the programs would refuse the wing (a figure beyond what their fields
 // hold, as "a load of 1543 lb, more than the programs accept"), or empty.

@@ -67,15 +67,19 @@ TEST(WingFromLogs, ImportedAndReadBackByTheMenu) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out + run.err, "");
 
-  // The table is the fitted curve at whole mph, from 3 mph below its least sink.
+  // The table is the fitted curve at whole mph, as flown (not moved to the
+  // load), from 1 mph below its least sink to 3 mph past the fastest bin.
   const FlightData d = read_data_file(dir / "AILE.VLX");
   const flightlog::Analysis a = flightlog::fit_logs({flightlog::read_igc(f.igc, "vol.igc")});
   EXPECT_EQ(d.load, 230.0f);
   EXPECT_EQ(d.wingName, "Mon aile            ");
+  int withData = 0;
   for (int v = 16; v <= 50; ++v) {
-    const bool shown = v >= a.minSinkSpeed - 3.0;
+    const bool shown = v >= a.minSinkSpeed - 1.0 && v <= a.fastest + 3.0;
+    withData += shown;
     EXPECT_NEAR(d.sinkTable[v - 15], shown ? a.polar.at(v) : 0.0, 0.01) << v << " mph";
   }
+  EXPECT_GE(withData, 15);
 
   // voli41 recovers it: the menu's best glide and least sink are the true
   // polar's within 5 %, at its speeds within the 1 mph grid.
@@ -170,6 +174,22 @@ TEST(WingFromLogs, FitBeyondTheTableSaysSo) {
   ASSERT_EQ(text.status, 0);
   EXPECT_NE(text.out.find("\nbeyond the data file's table: it holds 16 to 50 mph, the fit reaches "), std::string::npos)
       << text.out;
+
+  // Its import is refused as every polar's whose best glide lies beyond the
+  // table, and --clip takes it with the same line as a warning.
+  char beyond[160];
+  std::snprintf(beyond, sizeof beyond,
+                "volirex-wing: planeur.igc: the best glide lies at %.1f mph, beyond the table's 50 mph: the screens "
+                "would show a lower L/D at 50 mph\n",
+                j["ldMaxSpeed"].get<double>());
+  const test::ToolRun refused = wing_tool({"import", "planeur.igc", "-o", "P.VLX"}, dir);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, beyond);
+  EXPECT_FALSE(fs::exists(dir / "P.VLX"));
+  const test::ToolRun clipped = wing_tool({"import", "planeur.igc", "-o", "P.VLX", "--clip"}, dir);
+  EXPECT_EQ(clipped.status, 0);
+  EXPECT_EQ(clipped.err, beyond);
+  EXPECT_TRUE(fs::exists(dir / "P.VLX"));
 }
 
 // A logger without a pressure sensor writes 0: the GNSS altitude is used, and said.
@@ -201,8 +221,14 @@ TEST(WingFromLogs, RoundTripsThroughPlrAndPoints) {
   const FlightData a = read_data_file(dir / "A.VLX"), b = read_data_file(dir / "B.VLX"), c = read_data_file(dir / "C.VLX");
   EXPECT_EQ(a.load, 200.0f);  // the default load: a log has no weight
   EXPECT_EQ(b.load, 200.0f);
+  // The .plr's three points span the speeds with data; read back, its curve
+  // is trusted 3 mph past its fastest point, as every .plr's.
+  int fastest = 0;
+  for (int i = 1; i <= 35; ++i)
+    if (a.sinkTable[i] != 0.0f) fastest = i;
   for (int i = 1; i <= 35; ++i) {
-    EXPECT_NEAR(b.sinkTable[i], a.sinkTable[i], 0.05) << i + 15 << " mph";
+    if (i <= fastest) EXPECT_NEAR(b.sinkTable[i], a.sinkTable[i], 0.05) << i + 15 << " mph";
+    else if (i > fastest + 3) EXPECT_EQ(b.sinkTable[i], 0.0f) << i + 15 << " mph";
     EXPECT_NEAR(c.sinkTable[i], a.sinkTable[i], 0.05) << i + 15 << " mph";  // m/s to 3 decimals
   }
 }

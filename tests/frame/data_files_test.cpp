@@ -92,22 +92,34 @@ TEST(Save, EnterKeepsTheCurrentNameAndWritesOnlyChanges) {
     EXPECT_EQ(run.row(3, 2), "  fichier  vlx.vlx");
     EXPECT_EQ(run.row(3, 25), kMenuPrompt);
   }
-  // With a change, Enter writes under the current name and clears the change.
+  // With a change, Enter would write the working file, which the next start
+  // rewrites: refused, the name is asked again.
   {
     fs::path dir = fresh_dir("save-enter-changed");
     put_working_file(dir);
+    const auto before = file_bytes(dir / "VLX.VLX");
     Outcome run = run_headless("voli41", "c180s<Enter>", dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.row(5, 22), "Sauvegarder les changements");
+    EXPECT_EQ(run.row(run.last(), 1), kSaveTitle);
+    EXPECT_EQ(run.row(run.last(), 25), " VLX.VLX est reecrit a chaque depart : inscrire un autre nom.    <Esc>");
+    EXPECT_EQ(run.events()[run.events().size() - 3], "beep");
+    EXPECT_EQ(file_bytes(dir / "VLX.VLX"), before);
+  }
+  // Under the current name of a data file, Enter writes it and clears the change.
+  {
+    fs::path dir = fresh_dir("save-enter-changed-file");
+    put_working_file(dir, [](FlightData& d) { d.dataFileName = "AILE.VLX"; }, Writer::voli41);
+    Outcome run = run_headless("voli41", "c180s<Enter>", dir);
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.row(run.last(), 22), "Sauvegarder");
     EXPECT_EQ(run.row(run.last(), 8), "Charge 180 lb");
-    EXPECT_EQ(run.row(run.last(), 2), "  fichier  vlx.vlx");
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"VLX.VLX", "dump"}));
-    auto b = file_bytes(dir / "VLX.VLX");
+    EXPECT_EQ(run.row(run.last(), 2), "  fichier  AILE.VLX");
+    auto b = file_bytes(dir / "AILE.VLX");
     ASSERT_EQ(b.size(), 414u);
     EXPECT_EQ(single_at(b, 31), 180.0f);
     EXPECT_EQ(b[kMenuKey], 's');
-    EXPECT_EQ(text_at(b, kStoredName, 30), padded("vlx.vlx"));
+    EXPECT_EQ(text_at(b, kStoredName, 30), padded("AILE.VLX"));
     EXPECT_EQ(single_at(b, kChangedFlag), 1.0f);  // written before the flag is cleared
   }
   // Without any current name (the working file was missing at the start),
@@ -408,11 +420,11 @@ TEST(Recover, AMissingFileOrAFileNotOursChangesNoData) {
   };
   const std::vector<Case> cases = {
       {"absent", "FICHIER INTROUVABLE. " + kPress, "  fichier  vlx.vlx"},
-      // Named before it is read: the name stays although the data do not change.
-      {"notes.txt", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  NOTES.TXT"},
-      {"vieux", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  VIEUX.VLX"},
+      // A refused file does not become the current one.
+      {"notes.txt", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  vlx.vlx"},
+      {"vieux", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  vlx.vlx"},
       // One NaN sink: read, it made every drawing of the menu fail.
-      {"nan", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  NAN.VLX"},
+      {"nan", "fichier INCOMPATIBLE pour VOLIREX   1.10" + kPress, "  fichier  vlx.vlx"},
   };
   for (const auto& c : cases) {
     fs::path dir = fresh_dir("recover-fails");
@@ -494,7 +506,9 @@ TEST(SaveInProcess, WritesOnlyWhatItMust) {
   const std::string fresh = padded("vlx.vlx");
   const std::vector<Case> cases = {
       {fresh, 0.0f, "\r", 0, fresh, 0.0f},
-      {fresh, 1.0f, "\r", 1, fresh, 0.0f},
+      // Changes are never saved into the working file: a name is asked again.
+      {fresh, 1.0f, "\rbis\rO", 1, "BIS.VLX", 0.0f},
+      {fresh, 1.0f, "vlx\r\x1b", 0, fresh, 1.0f},
       {"", 0.0f, "\r", 1, "VLX.VLX", 0.0f},
       {"AILE.VLX", 0.0f, "aile\r", 0, "AILE.VLX", 0.0f},
       {"AILE.VLX", 1.0f, " aile.Vlx \r", 1, "AILE.VLX", 0.0f},
@@ -555,14 +569,26 @@ TEST(RecoverInProcess, TheCurrentFileIsNotReadAgainUnlessChanged) {
     EXPECT_EQ(d.staleGoal, read ? 1.0f : 0.0f) << c.keys;
     EXPECT_EQ(d.staleRing, read ? 1.0f : 0.0f) << c.keys;
   }
-  // With no current name, the save before the recovery goes into VLX.VLX.
-  ScreenRun r("recover-unit-none", "o\x1b");
-  r.session.data.dataFileName = "";
-  r.session.data.changedFlag = 1.0f;
-  r.run(recover_data_file);
-  EXPECT_EQ(r.writes, 1);
-  EXPECT_EQ(r.session.data.dataFileName, "VLX.VLX");
-  EXPECT_TRUE(fs::exists(r.dir / "VLX.VLX"));
+  // With no current name, the save before the recovery asks for one: not the
+  // working file. Esc there abandons the recovery too.
+  {
+    ScreenRun r("recover-unit-none", "o\raile\r\x1b");
+    r.session.data.dataFileName = "";
+    r.session.data.changedFlag = 1.0f;
+    r.run(recover_data_file);
+    EXPECT_EQ(r.writes, 1);
+    EXPECT_EQ(r.session.data.dataFileName, "AILE.VLX");
+    EXPECT_FALSE(fs::exists(r.dir / "VLX.VLX"));
+  }
+  {
+    ScreenRun r("recover-unit-esc", "o\x1b");
+    r.session.data.dataFileName = "";
+    r.session.data.changedFlag = 1.0f;
+    r.run(recover_data_file);
+    EXPECT_EQ(r.writes, 0);
+    EXPECT_EQ(r.session.data.changedFlag, 1.0f);
+    EXPECT_EQ(r.platform.keys_left(), 0u);
+  }
 }
 
 }  // namespace

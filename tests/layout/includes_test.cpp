@@ -1,6 +1,6 @@
-// The folders stand in layers: the data model, the console pieces and the
-// platform never reach up into the frame, the screens or the programs, and
-// the frame never reaches a screen or a program.
+// The folders stand in layers: the data model, the console pieces, the
+// platform and the printed page never reach up into the frame, the screens
+// or the programs, and the frame never reaches a screen or a program.
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ std::vector<Include> includes_of(const std::string& folder) {
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 TEST(Layout, LowerFoldersIncludeNothingAbove) {
-  const std::vector<std::string> above = {"frame/", "polar/", "ring/", "cruise/", "crosscountry/", "programs/"};
-  for (const std::string folder : {"model", "console", "platform", "flightlog"}) {
+  const std::vector<std::string> above = {"frame/", "polar/", "ring/", "cruise/", "crosscountry/", "programs/", "card/"};
+  for (const std::string folder : {"model", "console", "platform", "print", "flightlog"}) {
     const auto found = includes_of(folder);
     EXPECT_FALSE(found.empty()) << folder;
     for (const Include& inc : found)
@@ -58,7 +58,8 @@ TEST(Layout, FrameIncludesNoScreenAndNoProgram) {
 // header is known to stand alone.
 TEST(Layout, EachSourceIncludesItsOwnHeaderFirst) {
   for (const std::string folder :
-       {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform", "flightlog"}) {
+       {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform", "print", "card",
+        "flightlog"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(VOLIREX_SOURCE_DIR) / folder)) {
       if (entry.path().extension() != ".cpp") continue;
       fs::path header = entry.path();

@@ -228,6 +228,19 @@ TEST_F(Package, CalcGivesThePolarOfTheBuild) {
   EXPECT_EQ(json["polar"]["minSinkSpeed"].get<double>(), 22.0);
 }
 
+// The polar library comes with the programs: the wing tool lists it and the
+// recovery's drive L: reads it, from any directory.
+TEST_F(Package, TheLibraryIsWhereTheInstalledProgramsLookForIt) {
+  EXPECT_TRUE(fs::exists(root / "usr/share/volirex/library/class3.wing"));
+  Shell list = shell("cd / && " + quoted((root / "usr/bin/volirex-wing").string()) + " list");
+  ASSERT_EQ(list.status, 0) << list.out;
+  EXPECT_EQ(list.out.rfind("class2  Delta classe 2: ", 0), 0u) << list.out;
+  const fs::path dir = vx::test::fresh_dir("unpacked-library");
+  Outcome run = run_headless((root / "usr/bin/voli40").string(), "xrL:CLASS3<Enter>", dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.row(run.last(), 4), "Aile Delta classe 3");
+}
+
 TEST_F(Package, ManPagesAndDesktopEntryPassTheirCheckers) {
   for (const char* page : {"voli40.1", "volirex-calc.1", "volirex-wing.1"}) {
     const std::string path = quoted((root / "usr/share/man/man1" / page).string());

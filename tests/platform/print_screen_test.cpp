@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,34 @@ TEST(PrintScreen, BeepsInAReadOnlyFolder) {
   EXPECT_EQ(platform.beeps, 1);
   EXPECT_TRUE(fs::is_empty(dir));
   fs::permissions(dir, fs::perms::owner_all);
+  fs::remove_all(dir.parent_path());
+}
+
+
+// A name taken by a link, even one that leads nowhere, is skipped: nothing is
+// created through it, here or where it leads. The same for the files a
+// screen offers beside the picture.
+TEST(PrintScreen, NeverWritesThroughALink) {
+  const fs::path dir = scratch("links");
+  const fs::path other = dir.parent_path() / "other";
+  fs::create_directories(other);
+  fs::create_symlink("../other/created.png", dir / "volirex-0001.png");
+  fs::create_symlink("../other/created.pdf", dir / "volirex-ring-0002.pdf");
+  test::TestPlatform platform;
+  std::vector<std::string> stems;
+  Platform::PrintExtra extra{"volirex-ring-", {".pdf"}, [&stems](const std::string& stem) {
+                               stems.push_back(stem);
+                               return true;
+                             }};
+  inside(dir, [&] {
+    PrintOffer offer(platform, extra);
+    EXPECT_EQ(platform.print_screen(), "volirex-0003.png");
+  });
+  EXPECT_EQ(platform.beeps, 0);
+  EXPECT_EQ(stems, std::vector<std::string>{"volirex-ring-0003"});
+  EXPECT_TRUE(fs::is_empty(other));
+  EXPECT_TRUE(fs::is_symlink(dir / "volirex-0001.png"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "volirex-0003.png")));
   fs::remove_all(dir.parent_path());
 }
 

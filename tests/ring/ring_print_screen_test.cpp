@@ -1,11 +1,7 @@
 // Where the pilot gets the ring at true size: print-screen on the ring
 // drawing screen of voli41 headless, and volirex-calc --ring-pdf/--ring-svg.
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 #include "frame/support_frame.h"
 #include "support_print.h"
@@ -28,21 +24,6 @@ std::vector<std::string> files_in(const fs::path& dir) {
 
 int count_of(const std::vector<std::string>& events, const std::string& line) {
   return static_cast<int>(std::count(events.begin(), events.end(), line));
-}
-
-// Runs `body` with files limited to `bytes` (a write past it fails instead
-// of stopping the program), for itself and what it starts.
-template <typename Body>
-void with_file_size_limit(rlim_t bytes, Body body) {
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = bytes;
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  body();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
 }
 
 ToolRun calc(const std::vector<std::string>& args, const fs::path& dir) {
@@ -130,7 +111,7 @@ TEST(RingPrintCalc, FilesAndTheirErrors) {
   const Row rows[] = {
       {{"--ring-pdf", "nowhere/r.pdf"}, 3, "volirex-calc: nowhere/r.pdf: No such file or directory\n"},
       {{"--ring-svg", "r.svg", "--paper", "a5"}, 2, "volirex-calc: --paper a5: expected a4 or letter\n"},
-      {{"--paper", "a4", "ring"}, 2, "volirex-calc: --paper goes with --ring-pdf or --ring-svg\n"},
+      {{"--paper", "a4", "ring"}, 2, "volirex-calc: --paper goes with --ring-pdf, --ring-svg, --card-pdf or --card-svg\n"},
       {{"--ring-pdf", "a.pdf", "--ring-pdf", "b.pdf"}, 2, "volirex-calc: --ring-pdf given twice\n"},
   };
   for (const Row& r : rows) {

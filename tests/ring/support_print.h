@@ -1,9 +1,14 @@
 #pragma once
-// Reading back the ring pages: the strokes and glyph runs of the SVG in
-// millimetres, and the PDF through poppler's pdfinfo and pdftotext.
+// Reading back the printed pages: the strokes and glyph runs of the SVG in
+// millimetres, and the PDF through poppler's pdfinfo and pdftotext; and
+// writing them as on a full disk.
+
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -126,6 +131,20 @@ inline std::vector<SvgCircle> circles_of(const Svg& svg) {
     out.push_back({c, (lo + hi) / 2, hi - lo, s.style.find("dasharray") != std::string::npos});
   }
   return out;
+}
+
+// Runs `body` with files limited to `bytes` (a write past it fails instead
+// of stopping the program), for this process and what it starts.
+inline void with_file_size_limit(rlim_t bytes, const std::function<void()>& body) {
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = bytes;
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  body();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
 }
 
 // Runs a command, its standard output as text.

@@ -276,8 +276,9 @@ async function sameFiles(page, name, dir) {
 const SESSION = '<Enter>d<Esc>t<Esc>f<Esc>oga<PrtSc><Esc><Esc>v+<A-b><B-n><C-a><A-e><B-v><B-s><Esc>o<PrtSc><Esc>' +
                 'c180b20<Enter>m50aTest<Enter>x<A-b>k<Esc>p<C-b>k<Esc>sAILE<Enter>x<Esc>o<Esc>' +
                 'rAILE<Enter>rNOPE<Enter>kc190z7qno';
-// After a reload: the imported file recovered, a picture from the button.
-const AFTER_RELOAD = '<Enter>rVOL2<Enter>v<P-btn><Esc>qo';
+// After a reload: the imported file recovered, a picture from the button,
+// the polar library listed and read on drive L:.
+const AFTER_RELOAD = '<Enter>rVOL2<Enter>v<P-btn><Esc>rL:<Enter>L:CLASS3<Enter>qo';
 
 async function main() {
   const server = await serve(args.web);

@@ -88,18 +88,26 @@ const std::string kSgs126 =
 //   a = (-4.5418742 + 2.3994816) / (71.348326 - 48.332737) = -0.093084411
 //   b = -2.3994816 - a (35.674163 + 48.332737)         =  5.4202511
 //   c = -162.027559 - (a 35.674163 + b) 35.674163       = -236.92699
-// least sink at -b / 2a = 29.11 mph, so the table starts 3 mph below it, at
-// 27 mph (26.11 and up); sink a v^2 + b v + c at 27, 29, 35, 40 and 50 mph:
-// -158.4387, -158.0237, -161.2466, -169.0520, -198.6255. The best ratio,
-// 88 x 50 / 198.6255 = 22.15, is at 50 mph: the parabola's own best glide,
-// sqrt(c / a) = 50.45 mph, lies just beyond the table. Load 318 x 2.204623 =
-// 701.07, 701 lb.
+// least sink at -b / 2a = 29.11 mph, so the table starts 1 mph below it, at
+// 29 mph (28.11 and up); sink a v^2 + b v + c at 29, 35, 40 and 50 mph:
+// -158.0237, -161.2466, -169.0520, -198.6255. The parabola's own best glide,
+// sqrt(c / a) = 50.45 mph, lies just beyond the table: refused without
+// --clip; with it, the best ratio is 88 x 50 / 198.6255 = 22.15 at 50 mph.
+// Load 318 x 2.204623 = 701.07, 701 lb.
 TEST(WingImport, PlrOfARealGliderByHandAndReadBackByTheMenu) {
   const fs::path dir = fresh_dir("import-plr");
   put_text(dir / "sgs126.plr", kSgs126);
-  const ToolRun run = wing_tool({"import", "sgs126.plr", "-o", "AILE.VLX", "--name", "SGS 1-26"}, dir);
+  const std::string beyond =
+      "volirex-wing: sgs126.plr:3: the best glide lies at 50.5 mph, beyond the table's 50 mph: the screens would "
+      "show a lower L/D at 50 mph\n";
+  const ToolRun refused = wing_tool({"import", "sgs126.plr", "-o", "AILE.VLX", "--name", "SGS 1-26"}, dir);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, beyond);
+  EXPECT_FALSE(fs::exists(dir / "AILE.VLX"));
+  const ToolRun run = wing_tool({"import", "sgs126.plr", "-o", "AILE.VLX", "--name", "SGS 1-26", "--clip"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, beyond);  // the same line, now a warning
 
   const FlightData d = read_data_file(dir / "AILE.VLX");
   EXPECT_EQ(d.wingName, "SGS 1-26            ");
@@ -107,9 +115,9 @@ TEST(WingImport, PlrOfARealGliderByHandAndReadBackByTheMenu) {
   EXPECT_EQ(d.ballast, 0.0f);
   for (int i = 1; i <= 35; ++i) EXPECT_EQ(d.speedTable[i], static_cast<float>(i + 15));
   std::vector<int> expected;
-  for (int v = 27; v <= 50; ++v) expected.push_back(v);
-  EXPECT_EQ(speeds_with_data(d), expected);  // 16 to 26 mph stay at exactly 0
-  const std::pair<int, float> byHand[] = {{27, -158.4387f}, {29, -158.0237f}, {35, -161.2466f},
+  for (int v = 29; v <= 50; ++v) expected.push_back(v);
+  EXPECT_EQ(speeds_with_data(d), expected);  // 16 to 28 mph stay at exactly 0
+  const std::pair<int, float> byHand[] = {{29, -158.0237f}, {35, -161.2466f},
                                           {40, -169.0520f}, {50, -198.6255f}};
   for (auto [mph, sink] : byHand) EXPECT_NEAR(sink_at(d, mph), sink, 0.001f) << mph << " mph";
 
@@ -208,9 +216,9 @@ TEST(WingRoundTrip, ExportedPlrImportsBackOntoItsParabola) {
 
   // The same for the glider of the .plr above.
   put_text(dir / "sgs126.plr", kSgs126);
-  ASSERT_EQ(wing_tool({"import", "sgs126.plr", "-o", "G1.VLX"}, dir).status, 0);
+  ASSERT_EQ(wing_tool({"import", "sgs126.plr", "-o", "G1.VLX", "--clip"}, dir).status, 0);
   ASSERT_EQ(wing_tool({"export", "G1.VLX", "-o", "g.plr"}, dir).status, 0);
-  ASSERT_EQ(wing_tool({"import", "g.plr", "-o", "G2.VLX"}, dir).status, 0);
+  ASSERT_EQ(wing_tool({"import", "g.plr", "-o", "G2.VLX", "--clip"}, dir).status, 0);
   const FlightData g1 = read_data_file(dir / "G1.VLX"), g2 = read_data_file(dir / "G2.VLX");
   expect_same_points(g1, g2, 1.0f, "glider");
   EXPECT_EQ(searches(g2).ldMaxSpeed, searches(g1).ldMaxSpeed);
@@ -356,12 +364,12 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
     int status;
     std::string message;  // the whole of stderr
   };
-  const std::string good = "318, 0, 57.412, -0.8231, 77.784, -0.9774, 114.824, -1.6462\n";
+  const std::string good = "100, 0, 37, -0.95, 48.1, -1.15, 73, -3.60\n";
   const std::vector<Case> cases = {
       {"two points", "* two\n318, 0, 57.4, -0.82, 77.8, -0.98\n", {"import", "in.plr", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.plr:2: 6 fields, expected 8: mass, max ballast and three speed/sink pairs\n"},
       {"decimal commas", "*\n*\n318, 0, 57,4, -0,82, 77,8, -0,98, 114,8, -1,65\n", {"import", "in.plr", "-o", "OUT.VLX"},
-       3, "volirex-wing: in.plr:3: 14 fields, expected 8, or 9 with the wing area\n"},
+       3, "volirex-wing: in.plr:3: 14 fields, expected 8, 9 with the wing area, 10 with the maximum cruise speed\n"},
       {"a word", "318, 0, 57.4, fast, 77.8, -0.98, 114.8, -1.65\n", {"import", "in.plr", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.plr:1: field 4 \"fast\" is not a number\n"},
       {"speeds not increasing", "318, 0, 77.8, -0.82, 57.4, -0.98, 114.8, -1.65\n",
@@ -383,8 +391,8 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
        "volirex-wing: in.csv:2: the speeds must increase: 24 after 25\n"},
       {"csv sink upward", "25,-200\n30,210\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.csv:2: sink 210 must be negative (downward)\n"},
-      {"polar beyond the table", "600, 0, 130, -0.9, 160, -1.2, 200, -2.1\n", {"import", "in.plr", "-o", "OUT.VLX"}, 3,
-       "volirex-wing: in.plr:1: the polar has no data from 16 to 50 mph, the data file's speeds\n"},
+      {"polar beyond the table", "600, 0, 130, -0.9, 160, -1.2, 200, -2.1\n",
+       {"import", "in.plr", "-o", "OUT.VLX", "--clip"}, 3, "volirex-wing: in.plr:1: the polar has no data from 16 to 50 mph, the data file's speeds\n"},
       {"points between speeds", "20.2,-200\n20.8,-210\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"},
        3, "volirex-wing: in.csv: no whole mph from 16 to 50 lies within the points, the data file's speeds\n"},
       {"csv three fields", "25,-200,1\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
@@ -402,12 +410,12 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
       {"bad load", good, {"import", "in.plr", "-o", "OUT.VLX", "--load", "-5"}, 2,
        "volirex-wing: --load -5: expected a load in lb, more than 0\n"},
       {"unknown command", good, {"convert", "in.plr"}, 2, "volirex-wing: unknown command 'convert' (try --help)\n"},
-      {"mass under half a pound", "0.1, 0, 57.412, -0.8231, 77.784, -0.9774, 114.824, -1.6462\n",
+      {"mass under half a pound", "0.1, 0, 37, -0.95, 48.1, -1.15, 73, -3.60\n",
        {"import", "in.plr", "-o", "OUT.VLX"}, 3, "volirex-wing: in.plr:1: the mass comes to 0 lb\n"},
       // Figures the programs' fields cannot hold: a data file they would refuse.
       {"load of four digits", good, {"import", "in.plr", "-o", "OUT.VLX", "--load", "1000"}, 2,
        "volirex-wing: --load: a load of 1000 lb, more than the programs accept\n"},
-      {"mass of four digits in lb", "700, 0, 57.412, -0.8231, 77.784, -0.9774, 114.824, -1.6462\n",
+      {"mass of four digits in lb", "700, 0, 37, -0.95, 48.1, -1.15, 73, -3.60\n",
        {"import", "in.plr", "-o", "OUT.VLX"}, 3, "volirex-wing: in.plr: a load of 1543 lb, more than the programs accept\n"},
       {"sink beyond the field", "25,-200\n30,-30000\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.csv: a sink of -24040 ft/min at 29 mph, more than the programs accept\n"},
@@ -455,7 +463,7 @@ TEST(WingErrors, ABadInputLeavesTheOldOutputAsItWas) {
 // weight makes no .plr (read back, its mass would be refused).
 TEST(WingErrors, EveryToolRefusesWhatTheProgramsWould) {
   const fs::path dir = fresh_dir("errors-every-tool");
-  put_text(dir / "heavy.plr", "700, 0, 57.412, -0.8231, 77.784, -0.9774, 114.824, -1.6462\n");
+  put_text(dir / "heavy.plr", "700, 0, 37, -0.95, 48.1, -1.15, 73, -3.60\n");
   const std::string why = "heavy.plr: a load of 1543 lb, more than the programs accept\n";
   const ToolRun show = wing_tool({"show", "heavy.plr"}, dir);
   EXPECT_EQ(show.status, 3);
@@ -498,7 +506,7 @@ TEST(WingPaths, AbsoluteAndRelativePathsFromAnotherFolder) {
   put_text(wings / "sgs126.plr", kSgs126);
 
   // Absolute in, relative out.
-  ToolRun run = wing_tool({"import", (wings / "sgs126.plr").string(), "-o", "../my wings/Aile.vlx"}, work);
+  ToolRun run = wing_tool({"import", (wings / "sgs126.plr").string(), "-o", "../my wings/Aile.vlx", "--clip"}, work);
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_TRUE(fs::exists(wings / "Aile.vlx"));
   // Relative in, absolute out, and show both ways.
@@ -519,7 +527,7 @@ TEST(WingPaths, AbsoluteAndRelativePathsFromAnotherFolder) {
   };
   const nlohmann::json abs = polar({"--file", (wings / "Aile.vlx").string(), "polar"});
   const nlohmann::json rel = polar({"--file", "../my wings/Aile.vlx", "polar"});
-  const nlohmann::json plr = polar({"--plr", "../my wings/sgs126.plr", "polar"});
+  const nlohmann::json plr = polar({"--plr", "../my wings/sgs126.plr", "--clip", "polar"});
   EXPECT_EQ(abs, rel);
   EXPECT_EQ(abs, plr);
   EXPECT_EQ(abs["ldMaxSpeed"], 50.0);

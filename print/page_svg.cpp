@@ -1,7 +1,6 @@
-// The true-size ring page as plain SVG, without cairo: circles, lines and
-// <text> in user units of one millimetre, the page's size given in mm, so
-// that it prints at the vario's size. The browser's build has no cairo and
-// offers this one.
+// A page as plain SVG, without cairo: circles, lines and <text> in user
+// units of one millimetre, the page's size given in mm, so that it prints at
+// true size. The browser's build has no cairo and offers this one.
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +9,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "ring/ring_print.h"
+#include "print/page.h"
 
 namespace vx {
 
@@ -63,22 +62,23 @@ std::string text_element(const std::string& text, PagePoint at, PrintFont font, 
 
 std::string line_element(const PrintLine& l) {
   return "<line x1=\"" + num(l.from.x) + "\" y1=\"" + num(l.from.y) + "\" x2=\"" + num(l.to.x) + "\" y2=\"" +
-         num(l.to.y) + "\" stroke-width=\"" + num(l.width) + "\"/>\n";
+         num(l.to.y) + "\" stroke-width=\"" + num(l.width) + "\"" + (l.dashed ? " stroke-dasharray=\"2 1.5\"" : "") +
+         "/>\n";
 }
 
-// A speed's box as DejaVu Sans draws it, in em: digits 0.636 wide and 0.729
-// high, the point 0.318 wide. The text is not measured here, so the box of
-// the figures stands in for their ink.
+// A label's box as DejaVu Sans draws figures, in em: digits 0.636 wide and
+// 0.729 high, the point 0.318 wide. The text is not measured here, so the
+// box of the figures stands in for their ink.
 constexpr double kDigitWidth = 0.636, kPointWidth = 0.318, kDigitHeight = 0.729;
 
 }  // namespace
 
-std::string ring_print_svg_text(const RingPrint& page) {
+std::string page_svg_text(const Page& page) {
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(page.width) + "mm\" height=\"" +
       num(page.height) + "mm\" viewBox=\"0 0 " + num(page.width) + " " + num(page.height) + "\">\n"
-      "<title>Anneau de MacCready</title>\n"
+      "<title>" + escaped(page.title) + "</title>\n"
       "<rect width=\"" + num(page.width) + "\" height=\"" + num(page.height) + "\" fill=\"white\"/>\n";
 
   // The strokes: black, squarely cut so that a tick is exactly as long as laid out.
@@ -87,31 +87,29 @@ std::string ring_print_svg_text(const RingPrint& page) {
     out += "<circle cx=\"" + num(c.centre.x) + "\" cy=\"" + num(c.centre.y) + "\" r=\"" + num(c.radius) +
            "\" stroke-width=\"" + num(c.width) + "\"" + (c.dashed ? " stroke-dasharray=\"2 1.5\"" : "") + "/>\n";
   }
-  for (const PrintLine& mark : page.marks) out += line_element(mark);
-  for (const RingPrint::Tick& tick : page.ticks) out += line_element(tick.line);
-  for (const PrintLine& mark : page.ruler) out += line_element(mark);
+  for (const PrintLine& line : page.lines) out += line_element(line);
   out += "</g>\n";
 
   out += "<g fill=\"black\">\n";
   for (const PrintLabel& label : page.labels) {
     double em = 0.0;
     for (char ch : label.text) em += ch == '.' ? kPointWidth : kDigitWidth;
-    const double size = size_mm(kLabelPoints);
+    const double size = size_mm(label.size);
     const double height = kDigitHeight * size;
     const PagePoint box = label_box_centre(label, em * size, height);
-    out += text_element(label.text, {box.x, box.y + height / 2.0}, PrintFont::sans, kLabelPoints, "middle");
+    out += text_element(label.text, {box.x, box.y + height / 2.0}, PrintFont::sans, label.size, "middle");
   }
   for (const PrintText& text : page.texts) out += text_element(text.text, text.at, text.font, text.size);
   out += "</g>\n</svg>\n";
   return out;
 }
 
-bool write_ring_plain_svg(const RingPrint& page, const std::string& path, std::string& error) {
-  if (const std::string problem = ring_print_problem(page); !problem.empty()) {
+bool write_page_plain_svg(const Page& page, const std::string& path, std::string& error) {
+  if (const std::string problem = page_target_problem(path); !problem.empty()) {
     error = path + ": " + problem;
     return false;
   }
-  const std::string text = ring_print_svg_text(page);
+  const std::string text = page_svg_text(page);
   FileSystem files;
   files.hostPaths = true;
   try {

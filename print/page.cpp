@@ -1,0 +1,120 @@
+#include "print/page.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/modules.h"
+
+namespace vx {
+
+std::optional<Paper> paper_named(std::string_view name) {
+  if (name == "a4") return Paper::a4;
+  if (name == "letter") return Paper::letter;
+  return std::nullopt;
+}
+
+Paper machine_paper() {
+  std::string name;
+  if (const char* env = std::getenv("PAPERSIZE"); env && *env) {
+    name = env;
+  } else {
+    std::ifstream conf("/etc/papersize");
+    conf >> name;
+  }
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return paper_named(name).value_or(Paper::a4);
+}
+
+PagePoint label_box_centre(const PrintLabel& label, double width, double height) {
+  const double reach = width / 2.0 * std::abs(label.ux) + height / 2.0 * std::abs(label.uy);
+  return {label.anchor.x + reach * label.ux, label.anchor.y + reach * label.uy};
+}
+
+double check_ruler_length(Paper paper) { return paper == Paper::a4 ? 100.0 : 4.0 * kMmPerInch; }
+
+CheckRuler check_ruler(Paper paper, double x, double top) {
+  CheckRuler ruler;
+  const bool metric = paper == Paper::a4;
+  const int steps = metric ? 100 : 40;
+  const double step = metric ? 1.0 : 0.1 * kMmPerInch;
+  const int major = 10, half = 5;
+  ruler.length = check_ruler_length(paper);
+  ruler.lines.push_back({{x, top}, {x, top + ruler.length}, kThinStroke});
+  for (int k = 0; k <= steps; ++k) {
+    const double y = top + k * step;
+    const double reach = k % major == 0 ? 4.0 : k % half == 0 ? 2.5 : 1.5;
+    ruler.lines.push_back({{x, y}, {x + reach, y}, kThinStroke});
+    if (k % major == 0) ruler.texts.push_back({std::to_string(k / major), {x + 5.0, y + 0.8}, PrintFont::sans, 6.0});
+  }
+  ruler.texts.push_back({metric ? "cm" : "pouces", {x - 2.0, top + ruler.length + 5.0}, PrintFont::sans, 6.0});
+  return ruler;
+}
+
+std::string true_size_note(Paper paper) {
+  return std::string("Imprimer à 100 % (taille réelle, sans ajustement à la page) : la règle doit mesurer ") +
+         (paper == Paper::a4 ? "10 cm" : "4 pouces") + ".";
+}
+
+std::string page_target_problem(const std::string& path) {
+  struct stat st {};
+  // Not followed: a link is refused, not written through or replaced.
+  if (::lstat(path.c_str(), &st) != 0) return "";  // nothing there yet, or the write will say why
+  if (S_ISREG(st.st_mode)) return "";
+  return "not a regular file, left as it is";
+}
+
+#ifdef VOLIREX_HAVE_CAIRO
+namespace {
+
+// The PDF and SVG writers live in a module of their own with cairo and its
+// fonts, loaded only when a page is written.
+using PageWriter = bool (*)(const Page&, const std::string&, std::string&);
+
+PageWriter page_writer(const char* entry, std::string& problem) {
+  return reinterpret_cast<PageWriter>(module_entry("volirex-cairo.so", entry, problem));
+}
+
+bool write_with(const char* entry, const char* kind, const Page& page, const std::string& path,
+                std::string& error) {
+  if (const std::string problem = page_target_problem(path); !problem.empty()) {
+    error = path + ": " + problem;
+    return false;
+  }
+  std::string problem;
+  const PageWriter write = page_writer(entry, problem);
+  if (!write) {
+    error = path + ": this build writes no " + kind + " (" + problem + ")";
+    return false;
+  }
+  return write(page, path, error);
+}
+
+}  // namespace
+
+bool page_print_available() {
+  std::string problem;
+  return page_writer("volirex_page_pdf", problem) != nullptr;
+}
+bool write_page_pdf(const Page& page, const std::string& path, std::string& error) {
+  return write_with("volirex_page_pdf", "PDF", page, path, error);
+}
+bool write_page_svg(const Page& page, const std::string& path, std::string& error) {
+  return write_with("volirex_page_svg", "SVG", page, path, error);
+}
+#else
+bool page_print_available() { return false; }
+bool write_page_pdf(const Page&, const std::string& path, std::string& error) {
+  error = path + ": this build writes no PDF (built without cairo)";
+  return false;
+}
+bool write_page_svg(const Page&, const std::string& path, std::string& error) {
+  error = path + ": this build writes no SVG (built without cairo)";
+  return false;
+}
+#endif
+
+}  // namespace vx

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -15,6 +16,12 @@
 #include <vector>
 
 #include "console/choice.h"
+
+#include <nlohmann/json.hpp>
+
+#include "flightlog/fit.h"
+#include "flightlog/igc.h"
+#include "flightlog/report.h"
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "platform/cp437.h"
@@ -119,7 +126,7 @@ struct Options {
   std::vector<std::string> operands;
   std::optional<std::string> output, name, units, library;
   std::optional<double> load, refLoad;
-  bool clip = false, help = false, version = false;
+  bool clip = false, help = false, version = false, json = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -138,6 +145,8 @@ Options parse(int argc, char** argv) {
       o.help = true;
     } else if (arg == "--version") {
       o.version = true;
+    } else if (arg == "--json") {
+      o.json = true;
     } else if (arg == "-o" || arg == "--output") {
       once(o.output);
     } else if (arg == "--name") {
@@ -227,7 +236,11 @@ void check_acceptable(const FlightData& d, const std::string& input, bool loadGi
   throw wing::InputError(input, 0, why);
 }
 
+int import_logs(const Options& o);
+bool is_igc(const std::string& path);
+
 int import_wing(const Options& o) {
+  if (!o.library && !o.operands.empty() && is_igc(o.operands.front())) return import_logs(o);
   if (o.library && !o.operands.empty()) throw UsageError{"import reads one polar: a file or --library NAME"};
   const std::string input = o.library ? *o.library : single_operand(o, "polar file");
   if (!o.output) throw UsageError{"import needs -o FILE.VLX"};
@@ -320,26 +333,158 @@ int show_wing(const Options& o) {
   return 0;
 }
 
+// ------------------------------------------------------------- flight logs
+
+bool is_igc(const std::string& path) { return lower(std::filesystem::path(path).extension().string()) == ".igc"; }
+
+// A log is read only up to the size a log can have.
+vx::flightlog::Log read_log(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > vx::flightlog::kLargestLog)
+    throw wing::InputError(path, 0, "larger than " + std::to_string(vx::flightlog::kLargestLog / (1024 * 1024)) +
+                                        " MiB, more than a flight log holds");
+  return vx::flightlog::read_igc(read_text(path), path);
+}
+
+// Every operand a log; all read before anything is fitted.
+vx::flightlog::Analysis fit_operands(const Options& o, std::vector<vx::flightlog::Log>& logs) {
+  if (o.operands.empty()) throw UsageError{o.command + " takes one or more .igc flight logs (try --help)"};
+  for (const std::string& path : o.operands)
+    if (!is_igc(path)) throw UsageError{path + ": " + o.command + " reads .igc flight logs only, one or more"};
+  for (const std::string& path : o.operands) logs.push_back(read_log(path));
+  return vx::flightlog::fit_logs(logs);
+}
+
+double rounded(double v, int decimals) {
+  const double f = std::pow(10.0, decimals);
+  return std::round(v * f) / f;
+}
+
+// The analysis for scripts, the fitted curve's figures named as volirex-calc
+// names a wing's.
+nlohmann::json analysis_json(const vx::flightlog::Analysis& a) {
+  using namespace vx::flightlog;
+  nlohmann::json j;
+  j["logs"] = nlohmann::json::array();
+  for (const LogSummary& s : a.logs)
+    j["logs"].push_back({{"file", s.file},
+                         {"fixes", s.fixes},
+                         {"circling", s.circling},
+                         {"circlingSeconds", rounded(s.circlingSeconds, 1)},
+                         {"glides", s.glides},
+                         {"glideSeconds", rounded(s.glideSeconds, 1)},
+                         {"winds", s.winds},
+                         {"notes", s.notes}});
+  j["fixes"] = a.fixes;
+  j["glides"] = a.glides;
+  j["windows"] = a.windows;
+  j["glideSeconds"] = rounded(a.glideSeconds, 1);
+  j["wind"] = {{"speed", rounded(wind_mph(a.windEast, a.windNorth), 2)},
+               {"from", rounded(wind_from_degrees(a.windEast, a.windNorth), 1)}};
+  j["winds"] = nlohmann::json::array();
+  for (const WindEstimate& w : a.winds)
+    j["winds"].push_back({{"time", rounded(w.time, 1)},
+                          {"altitude", rounded(w.altitude, 1)},
+                          {"speed", rounded(wind_mph(w.east, w.north), 2)},
+                          {"from", rounded(wind_from_degrees(w.east, w.north), 1)}});
+  j["bins"] = nlohmann::json::array();
+  for (const SpeedBin& b : a.bins)
+    j["bins"].push_back({{"speed", rounded(b.speed, 2)},
+                         {"seconds", rounded(b.seconds, 1)},
+                         {"windows", b.windows},
+                         {"sink", rounded(b.sink, 2)},
+                         {"spread", rounded(b.spread, 2)}});
+  j["ldMax"] = rounded(a.ldMax, 3);
+  j["ldMaxSpeed"] = rounded(a.ldMaxSpeed, 2);
+  j["minSink"] = rounded(a.minSink, 2);
+  j["minSinkSpeed"] = rounded(a.minSinkSpeed, 2);
+  j["residual"] = rounded(a.residual, 2);
+  j["parabola"] = {{"a", a.polar.a}, {"b", a.polar.b}, {"c", a.polar.c}};
+  j["speedRange"] = {rounded(a.slowest, 2), rounded(a.fastest, 2)};
+  j["withinTable"] = !(a.ldMaxSpeed > kTableFastest || a.fastest > kTableFastest);
+  return j;
+}
+
+int fit_logs(const Options& o) {
+  if (o.output || o.name || o.load || o.units || o.library || o.refLoad || o.clip)
+    throw UsageError{"fit only prints: -o, --name, --load, --clip and --units are for import"};
+  std::vector<vx::flightlog::Log> logs;
+  const vx::flightlog::Analysis a = fit_operands(o, logs);
+  if (o.json)
+    std::cout << analysis_json(a).dump(2) << "\n";
+  else
+    for (const std::string& line : vx::flightlog::analysis_lines(a)) std::cout << line << "\n";
+  return 0;
+}
+
+// The polar the logs give, at the data file's speeds, at --load or the
+// default load.
+int import_logs(const Options& o) {
+  if (!o.output) throw UsageError{"import needs -o FILE.VLX, -o FILE.plr or -o FILE.csv"};
+  if (o.json) throw UsageError{"--json is for fit"};
+  if (o.refLoad) throw UsageError{"--ref-load is for lists of points; logs are fitted at --load"};
+  check_load(o);
+  const Kind out = kind_of(*o.output);
+  const std::optional<wing::Units> units = units_of(o);
+  if (units && out != Kind::points) throw UsageError{"--units is for a .csv list of points"};
+  std::optional<std::string> name;
+  if (o.name) {
+    name = vx::utf8_to_cp437(*o.name);
+    if (!name) throw UsageError{"--name: a character the screens cannot show"};
+  }
+  std::vector<vx::flightlog::Log> logs;
+  const vx::flightlog::Analysis a = fit_operands(o, logs);
+
+  FlightData d;
+  vx::set_defaults(d);
+  const std::string source = vx::flightlog::logs_name(logs);
+  for (const std::string& w : vx::flightlog::import_fitted(d, a, o.load.value_or(d.load), o.clip, source))
+    std::cerr << kProgram << ": " << w << "\n";
+  d.wingName = name ? vx::pad_text(*name, 20) : wing::wing_name_from_file(logs.front().file);
+  d.changedFlag = 0.0f;
+  d.menuKey = vx::kEscapeKey;
+  d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());
+  check_acceptable(d, source, o.load.has_value());
+  for (const vx::flightlog::Log& log : logs)
+    for (const std::string& note : vx::flightlog::reading_notes(log))
+      std::cerr << kProgram << ": " << log.file << ": " << note << "\n";
+
+  if (out == Kind::data) {
+    write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+  } else if (out == Kind::plr) {
+    write_text(*o.output, wing::plr_text(wing::export_plr(d, *o.output)));
+  } else {
+    write_text(*o.output,
+               wing::points_text(wing::points_with_data(d), units.value_or(wing::Units::mph_fpm),
+                                 {vx::cp437_to_utf8(vx::trim_right(d.wingName)) + " - VOLIREX wing from " +
+                                  std::to_string(logs.size()) + " flight logs, " + wing::decimal_text(d.load, 1) +
+                                  " lb load"}));
+  }
+  return 0;
+}
+
 void print_help() {
-  std::cout << "usage: " << kProgram << " import POLAR.plr -o AILE.VLX [--load LB] [--clip] [--name N]\n"
+  std::cout << "usage: " << kProgram << " import POLAR.plr|LOG.igc... -o AILE.VLX [--load LB] [--clip]\n"
+            << "                    [--name NAME]\n"
             << "       " << kProgram << " import POINTS.csv --units UNITS -o AILE.VLX\n"
             << "                    [--ref-load LB --load LB] [--clip] [--name NAME]\n"
             << "       " << kProgram << " import --library WING -o AILE.VLX [--load LB] [--name NAME]\n"
-            << "       " << kProgram << " export AILE.VLX -o POLAR.plr\n"
-            << "       " << kProgram << " export AILE.VLX -o POINTS.csv [--units UNITS]\n"
+            << "       " << kProgram << " export AILE.VLX -o POLAR.plr|POINTS.csv [--units UNITS]\n"
             << "       " << kProgram << " show FILE|--library WING [--units UNITS] [--load LB ...]\n"
             << "       " << kProgram << " list\n"
+            << "       " << kProgram << " fit LOG.igc... [--json]\n"
             << "\n"
             << "Moves a wing between VOLIREX data files and other tools' polars.\n"
             << "  import  the parabola through a .plr's three points, a list of measured points\n"
-            << "          joined by straight lines, or a wing of the library, moved to the load\n"
-            << "          and placed at the data file's 35 speeds (16 to 50 mph): from 1 mph\n"
-            << "          below the least sink to 3 mph past the fastest figure; speeds where\n"
-            << "          the polar is not known get no data\n"
+            << "          joined by straight lines or a wing of the library, moved to the load,\n"
+            << "          at the data file's 35 speeds (16 to 50 mph) from 1 mph below the least\n"
+            << "          sink to 3 mph past the fastest figure; other speeds get no data\n"
             << "  export  the least-squares parabola of the wing's points as a .plr, or the\n"
             << "          points themselves as a list\n"
             << "  show    the wing, its points, best glide and minimum sink\n"
             << "  list    the wings of the library: the name --library takes, then what it is\n"
+            << "  fit     the polar flown in IGC logs of one wing, which import takes as a polar\n"
             << "\n"
             << "  -o FILE         the file to write (replaced whole, or left as it was)\n"
             << "  --library WING  a wing of the library shipped with the programs\n"
@@ -359,8 +504,7 @@ void print_help() {
             << "\"speed, sink\" lines, \"#\" comments and an optional first line of column names.\n"
             << "Sinks are negative. The screens read the library's data files on drive L:.\n"
             << "\n"
-            << "exit status: 0 done, 2 bad command line, 3 bad input or a file that cannot be\n"
-            << "read or written\n";
+            << "exit status: 0 done, 2 bad command line, 3 bad input or a file not read/written\n";
 }
 
 int run(int argc, char** argv) {
@@ -380,7 +524,8 @@ int run(int argc, char** argv) {
     if (o.command == "export") return export_wing(o);
     if (o.command == "show") return show_wing(o);
     if (o.command == "list") return list_wings(o);
-    if (o.command.empty()) throw UsageError{"no command: import, export, show or list (try --help)"};
+    if (o.command == "fit") return fit_logs(o);
+    if (o.command.empty()) throw UsageError{"no command: import, export, show, list or fit (try --help)"};
     throw UsageError{"unknown command '" + o.command + "' (try --help)"};
   } catch (const UsageError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";

@@ -574,6 +574,84 @@ var volirexPage = (function () {
     });
   }
 
+  // Flight logs of one wing: fitted by the program's own code, the wing saved
+  // as a data file named after the first log, the analysis shown below.
+  var LOGS = '/volirex-igc', WING = '/volirex-igc-wing';
+  var MAX_LOG = 32 * 1024 * 1024;          // as the program reads a log
+
+  // A call into the program's code with texts, while the program waits for
+  // a key: ccall would wait for the key too (its answer would be a promise).
+  function callWithTexts(fn, texts) {
+    var top = stackSave();
+    try {
+      var pointers = texts.map(function (t) {
+        var size = lengthBytesUTF8(t) + 1, p = stackAlloc(size);
+        stringToUTF8(t, p, size);
+        return p;
+      });
+      return UTF8ToString(fn.apply(null, pointers));
+    } finally {
+      stackRestore(top);
+    }
+  }
+
+  function importLogs(list) {
+    var files = Array.prototype.slice.call(list);
+    var name = importName(files[0].name);
+    if (!name) {
+      say('Nom de fichier inutilisable : ' + files[0].name);
+      return;
+    }
+    var big = files.filter(function (f) { return f.size > MAX_LOG; })[0];
+    if (big) {
+      say(big.name + ' est trop grand pour un vol.');
+      return;
+    }
+    Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (buffers) {
+      var taken = dataFiles().some(function (n) { return n.toUpperCase() === name; });
+      if (taken && !window.confirm(name + ' existe déjà. Le remplacer ?')) return;
+      [LOGS, WING].forEach(function (dir) {
+        try { FS.mkdir(dir); } catch (e) { /* there already */ }
+        FS.readdir(dir).forEach(function (n) { if (n !== '.' && n !== '..') FS.unlink(dir + '/' + n); });
+      });
+      buffers.forEach(function (b, k) {
+        // Each log keeps its name for the analysis; two of one name stay two.
+        var safe = files[k].name.replace(/[\/\\\x00-\x1f]/g, '_');
+        if (FS.analyzePath(LOGS + '/' + safe).exists) safe = k + '-' + safe;
+        FS.writeFile(LOGS + '/' + safe, new Uint8Array(b));
+      });
+      // The wing is written in a folder of its own, and only a wing: a refusal
+      // leaves the data files as they were.
+      var made = WING + '/' + name;
+      var text = callWithTexts(Module['_volirex_web_import_igc'], [LOGS, made]);
+      var shown = el('igc-analysis');
+      shown.textContent = text;
+      shown.hidden = false;
+      if (FS.analyzePath(made).exists) {
+        // Copied, not moved: the data files are a file system of their own.
+        // Written beside and renamed into place, as a .VLX import is.
+        var temp = ROOT + '/.volirex-import.tmp';
+        FS.writeFile(temp, FS.readFile(made));
+        FS.unlink(made);
+        try {
+          FS.rename(temp, ROOT + '/' + name);
+        } catch (e) {
+          FS.unlink(temp);
+          say('Stockage du navigateur plein : ' + name + ' n\'a pas été importé.');
+          return;
+        }
+        dataFiles().forEach(function (n) { if (n.toUpperCase() === name && n !== name) FS.unlink(ROOT + '/' + n); });
+        filesChanged();
+        say(files.length === 1 ? files[0].name + ' importé sous le nom ' + name + '.'
+                               : files.length + ' vols importés sous le nom ' + name + '.');
+      } else {
+        say('Import impossible : ' + text);
+      }
+    }, function () {
+      say('Lecture des vols impossible.');
+    });
+  }
+
   // ---- print-screen -------------------------------------------------------
 
   // The same picture the other displays save: black ink on white paper, 640 x 480.
@@ -841,6 +919,11 @@ var volirexPage = (function () {
     el('import-file').addEventListener('change', function () {
       var f = this.files && this.files[0];
       if (f) importFile(f);
+      this.value = '';
+    });
+    el('import-igc').addEventListener('click', function () { el('import-igc-file').click(); });
+    el('import-igc-file').addEventListener('change', function () {
+      if (this.files && this.files.length) importLogs(this.files);
       this.value = '';
     });
     el('restart').addEventListener('click', function () { location.reload(); });

@@ -42,7 +42,7 @@ target_compile_definitions(volirex PUBLIC VOLIREX_VERSION="${PROJECT_VERSION}")
 target_compile_definitions(volirex PRIVATE VOLIREX_RING_PLAIN_SVG)
 
 # The page starts at voli40, as a run does; the hand-overs stay in the page.
-add_executable(volirex-web programs/voli40/main.cpp)
+add_executable(volirex-web programs/voli40/main.cpp web/igc_import.cpp)
 target_link_libraries(volirex-web PRIVATE volirex)
 # The site is a folder of its own: the page and nothing else of the build.
 set(VOLIREX_SITE ${CMAKE_BINARY_DIR}/site)

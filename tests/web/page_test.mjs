@@ -2,8 +2,9 @@
 // the same framebuffer, canvas and text rows at every wait, the same beeps,
 // hand-overs, files and print-screen pictures; Ctrl, Alt and the buttons
 // give the same keys; saved files outlive a reload; an imported file is read
-// back. Then the page as a phone (taps alone, turned), from the keyboard
-// alone, in two tabs, over a full storage, after an earlier version, with
+// back; a flight log is fitted as volirex-wing fits it. Then the page as a
+// phone (taps alone, turned), from the keyboard alone, in English and
+// metric, in two tabs, over a full storage, after an earlier version, with
 // no server and with a newer one, over a slow link and when a file is
 // missing. It prints the time from a key to the redrawn screen.
 //
@@ -819,6 +820,21 @@ async function main() {
     const n2 = runNative(n2dir, AFTER_RELOAD);
     check(n2.events[n2.events.length - 2].startsWith('key '), 'the keys after the reload do not end in a quit');
     await session(page, 'after reload', AFTER_RELOAD, n2, downloads);
+
+    // A flight log fitted in the page as volirex-wing fits it: the same
+    // analysis shown, the same data file kept.
+    const log = path.join(work, 'vol.igc');
+    const made = spawnSync(path.join(args.native, 'igc_flight_fixture'), [], { maxBuffer: 1 << 26 });
+    fs.writeFileSync(log, made.stdout);
+    const tool = (a) => spawnSync(path.join(args.native, 'volirex-wing'), a, { cwd: work, encoding: 'utf8' });
+    const fitted = tool(['fit', 'vol.igc']);
+    check(made.status === 0 && tool(['import', 'vol.igc', '-o', 'VOL.VLX']).status === 0, 'the native import of a log');
+    await (await page.$('#import-igc-file')).uploadFile(log);
+    await waitFor(page, 'log import', () => volirexTest.state().files.includes('VOL.VLX') && !volirexTest.state().syncing);
+    const shown = await page.$eval('#igc-analysis', (e) => e.textContent);
+    check(shown === fitted.stdout, `the page's analysis differs from fit's:\n${shown}`);
+    const kept = Buffer.from(await page.evaluate(() => volirexTest.file('VOL.VLX')), 'base64');
+    check(kept.equals(fs.readFileSync(path.join(work, 'VOL.VLX'))), 'the page made another VOL.VLX than volirex-wing');
 
     // A picture of any other screen comes alone (the second of the session
     // and the one after the reload are of the cruise screen).

@@ -1,0 +1,39 @@
+// The IGC reader and the fit on any bytes: a log is read or refused with an
+// InputError, never anything else; a log read holds fixes in strictly rising
+// time on the globe with finite altitudes, and its fit either refuses or
+// gives a curve that sinks, with finite figures.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "flightlog/fit.h"
+#include "flightlog/igc.h"
+#include "flightlog/report.h"
+#include "wing/input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  vx::flightlog::Log log;
+  try {
+    log = vx::flightlog::read_igc(text, "fuzz.igc");
+  } catch (const vx::wing::InputError&) {
+    return 0;
+  }
+  if (log.fixes.empty()) __builtin_trap();
+  for (std::size_t k = 0; k < log.fixes.size(); ++k) {
+    const vx::flightlog::Fix& f = log.fixes[k];
+    if (k > 0 && !(f.time > log.fixes[k - 1].time)) __builtin_trap();
+    if (!(std::fabs(f.lat) <= 90.0) || !(std::fabs(f.lon) <= 180.0) || !std::isfinite(f.altitude)) __builtin_trap();
+  }
+  try {
+    const vx::flightlog::Analysis a = vx::flightlog::fit_logs({log});
+    if (!(a.minSink < 0.0) || !std::isfinite(a.minSinkSpeed) || !(a.ldMax > 0.0) || !std::isfinite(a.ldMaxSpeed))
+      __builtin_trap();
+    if (a.bins.size() < 3) __builtin_trap();
+    if (vx::flightlog::analysis_lines(a).size() < 8) __builtin_trap();
+  } catch (const vx::wing::InputError&) {
+  }
+  return 0;
+}

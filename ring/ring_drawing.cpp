@@ -208,6 +208,9 @@ std::vector<RingMark> ring_marks(const FlightData& d) {
     for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, sa, sb)) {
       // A mark on a shared end belongs to the segment that starts there.
       if (m.at >= sb && k + 2 < points.size() && points[k + 2].index == b.index + 1) continue;
+      // A point a hair past a round speed has that speed at both of its
+      // segments' ends: it is marked once.
+      if (!marks.empty() && marks.back().shown == m.shown) continue;
       const float f = (m.at - sa) / (sb - sa);
       marks.push_back({a.index, f, m.shown, a.angle + (b.angle - a.angle) * f, m.size});
     }

@@ -162,5 +162,20 @@ TEST(RingDrawingUnits, ARoundSpeedOnAPolarPointIsMarkedOnce) {
   }
 }
 
+// A point without data between 30 and 32 mph (48.3 and 51.5 km/h): nothing
+// is read across it, so 50 km/h is neither ticked nor listed.
+TEST(RingDrawingUnits, NoMarkAcrossAPointWithoutData) {
+  const fs::path dir = fresh_dir("drawing-gap");
+  put_working_file(dir, [](FlightData& d) { d.sinkTable[16] = 0.0f; });  // 31 mph
+  const Outcome run = run_headless("voli41", "oga", dir, {{"VOLIREX_UNITS", "metric"}});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int s = run.last();
+  std::vector<std::string> speeds;
+  for (int r = 10; r <= 13; ++r) speeds.push_back(run.row(s, r).substr(11, 4));
+  EXPECT_EQ(speeds, (std::vector<std::string>{"40.0", "60.0", "70.0", "80.0"}));
+  EXPECT_EQ(run.row(s, 14), "");
+  EXPECT_EQ(ticks_of(run.gfx(s)).size(), 22u);  // the 23 of the whole polar but 50
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -1,6 +1,6 @@
 // The printable MacCready ring at the size of the pilot's variometer, beside
-// the table of its speeds at multiples of 5 mph (10 km/h, 5 kt). Coordinates in inches. Its
-// texts and ticks also make the ring printed at true size.
+// the table of its speeds at multiples of 5 mph (10 km/h, 5 kt). Coordinates
+// in inches. Its texts and ticks also make the ring printed at true size.
 
 #include "ring/ring_drawing.h"
 

@@ -1,6 +1,6 @@
 // The printable MacCready ring at the size of the pilot's variometer, beside
-// the table of its speeds at multiples of 5 mph. Coordinates in inches. Its
-// texts and ticks also make the ring printed at true size.
+// the table of its speeds at multiples of 5 mph (10 km/h, 5 kt). Coordinates
+// in inches. Its texts and ticks also make the ring printed at true size.
 
 #include "ring/ring_drawing.h"
 
@@ -90,7 +90,7 @@ void draw_ring(Display& screen, const FlightData& d) {
   screen.line(-0.1f, 0.0f, 0.1f, 0.0f);
   screen.line(0.0f, 0.1f, 0.0f, -0.1f);
   screen.line(-0.125f - r, 0.0f, 0.125f - r, 0.0f);  // the index, the vario's zero
-  for (const RingTick& t : ring_ticks(d)) {
+  for (const RingMark& t : ring_marks(d)) {
     // From the index at the left, counterclockwise toward the sink side.
     const float theta = kPi + kPi * t.angle / 180.0f;
     const float c = std::cos(theta), sn = std::sin(theta);
@@ -98,8 +98,8 @@ void draw_ring(Display& screen, const FlightData& d) {
       screen.line((r + length) * c, (r + length) * sn * prop, r * c, r * sn * prop);
     };
     tick(kShortTick);
-    if (t.fives) tick(kMiddleTick);
-    if (t.tens) tick(kRingWidth);  // across to the outer ellipse
+    if (t.size >= 1) tick(kMiddleTick);
+    if (t.size == 2) tick(kRingWidth);  // across to the outer ellipse
   }
 }
 
@@ -110,6 +110,14 @@ struct RingEntry {
   float FlightData::*value;
   float perShown = 1.0f;  // the data's value of 1 typed in the unit shown
 };
+
+// A ring table's value at a mark: on the straight line between its two
+// polar points, as the mark's angle is.
+float at_mark(const SpeedTable& table, const RingMark& m) {
+  const float a = table[static_cast<std::size_t>(m.index)];
+  if (m.fraction == 0.0f) return a;
+  return a + (table[static_cast<std::size_t>(m.index) + 1] - a) * m.fraction;
+}
 
 // Degrees per 1000 ft/min for 1 degree per unit of climb shown (5.08 for m/s).
 float scale_per_shown() { return 1000.0f * unit_factor(units().climb); }
@@ -150,14 +158,27 @@ RingDrawingTexts ring_drawing_texts(FlightData& d) {
   t.proportion = tr("Proportion y:x ") + format_fixed(5.0f, 2.0f, d.ringProportion);
   t.tableHeader = tr(" climb     S2F   vario   degres");
   t.tableUnits = unit_text_in(Quantity::climb, 9) + " " + unit_text_in(Quantity::speed, 4) + "  " + unit_text(Quantity::climb);
-  const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i) {
-    if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
-    // The speed itself is formatted, so it keeps its one-decimal rounding.
-    t.tableRows.push_back(format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.ringClimbTable[i]) +
-                          format_quantity(Quantity::speed, 10.0f, 1.0f, d.speedTable[i]) +
-                          format_quantity_value(Quantity::climb, 7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
-                          format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
+  if (unit_factor(units().speed) == 1.0f) {
+    const int n = speed_points(d);
+    for (int i = 1; i <= n; ++i) {
+      if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
+      // The speed itself is formatted, so it keeps its one-decimal rounding.
+      t.tableRows.push_back(format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.ringClimbTable[i]) +
+                            format_fixed(10.0f, 1.0f, d.speedTable[i]) +
+                            format_quantity_value(Quantity::climb, 7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
+                            format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
+    }
+  } else {
+    // The round speeds the ring marks long and middle, each row read off
+    // the same straight line as its tick. The polar's own speeds are left
+    // as they are: none of them is shown here.
+    for (const RingMark& m : ring_marks(d)) {
+      if (m.size == 0) continue;
+      t.tableRows.push_back(format_quantity_value(Quantity::climb, 5.0f, 0.0f, at_mark(d.ringClimbTable, m)) +
+                            format_fixed_value(10.0f, 1.0f, m.shown) +
+                            format_quantity_value(Quantity::climb, 7.0f, 0.0f, at_mark(d.ringVarioTable, m)) + "   " +
+                            format_fixed_value(5.0f, 1.0f, m.angle));
+    }
   }
   t.wing = "  " + d.wingName;
   t.load = tr("   charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (unit_text(Quantity::mass) + ".");
@@ -166,15 +187,35 @@ RingDrawingTexts ring_drawing_texts(FlightData& d) {
   return t;
 }
 
-std::vector<RingTick> ring_ticks(const FlightData& d) {
-  std::vector<RingTick> ticks;
+std::vector<RingMark> ring_marks(const FlightData& d) {
+  std::vector<RingMark> points;
   const int n = speed_points(d);
   for (int i = 1; i <= n; ++i) {
     if (d.ringVarioTable[i] == 0.0f || d.sinkTable[i] == 0.0f) continue;
     const float whole = std::floor(d.speedTable[i]);
-    ticks.push_back({i, ring_angle(d, i), multiple_of(whole, 5.0f), multiple_of(whole, 10.0f)});
+    points.push_back({i, 0.0f, d.speedTable[i], ring_angle(d, i),
+                      multiple_of(whole, 10.0f) ? 2 : multiple_of(whole, 5.0f) ? 1 : 0});
   }
-  return ticks;
+  if (unit_factor(units().speed) == 1.0f) return points;
+  std::vector<RingMark> marks;
+  for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+    const RingMark& a = points[k];
+    const RingMark& b = points[k + 1];
+    // Only between neighbours of the polar: no mark across a gap in it.
+    if (b.index != a.index + 1) continue;
+    const float sa = d.speedTable[a.index], sb = d.speedTable[b.index];
+    if (!(sb > sa)) continue;
+    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, sa, sb)) {
+      // A mark on a shared end belongs to the segment that starts there.
+      if (m.at >= sb && k + 2 < points.size() && points[k + 2].index == b.index + 1) continue;
+      // A point a hair past a round speed has that speed at both of its
+      // segments' ends: it is marked once.
+      if (!marks.empty() && marks.back().shown == m.shown) continue;
+      const float f = (m.at - sa) / (sb - sa);
+      marks.push_back({a.index, f, m.shown, a.angle + (b.angle - a.angle) * f, m.size});
+    }
+  }
+  return marks;
 }
 
 Step ring_drawing(Session& s) {

@@ -56,30 +56,14 @@ struct PageTick {
   std::string label;
 };
 
-// In mph, one tick at each polar point with a vario reading, as the drawing
-// screen has them. In another speed unit, ticks at the round speeds of that
-// unit, their angles interpolated between the neighbouring polar points.
+// The drawing screen's marks, the speed written beside each long one.
 std::vector<PageTick> page_ticks(const FlightData& d) {
-  const std::vector<RingTick> points = ring_ticks(d);
+  const bool mph = unit_factor(units().speed) == 1.0f;
   std::vector<PageTick> ticks;
-  if (unit_factor(units().speed) == 1.0f) {
-    for (const RingTick& t : points)
-      ticks.push_back({t.index, t.angle, t.tens ? 2 : t.fives ? 1 : 0, t.tens ? speed_words(d.speedTable[t.index]) : ""});
-    return ticks;
-  }
-  for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-    const RingTick& a = points[k];
-    const RingTick& b = points[k + 1];
-    // Only between neighbours of the polar: no tick across a gap in it.
-    if (b.index != a.index + 1) continue;
-    const float sa = d.speedTable[a.index], sb = d.speedTable[b.index];
-    if (!(sb > sa)) continue;
-    for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, sa, sb)) {
-      // A mark on a shared end belongs to the segment that starts there.
-      if (m.at >= sb && k + 2 < points.size() && points[k + 2].index == b.index + 1) continue;
-      const float f = (m.at - sa) / (sb - sa);
-      ticks.push_back({a.index, a.angle + (b.angle - a.angle) * f, m.size, m.size == 2 ? scale_value_text(m.shown) : ""});
-    }
+  for (const RingMark& m : ring_marks(d)) {
+    std::string label;
+    if (m.size == 2) label = mph ? speed_words(d.speedTable[m.index]) : scale_value_text(m.shown);
+    ticks.push_back({m.index, m.angle, m.size, label});
   }
   return ticks;
 }

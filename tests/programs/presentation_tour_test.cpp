@@ -170,7 +170,11 @@ TEST(MetricTour, EveryFigureIsTheImperialOneConverted) {
   int compared = 0;
   for (int n = 1; n <= imp.screens(); ++n) {
     const auto a = imp.rows(n), b = met.rows(n);
-    for (std::size_t r = 0; r < a.size() && r < b.size(); ++r) {
+    // The ring drawing lists other speeds in km/h (round ones, not the mph
+    // ones converted), so its rows from the table on are not side by side:
+    // its settings are.
+    const bool drawing = a[1].rfind("   vario", 0) == 0;
+    for (std::size_t r = 0; r < a.size() && r < b.size() && !(drawing && r >= 5); ++r) {
       // The axis caption and the ring's scale name a unit step, not a figure.
       if (a[r].find("Airspeed between") != std::string::npos || a[r].find("degrees per") != std::string::npos)
         continue;

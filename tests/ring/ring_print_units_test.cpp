@@ -104,6 +104,26 @@ TEST(RingPrintUnits, SpeedsAtRoundValuesOfTheUnitAtTheirMacCreadyAngles) {
   }
 }
 
+// The caption's table is the drawing screen's: the speeds of the middle and
+// long ticks, each at the degrees of its tick.
+TEST(RingPrintUnits, TheCaptionListsTheSpeedsOfItsTicks) {
+  Presentation in(metric_units(), "fr");
+  const RingPrint page = layout_ring_print(ring_case(0.0f, 0.0f), Paper::a4);
+  const auto header = std::find(page.captionRows.begin(), page.captionRows.end(), " climb     S2F   vario   degres");
+  ASSERT_NE(header, page.captionRows.end());
+  const std::vector<std::string> table(header + 2, page.captionRows.end());
+  const std::vector<std::string> rows = {"-0.24      40.0  -0.84     7.3", " 0.70      50.0  -2.10    18.2",
+                                         " 2.52      60.0  -4.59    39.7", " 4.81      70.0  -7.90    68.5",
+                                         " 6.92      80.0 -11.32    98.1"};
+  EXPECT_EQ(table, rows);
+  std::vector<double> middleAndLong;
+  for (const RingPrint::Tick& t : page.ticks)
+    if (t.length > 2.6) middleAndLong.push_back(t.angle);
+  ASSERT_EQ(middleAndLong.size(), rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    EXPECT_NEAR(middleAndLong[k], std::stod(rows[k].substr(25)), 0.05) << rows[k];
+}
+
 TEST(RingPrintUnits, NoMarkPastOneFullTurnAndTheCaptionSaysSo) {
   Presentation in(metric_units(), "en");
   FlightData d = ring_case(0.0f, 0.0f);

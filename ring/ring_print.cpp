@@ -116,13 +116,14 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
   constexpr double kTickGap = 0.6;  // mm
   double lastAngle = -1e9;
   for (const PageTick& tick : page_ticks(d)) {
-    // Past one full turn a mark would stand over another: none is drawn.
-    if (fullScale > 0.0f && std::fabs(static_cast<double>(tick.angle)) > fullScaleAngle * (1.0 + 1e-6)) {
-      pastFullScale = true;
-      continue;
-    }
-    if (tick.angle > 360.0f) {
-      pastOneTurn = true;
+    // Past one full turn a mark would stand over another, past the full
+    // scale the needle never points to it: none is drawn, and the caption
+    // names the nearer of the two limits.
+    const bool beyondScale =
+        fullScale > 0.0f && std::fabs(static_cast<double>(tick.angle)) > fullScaleAngle * (1.0 + 1e-6);
+    const bool beyondTurn = tick.angle > 360.0f;
+    if (beyondScale || beyondTurn) {
+      (beyondTurn && !(beyondScale && fullScaleAngle < 360.0) ? pastOneTurn : pastFullScale) = true;
       continue;
     }
     const double gap = r * (static_cast<double>(tick.angle) - lastAngle) * std::numbers::pi / 180.0;

@@ -21,7 +21,7 @@ constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono, em
 constexpr double kAscent = 0.76;        // em above the baseline
 constexpr double kPitch = 1.3;          // em between rows
 constexpr double kLargestPoints = 9.0;
-constexpr int kLabelWidth = 12;  // characters before the first column
+constexpr int kLabelWidth = 12;  // characters before the first column, at least
 constexpr int kColumnWidth = 6;  // at least: a space and five figures
 
 double mm_of(double points) { return points * kMmPerInch / kPointsPerInch; }
@@ -39,10 +39,10 @@ std::size_t length_of(const std::string& t) {
   return n;
 }
 
-// A row's label, padded so that every row's columns line up.
-std::string label(const std::string& t) {
+// A row's label, padded to `width` so that every row's columns line up.
+std::string label(const std::string& t, std::size_t width) {
   const std::size_t n = length_of(t);
-  return t + std::string(n < static_cast<std::size_t>(kLabelWidth) ? kLabelWidth - n : 1, ' ');
+  return t + std::string(n < width ? width - n : 1, ' ');
 }
 
 // A text at the right of a column `width` characters wide (the columns
@@ -104,11 +104,24 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
                     altitudeUnit = card_unit(u.altitude), distanceUnit = card_unit(u.distance),
                     massUnit = card_unit(u.mass);
 
+  // The rows' labels, and room for the longest of them and a space (a
+  // wind of 12.5 makes "12.5 de face" longer than the rest).
+  const std::string wind = card_figure(card.request.wind);
+  const std::string settingLabel = t.setting + " " + climbUnit;
+  const auto wind_label = [&](int w) { return w == 0 ? t.stillAir : wind + " " + (w == 1 ? t.headwind : t.tailwind); };
+  const auto distance_label = [&](std::size_t k) {
+    return cell(kColumnWidth - 1, card_figure(card.shownDistances[k])) + " " + distanceUnit;
+  };
+  std::size_t labelWidth = kLabelWidth;
+  for (const std::string& l : {settingLabel, t.glideRatio, wind_label(0), wind_label(1), wind_label(2)})
+    labelWidth = std::max(labelWidth, length_of(l) + 1);
+  for (std::size_t k = 0; k < card.shownDistances.size(); ++k)
+    labelWidth = std::max(labelWidth, length_of(distance_label(k)) + 1);
+
   // The rows, top to bottom.
   const auto make_rows = [&](int cw) {
     std::vector<Row> rows;
-    const std::string wind = card_figure(card.request.wind);
-    std::string settings = label(t.setting + " " + climbUnit);
+    std::string settings = label(settingLabel, labelWidth);
     for (float s : card.shownSettings) settings += cell(cw, card_figure(s));
 
     rows.push_back({t.heading + "  " + cp437_to_utf8(trimmed(d.wingName)), PrintFont::sansBold});
@@ -121,7 +134,7 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
     rows.push_back({t.speedTitle + " (" + speedUnit + ")", PrintFont::sansBold});
     rows.push_back({settings});
     for (int w = 0; w < kCardWinds; ++w) {
-      std::string row = label(w == 0 ? t.stillAir : wind + " " + (w == 1 ? t.headwind : t.tailwind));
+      std::string row = label(wind_label(w), labelWidth);
       // The polar's speeds: whole in a unit of their own, else to the
       // nearest whole of the pilot's.
       for (const Card::Column& c : card.columns[w])
@@ -136,11 +149,11 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
     for (int w = 0; w < kCardWinds; ++w) {
       rows.push_back({w == 0 ? t.stillAir : filled_in(w == 1 ? t.headwindTitle : t.tailwindTitle, wind + " " + speedUnit),
                       PrintFont::sansBold});
-      std::string ratios = label(t.glideRatio);
+      std::string ratios = label(t.glideRatio, labelWidth);
       for (const Card::Column& c : card.columns[w]) ratios += c.glideRatio > 0.0f ? figure_cell(cw, c.glideRatio, 1.0f) : cell(cw, t.none);
       rows.push_back({ratios});
       for (std::size_t k = 0; k < card.distances.size(); ++k) {
-        std::string row = label(cell(kColumnWidth - 1, card_figure(card.shownDistances[k])) + " " + distanceUnit);
+        std::string row = label(distance_label(k), labelWidth);
         // Rounded up to the foot or metre, so the card never asks for less
         // than the glide needs (after a tenth, so a single's last bit adds
         // nothing).
@@ -166,7 +179,7 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
                               roomH / ((n - 1.0) * kPitch + 1.0)});
   const int room = static_cast<int>(std::floor(roomW / (em * kMonoAdvance) + 1e-9));
   const int columns = static_cast<int>(card.settings.size());
-  rows = make_rows(std::max(kColumnWidth, (room - kLabelWidth) / columns));
+  rows = make_rows(std::max(kColumnWidth, (room - static_cast<int>(labelWidth)) / columns));
   out.textPoints = em * kPointsPerInch / kMmPerInch;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     out.rows.push_back(rows[k].text);

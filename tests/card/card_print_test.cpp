@@ -95,6 +95,13 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
   EXPECT_GT(card.textPoints, 5.0);
   EXPECT_LT(card.textPoints, large.textPoints);
 
+  // A wind with a decimal makes a longer label: the columns still line up.
+  CardRequest gusty;
+  gusty.wind = 12.5f;
+  const CardPrint g = layout_card(d, compute_card(d, gusty), Paper::a4, "25/12/2026");
+  EXPECT_EQ(g.rows[8].substr(0, 13), "12.5 de face ");
+  for (int k : {7, 8, 9, 12, 14, 15}) EXPECT_EQ(g.rows[k].size(), g.rows[6].size()) << g.rows[k];
+
   // The browser's plain SVG: every row a text of its own, its spaces kept,
   // on a Letter page in millimetres.
   const std::string svg = page_svg_text(card.page);

@@ -17,7 +17,7 @@ namespace {
 constexpr float kFeetPerMile = 5280.0f;
 constexpr int kSettingSteps = 5;     // above 0: six columns fit the small card
 constexpr float kSettingStep = 50.0f;  // ft/min, the finest a vario is read to
-constexpr float kDistanceStep = 0.1f;  // miles
+constexpr float kDistanceStep = 0.1f;  // of the card's distance unit
 
 int distance_rows(CardSize size) { return size == CardSize::large ? 10 : 5; }
 
@@ -55,24 +55,52 @@ std::optional<CardSize> card_size_named(std::string_view name) {
   return std::nullopt;
 }
 
-CardRequest screen_card_request(const FlightData& d) {
+CardRequest card_request_in(const UnitChoice& units) {
   CardRequest r;
-  if (d.windSpeed != 0.0f) r.wind = std::fabs(d.windSpeed);
+  r.units = units;
+  if (units.altitude == Unit::metres) r.reserve = 100.0f;
+  if (units.speed == Unit::kmh) r.wind = 15.0f;
+  if (units.distance == Unit::km) r.distance = 20.0f;
   return r;
 }
 
+CardRequest screen_card_request(const FlightData& d) {
+  CardRequest r = card_request_in(units());
+  if (d.windSpeed != 0.0f) r.wind = std::fabs(d.windSpeed) * unit_factor(r.units.speed);
+  return r;
+}
+
+namespace {
+
+// The request's figure in the data's unit; exact in the data's own unit.
+float in_data(float shown, Unit u) { return shown / unit_factor(u); }
+
+// A figure of the data as the refusals say it, in the request's unit.
+std::string said(float data, Unit u) { return card_figure(data * unit_factor(u)); }
+
+std::string distance_name(Unit u) { return u == Unit::miles ? "miles" : unit_symbol(u); }
+
+}  // namespace
+
 std::string card_problem(const FlightData& d, const CardRequest& r) {
+  const UnitChoice& u = r.units;
   if (!has_data(d)) return "the polar has no point with data: no card";
-  if (!(r.reserve >= 0.0f && r.reserve < d.cloudBase))
-    return "a reserve of " + card_figure(r.reserve) + " ft is beyond the card's bounds: 0 to below the cloud base (" +
-           card_figure(d.cloudBase) + " ft)";
-  const float top = std::min(kCardMaxWind + 1.0f, d.speedTable[speed_points(d)]);
-  if (!(r.wind >= 0.0f && r.wind < top && r.wind <= kCardMaxWind))
-    return "a wind of " + card_figure(r.wind) + " mph is beyond the card's bounds: 0 to below the polar's top speed (" +
-           card_figure(d.speedTable[speed_points(d)]) + " mph), at most " + card_figure(kCardMaxWind);
-  if (!(r.distance > 0.0f && r.distance <= kCardMaxDistance))
-    return "a distance of " + card_figure(r.distance) + " miles is beyond the card's bounds: above 0, at most " +
-           card_figure(kCardMaxDistance);
+  const float reserve = in_data(r.reserve, u.altitude);
+  if (!(reserve >= 0.0f && reserve < d.cloudBase))
+    return "a reserve of " + card_figure(r.reserve) + " " + unit_symbol(u.altitude) +
+           " is beyond the card's bounds: 0 to below the cloud base (" + said(d.cloudBase, u.altitude) + " " +
+           unit_symbol(u.altitude) + ")";
+  const float wind = in_data(r.wind, u.speed);
+  const float topSpeed = d.speedTable[speed_points(d)];
+  const float top = std::min(kCardMaxWind + 1.0f, topSpeed);
+  if (!(wind >= 0.0f && wind < top && wind <= kCardMaxWind))
+    return "a wind of " + card_figure(r.wind) + " " + unit_symbol(u.speed) +
+           " is beyond the card's bounds: 0 to below the polar's top speed (" + said(topSpeed, u.speed) + " " +
+           unit_symbol(u.speed) + "), at most " + said(kCardMaxWind, u.speed);
+  const float distance = in_data(r.distance, u.distance);
+  if (!(distance > 0.0f && distance <= kCardMaxDistance))
+    return "a distance of " + card_figure(r.distance) + " " + distance_name(u.distance) +
+           " is beyond the card's bounds: above 0, at most " + said(kCardMaxDistance, u.distance);
   return "";
 }
 
@@ -88,22 +116,38 @@ float round_step(float top, int count) {
   return 1e9f;
 }
 
+float setting_step(float top, int count, float finest) {
+  float step = round_step(finest, 1);
+  // The next of 1, 2, 5 times a power of ten each time.
+  while (step < 1e9f && steps_to(top, step, 1).size() > static_cast<std::size_t>(count))
+    step = round_step(step * 1.5f, 1);
+  return step;
+}
+
 Card compute_card(const FlightData& data, const CardRequest& request) {
   FlightData d = data;
   d.sinkBetweenThermals = 0.0f;  // the settings are climbs; the air between them is still
   d.minSink = find_min_sink(d);
   Card card;
   card.request = request;
+  const UnitChoice& u = request.units;
+  card.reserve = in_data(request.reserve, u.altitude);
   card.bestClimb = checked(d.thermalLift + d.minSink);
-  card.settings = {0.0f};
+  // Round in the pilot's units, converted back for the computation.
+  const float climbFactor = unit_factor(u.climb);
+  card.shownSettings = {0.0f};
   if (card.bestClimb > 0.0f) {
+    const float shownBest = card.bestClimb * climbFactor;
     const std::vector<float> more =
-        steps_to(card.bestClimb, std::max(kSettingStep, round_step(card.bestClimb, kSettingSteps)), 1);
-    card.settings.insert(card.settings.end(), more.begin(), more.end());
+        steps_to(shownBest, setting_step(shownBest, kSettingSteps, kSettingStep * climbFactor), 1);
+    card.shownSettings.insert(card.shownSettings.end(), more.begin(), more.end());
   }
-  card.distances = steps_to(request.distance,
-                            std::max(kDistanceStep, round_step(request.distance, distance_rows(request.size))), 1);
-  card.winds = {0.0f, -request.wind, request.wind};
+  for (float s : card.shownSettings) card.settings.push_back(in_data(s, u.climb));
+  card.shownDistances = steps_to(
+      request.distance, std::max(kDistanceStep, round_step(request.distance, distance_rows(request.size))), 1);
+  for (float x : card.shownDistances) card.distances.push_back(in_data(x, u.distance));
+  const float wind = in_data(request.wind, u.speed);
+  card.winds = {0.0f, -wind, wind};
 
   for (int w = 0; w < kCardWinds; ++w) {
     const float wind = card.winds[w];
@@ -127,7 +171,7 @@ Card compute_card(const FlightData& data, const CardRequest& request) {
       if (c.slope < 0.0f) {
         c.glideRatio = checked_div(kFeetPerMile, -c.slope);
         for (float distance : card.distances)
-          c.altitude.push_back(checked(final_glide_height(c.slope, distance) + request.reserve));
+          c.altitude.push_back(checked(final_glide_height(c.slope, distance) + card.reserve));
       }
       card.columns[w].push_back(std::move(c));
     }

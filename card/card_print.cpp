@@ -21,7 +21,7 @@ constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono, em
 constexpr double kAscent = 0.76;        // em above the baseline
 constexpr double kPitch = 1.3;          // em between rows
 constexpr double kLargestPoints = 9.0;
-constexpr int kLabelWidth = 12;  // characters before the first column
+constexpr int kLabelWidth = 12;  // characters before the first column, at least
 constexpr int kColumnWidth = 6;  // at least: a space and five figures
 
 double mm_of(double points) { return points * kMmPerInch / kPointsPerInch; }
@@ -39,10 +39,10 @@ std::size_t length_of(const std::string& t) {
   return n;
 }
 
-// A row's label, padded so that every row's columns line up.
-std::string label(const std::string& t) {
+// A row's label, padded to `width` so that every row's columns line up.
+std::string label(const std::string& t, std::size_t width) {
   const std::size_t n = length_of(t);
-  return t + std::string(n < static_cast<std::size_t>(kLabelWidth) ? kLabelWidth - n : 1, ' ');
+  return t + std::string(n < width ? width - n : 1, ' ');
 }
 
 // A text at the right of a column `width` characters wide (the columns
@@ -84,7 +84,8 @@ std::string card_date() {
 }
 
 CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const std::string& date) {
-  const CardTexts& t = card_texts();
+  const CardTexts t = card_texts();
+  const UnitChoice& u = card.request.units;
   CardPrint out;
   Page& page = out.page;
   page.width = paper == Paper::a4 ? 210.0 : 8.5 * kMmPerInch;
@@ -97,46 +98,69 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
   out.height = large ? 150.0 : 90.0;
   const double inner = large ? 4.0 : 3.0;  // mm inside the cut line
 
+  // A figure of the data in the card's unit: x 1 exactly in the data's own.
+  const auto shown = [&](float value, Unit unit) { return value * unit_factor(unit); };
+  const std::string speedUnit = card_unit(u.speed), climbUnit = card_unit(u.climb),
+                    altitudeUnit = card_unit(u.altitude), distanceUnit = card_unit(u.distance),
+                    massUnit = card_unit(u.mass);
+
+  // The rows' labels, and room for the longest of them and a space (a
+  // wind of 12.5 makes "12.5 de face" longer than the rest).
+  const std::string wind = card_figure(card.request.wind);
+  const std::string settingLabel = t.setting + " " + climbUnit;
+  const auto wind_label = [&](int w) { return w == 0 ? t.stillAir : wind + " " + (w == 1 ? t.headwind : t.tailwind); };
+  const auto distance_label = [&](std::size_t k) {
+    return cell(kColumnWidth - 1, card_figure(card.shownDistances[k])) + " " + distanceUnit;
+  };
+  std::size_t labelWidth = kLabelWidth;
+  for (const std::string& l : {settingLabel, t.glideRatio, wind_label(0), wind_label(1), wind_label(2)})
+    labelWidth = std::max(labelWidth, length_of(l) + 1);
+  for (std::size_t k = 0; k < card.shownDistances.size(); ++k)
+    labelWidth = std::max(labelWidth, length_of(distance_label(k)) + 1);
+
   // The rows, top to bottom.
   const auto make_rows = [&](int cw) {
     std::vector<Row> rows;
-    const std::string wind = card_figure(card.request.wind);
-    auto wind_words = [&](int w, bool withUnit) {
-      if (w == 0) return std::string(t.stillAir);
-      return wind + (withUnit ? std::string(" ") + t.speedUnit : "") + " " + (w == 1 ? t.headwind : t.tailwind);
-    };
-    std::string settings = label(std::string(t.setting) + " " + t.climbUnit);
-    for (float s : card.settings) settings += figure_cell(cw, s, 0.0f);
+    std::string settings = label(settingLabel, labelWidth);
+    for (float s : card.shownSettings) settings += cell(cw, card_figure(s));
 
-    rows.push_back({std::string(t.heading) + "  " + cp437_to_utf8(trimmed(d.wingName)), PrintFont::sansBold});
-    rows.push_back({std::string(t.load) + " " + card_figure(d.load) + " " + t.loadUnit + "  " + t.ballast + " " +
-                    card_figure(d.ballast) + " " + t.loadUnit});
-    rows.push_back({std::string(t.reserve) + " " + card_figure(card.request.reserve) + " " + t.altitudeUnit + "  " +
-                    t.made + " " + date});
+    rows.push_back({t.heading + "  " + cp437_to_utf8(trimmed(d.wingName)), PrintFont::sansBold});
+    rows.push_back({t.load + " " + card_figure(shown(d.load, u.mass)) + " " + massUnit + "  " + t.ballast + " " +
+                    card_figure(shown(d.ballast, u.mass)) + " " + massUnit});
+    rows.push_back({t.reserve + " " + card_figure(card.request.reserve) + " " + altitudeUnit + "  " + t.made + " " +
+                    date});
     rows.push_back({t.stillBetween});
     rows.push_back({""});
-    rows.push_back({std::string(t.speedTitle) + " (" + t.speedUnit + ")", PrintFont::sansBold});
+    rows.push_back({t.speedTitle + " (" + speedUnit + ")", PrintFont::sansBold});
     rows.push_back({settings});
     for (int w = 0; w < kCardWinds; ++w) {
-      std::string row = label(wind_words(w, false));
-      for (const Card::Column& c : card.columns[w]) row += c.index != 0 ? speed_cell(cw, c.speed) : cell(cw, t.none);
+      std::string row = label(wind_label(w), labelWidth);
+      // The polar's speeds: whole in a unit of their own, else to the
+      // nearest whole of the pilot's.
+      for (const Card::Column& c : card.columns[w])
+        row += c.index == 0             ? cell(cw, t.none)
+               : u.speed == Unit::mph ? speed_cell(cw, c.speed)
+                                        : speed_cell(cw, std::floor(shown(c.speed, u.speed) + 0.5f));
       rows.push_back({row});
     }
     rows.push_back({""});
-    rows.push_back({std::string(t.glideTitle) + " (" + t.altitudeUnit + ")", PrintFont::sansBold});
+    rows.push_back({t.glideTitle + " (" + altitudeUnit + ")", PrintFont::sansBold});
     rows.push_back({settings});
     for (int w = 0; w < kCardWinds; ++w) {
-      rows.push_back({w == 0 ? std::string(t.stillAir) : std::string(t.wind) + " " + wind_words(w, true),
+      rows.push_back({w == 0 ? t.stillAir : filled_in(w == 1 ? t.headwindTitle : t.tailwindTitle, wind + " " + speedUnit),
                       PrintFont::sansBold});
-      std::string ratios = label(t.glideRatio);
+      std::string ratios = label(t.glideRatio, labelWidth);
       for (const Card::Column& c : card.columns[w]) ratios += c.glideRatio > 0.0f ? figure_cell(cw, c.glideRatio, 1.0f) : cell(cw, t.none);
       rows.push_back({ratios});
       for (std::size_t k = 0; k < card.distances.size(); ++k) {
-        std::string row = label(cell(kColumnWidth - 1, card_figure(card.distances[k])) + " " + t.distanceUnit);
-        // Rounded up to the foot, so the card never asks for less than the
-        // glide needs (after a tenth, so a single's last bit adds no foot).
+        std::string row = label(distance_label(k), labelWidth);
+        // Rounded up to the foot or metre, so the card never asks for less
+        // than the glide needs (after a tenth, so a single's last bit adds
+        // nothing).
         for (const Card::Column& c : card.columns[w])
-          row += c.altitude.empty() ? cell(cw, t.none) : figure_cell(cw, std::ceil(std::round(c.altitude[k] * 10.0f) / 10.0f), 0.0f);
+          row += c.altitude.empty()
+                     ? cell(cw, t.none)
+                     : figure_cell(cw, std::ceil(std::round(shown(c.altitude[k], u.altitude) * 10.0f) / 10.0f), 0.0f);
         rows.push_back({row});
       }
     }
@@ -155,7 +179,7 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
                               roomH / ((n - 1.0) * kPitch + 1.0)});
   const int room = static_cast<int>(std::floor(roomW / (em * kMonoAdvance) + 1e-9));
   const int columns = static_cast<int>(card.settings.size());
-  rows = make_rows(std::max(kColumnWidth, (room - kLabelWidth) / columns));
+  rows = make_rows(std::max(kColumnWidth, (room - static_cast<int>(labelWidth)) / columns));
   out.textPoints = em * kPointsPerInch / kMmPerInch;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     out.rows.push_back(rows[k].text);
@@ -172,7 +196,7 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
   page.lines.push_back({{l, b}, {l, top}, kThinStroke, true});
 
   // Around it on the page: the title, how to print, the ruler, what to cut.
-  page.texts.push_back({std::string(t.heading) + "  " + t.fileTitle, {kMargin, 16.0}, PrintFont::sansBold, 13.0});
+  page.texts.push_back({t.heading + "  " + t.fileTitle, {kMargin, 16.0}, PrintFont::sansBold, 13.0});
   page.texts.push_back({true_size_note(paper), {kMargin, 22.0}, PrintFont::sans, 8.0});
   const CheckRuler ruler = check_ruler(paper, kRulerX, kPageTop);
   page.lines.insert(page.lines.end(), ruler.lines.begin(), ruler.lines.end());

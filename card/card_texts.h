@@ -1,62 +1,72 @@
 #pragma once
-// Every text of the cockpit card, in one place, so that the card can be
-// given another language and other units by swapping this table alone. For
-// now the screens' own: French, with the wing makers' units.
+// Every text of the cockpit card, in one place, in the language in force
+// (the catalogue, keyed by the French text). The units' names follow the
+// card's units: the card's own short forms for the wing makers' units, the
+// symbols of the others.
+
+#include <string>
+
+#include "console/language.h"
+#include "console/units.h"
+#include "platform/cp437.h"
 
 namespace vx {
 
 struct CardTexts {
-  const char* fileTitle;     // the PDF's and SVG's title
-  const char* heading;       // before the wing's name
-  const char* load;          // "charge 200 lb."
-  const char* ballast;
-  const char* made;          // before the date
-  const char* reserve;
-  const char* speedTitle;    // the speed-to-fly table
-  const char* glideTitle;    // the final-glide tables
-  const char* setting;       // the settings' row
-  const char* stillAir;      // no wind
-  const char* headwind;      // after the wind's strength
-  const char* tailwind;
-  const char* wind;          // before a wind's strength in a title
-  const char* glideRatio;    // the glide ratio's row
-  const char* none;          // no speed, no glide
-  const char* cutNote;       // under the card, on the page
-  const char* stillBetween;  // how the figures are made
-  // Units of the data: speeds, climbs, altitudes, distances, loads.
-  const char* speedUnit;
-  const char* climbUnit;
-  const char* altitudeUnit;
-  const char* distanceUnit;
-  const char* loadUnit;
+  std::string fileTitle;     // the PDF's and SVG's title
+  std::string heading;       // before the wing's name
+  std::string load;          // "charge 200 lb."
+  std::string ballast;
+  std::string made;          // before the date
+  std::string reserve;
+  std::string speedTitle;    // the speed-to-fly table
+  std::string glideTitle;    // the final-glide tables
+  std::string setting;       // the settings' row
+  std::string stillAir;      // no wind
+  std::string headwind;      // after the wind's strength
+  std::string tailwind;
+  std::string headwindTitle;  // a final-glide table's title, "%s" the wind with its unit
+  std::string tailwindTitle;
+  std::string glideRatio;    // the glide ratio's row
+  std::string none;          // no speed, no glide
+  std::string cutNote;       // under the card, on the page
+  std::string stillBetween;  // how the figures are made
 };
 
-inline const CardTexts& card_texts() {
-  static const CardTexts french{
-      "Carte de vol",
+// UTF-8 of a catalogue text (code page 437 both ways).
+inline std::string card_text(const std::string& shown) { return cp437_to_utf8(shown); }
+
+inline CardTexts card_texts() {
+  return {
+      card_text(tr("Carte de vol")),
       "VOLIREX",
-      "charge",
-      "ballast",
-      "faite le",
-      "réserve",
-      "VITESSE A VOLER",
-      "FINALE : altitude sur le but",
+      card_text(tr("charge")),
+      card_text(tr("ballast")),
+      card_text(tr("faite le")),
+      card_text(tr(cp437("réserve"))),
+      card_text(tr("VITESSE A VOLER")),
+      card_text(tr("FINALE : altitude sur le but")),
       "MC",
-      "vent nul",
-      "de face",
-      "de dos",
-      "vent",
-      "finesse/sol",
+      card_text(tr("vent nul")),
+      card_text(tr("de face")),
+      card_text(tr("de dos")),
+      card_text(tr("vent %s de face")),
+      card_text(tr("vent %s de dos")),
+      card_text(tr("finesse/sol")),
       "-",
-      "Découper sur le trait fin ; la réserve est comprise dans les altitudes.",
-      "air calme entre les thermiques",
-      "mph",
-      "pi./min.",
-      "pi.",
-      "mi",
-      "lb.",
+      card_text(tr(cp437("Découper sur le trait fin ; la réserve est comprise dans les altitudes."))),
+      card_text(tr("air calme entre les thermiques")),
   };
-  return french;
+}
+
+// A unit's name on the card ("pi./min.", "km/h").
+inline std::string card_unit(Unit u) {
+  switch (u) {
+    case Unit::fpm: return card_text(tr("pi./min."));
+    case Unit::feet: return card_text(tr("pi."));
+    case Unit::lb: return card_text(tr("lb."));
+    default: return unit_symbol(u);
+  }
 }
 
 }  // namespace vx

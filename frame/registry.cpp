@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "console/fields.h"
+#include "console/language.h"
 
 namespace vx {
 
 namespace {
 
-const char* const kFolderTaken = " VOLIREX travaille deja dans ce dossier : une session a la fois.";
+const char* const kFolderTaken = N_(" VOLIREX travaille deja dans ce dossier : une session a la fois.");
 
 // A start in a folder where another session runs: two sessions would take
 // each other's working file at every hand-over. Says so and stops.
@@ -16,9 +17,10 @@ class FolderTaken : public Program {
  public:
   FolderTaken(Platform& platform, std::string name) : platform_(platform), name_(std::move(name)) {}
   ProgramExit run() override {
-    std::fprintf(stderr, "%s:%s\n", name_.c_str(), kFolderTaken);
+    const std::string text = tr(kFolderTaken);
+    std::fprintf(stderr, "%s:%s\n", name_.c_str(), text.c_str());
     platform_.display().clear();
-    show_status_value(platform_.display(), kFolderTaken);
+    show_status_value(platform_.display(), text);
     platform_.read_key();
     return {"", 1};
   }

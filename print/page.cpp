@@ -61,6 +61,12 @@ std::string true_size_note(Paper paper) {
          (paper == Paper::a4 ? std::string("10 cm") : "4" + cp437_to_utf8(tr(" pouces"))) + ".";
 }
 
+std::string filled_in(std::string_view text, std::string_view value) {
+  std::string out(text);
+  if (const std::size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
+
 std::string page_target_problem(const std::string& path) {
   struct stat st {};
   // Not followed: a link is refused, not written through or replaced.

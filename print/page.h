@@ -88,6 +88,10 @@ double check_ruler_length(Paper paper);  // mm
 // The line that tells how to print, naming the ruler's length.
 std::string true_size_note(Paper paper);
 
+// A translated text with `value` put where it holds "%s" (the figure's
+// place differs between languages).
+std::string filled_in(std::string_view text, std::string_view value);
+
 // Writers. Each writes a file beside the target and renames it over the
 // target when every byte is written and flushed, so a failed write leaves
 // the old file whole and no half file. A target that exists and is not a

@@ -70,7 +70,7 @@ std::vector<PageTick> page_ticks(const FlightData& d) {
 
 }  // namespace
 
-RingPrint layout_ring_print(const FlightData& data, Paper paper) {
+RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale) {
   FlightData d = data;
   const RingDrawingTexts t = ring_drawing_texts(d);  // leaves d as the screen leaves it
   RingPrint page;
@@ -92,15 +92,22 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   page.marks.push_back({{c.x - mm(0.1), c.y}, {c.x + mm(0.1), c.y}, kRingStroke});
   page.marks.push_back({{c.x, c.y - mm(0.1)}, {c.x, c.y + mm(0.1)}, kRingStroke});
 
-  bool pastOneTurn = false;
+  bool pastOneTurn = false, pastFullScale = false;
+  // The reading at the vario's full scale, as an angle of the ring.
+  const double fullScaleAngle = static_cast<double>(fullScale) * d.ringScale / 1000.0;
   // A short or middle tick closer to the one before than this, along the
   // inner circle, is left out: on a small vario they would run together.
   constexpr double kTickGap = 0.6;  // mm
   double lastAngle = -1e9;
   for (const PageTick& tick : page_ticks(d)) {
-    // Past one full turn a mark would stand over another: none is drawn.
-    if (tick.angle > 360.0f) {
-      pastOneTurn = true;
+    // Past one full turn a mark would stand over another, past the full
+    // scale the needle never points to it: none is drawn, and the caption
+    // names the nearer of the two limits.
+    const bool beyondScale =
+        fullScale > 0.0f && std::fabs(static_cast<double>(tick.angle)) > fullScaleAngle * (1.0 + 1e-6);
+    const bool beyondTurn = tick.angle > 360.0f;
+    if (beyondScale || beyondTurn) {
+      (beyondTurn && !(beyondScale && fullScaleAngle < 360.0) ? pastOneTurn : pastFullScale) = true;
       continue;
     }
     const double gap = r * (static_cast<double>(tick.angle) - lastAngle) * std::numbers::pi / 180.0;
@@ -130,6 +137,10 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper) {
   std::vector<std::string> notes = {cp437_to_utf8(tr(cp437("Découper sur le trait fin et sur le cercle intérieur, le diamètre du vario.")))};
   if (page.ticks.empty())
     notes.push_back(cp437_to_utf8(tr(cp437("Aucune vitesse de la polaire n'a de lecture de vario : l'anneau n'a pas de graduation."))));
+  if (pastFullScale)
+    notes.push_back(filled_in(
+        cp437_to_utf8(tr(cp437("Les vitesses au-delà de la pleine échelle du vario (%s) ne sont pas graduées."))),
+        speed_words(to_shown(Quantity::climb, fullScale)) + cp437_to_utf8(unit_text(Quantity::climb))));
   if (pastOneTurn)
     notes.push_back(cp437_to_utf8(tr(cp437("Les vitesses au-delà d'un tour complet de l'anneau ne sont pas graduées."))));
   for (const std::string& note : notes) {
@@ -169,7 +180,7 @@ Page ring_page(const RingPrint& ring) {
   Page page;
   page.width = ring.width;
   page.height = ring.height;
-  page.title = "Anneau de MacCready";
+  page.title = tr("Anneau de MacCready");
   page.circles = ring.circles;
   page.lines = ring.marks;
   for (const RingPrint::Tick& tick : ring.ticks) page.lines.push_back(tick.line);

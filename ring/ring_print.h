@@ -33,8 +33,9 @@ struct RingPrint {
 
 // The page for the ring tables in d (computed), the wing and the ring
 // settings. Works on a copy given the screen's formatting first, so the
-// page shows what the drawing screen shows.
-RingPrint layout_ring_print(const FlightData& d, Paper paper);
+// page shows what the drawing screen shows. With a vario's full scale
+// (ft/min, above 0) no mark is drawn for a reading beyond it either way.
+RingPrint layout_ring_print(const FlightData& d, Paper paper, float fullScale = 0.0f);
 
 // Why the page cannot be printed, or empty: a diameter the drawing screen
 // would refuse (above 0, at most 4 inches), which a data file or

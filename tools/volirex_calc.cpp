@@ -407,11 +407,12 @@ constexpr ShownMember kShownMembers[] = {
 };
 
 // "km/h" as a member name's end: "kmh".
-std::string unit_suffix(vx::Quantity q) {
-  std::string s = vx::unit_symbol(vx::units().of(q));
+std::string suffix_of(vx::Unit u) {
+  std::string s = vx::unit_symbol(u);
   s.erase(std::remove(s.begin(), s.end(), '/'), s.end());
   return s;
 }
+std::string unit_suffix(vx::Quantity q) { return suffix_of(vx::units().of(q)); }
 
 bool shown_differently(vx::Quantity q) { return vx::unit_factor(vx::units().of(q)) != 1.0f; }
 
@@ -419,6 +420,14 @@ Json converted(const Json& value, vx::Quantity q) {
   if (value.is_number()) return number(vx::to_shown(q, value.get<float>()));
   Json out = Json::array();
   for (const Json& v : value) out.push_back(converted(v, q));
+  return out;
+}
+
+// The same in a unit named.
+Json converted_to(const Json& value, vx::Unit u) {
+  if (value.is_number()) return number(value.get<float>() * vx::unit_factor(u));
+  Json out = Json::array();
+  for (const Json& v : value) out.push_back(converted_to(v, u));
   return out;
 }
 
@@ -498,12 +507,12 @@ void print_help() {
             << "       " << kProgram << " --help | --version\n\n"
             << "Starts from the defaults or the wing given, applies each --set in order, writes\n"
             << "one JSON object with a member per analysis, and on A4 or Letter the ring at true\n"
-            << "size, the card (--reserve FT --card-wind MPH --card-distance MI --card-size S)\n\n"
+            << "size (--vario-full-scale CLIMB) and the card (--reserve ALT --card-wind SPEED\n"
+            << "--card-distance DIST --card-size S), all in the units of --units (ft, mph, mi)\n\n"
             << "WING, at most one of:\n"
             << "  --file NAME.VLX       a data file\n"
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
-            << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm\n"
-            << "                        measured \"speed, sink\" lines, on the defaults\n"
+            << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm  measured \"speed, sink\"\n"
             << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
             << "\nanalyses:\n";
@@ -546,10 +555,12 @@ struct Request {
   std::vector<std::string> sets;
   std::vector<const Analysis*> analyses;
   std::optional<std::string> ringPdf, ringSvg;
+  std::optional<float> fullScale;  // the vario's, in the climb unit of --units
   std::optional<std::string> cardPdf, cardSvg;
   std::optional<vx::Paper> paper;
-  vx::CardRequest card;
-  bool cardAsked = false;  // a --reserve, --card-wind, --card-distance or --card-size
+  vx::CardRequest card;  // in the units of --units, imperial without
+  std::optional<float> reserve, cardWind, cardDistance;
+  std::optional<vx::CardSize> cardSize;
   bool help = false;
   bool version = false;
 };
@@ -572,33 +583,43 @@ vx::Card card_of(const Request& q, const FlightData& d) {
 
 // card: the settings, distances and winds, and for each wind and setting the
 // speed to fly, its glide ratio over the ground and the altitudes needed
-// (ft over the goal, reserve included) at each distance.
+// (ft over the goal, reserve included) at each distance. With --units, the
+// card's steps are round in those units, and each member that holds a
+// quantity is followed by its twin in them, as the other analyses have.
 Json card(const Request& q, const FlightData& d) {
   const vx::Card c = card_of(q, d);
-  Json settings = Json::array(), distances = Json::array(), winds = Json::array();
-  for (float s : c.settings) settings.push_back(number(s));
-  for (float x : c.distances) distances.push_back(number(x));
+  const vx::UnitChoice& u = c.request.units;
+  // After `key`, its twin in the card's unit when that is not the file's.
+  const auto put = [&](Json& out, const std::string& key, const Json& value, vx::Unit unit, const Json& twin) {
+    out[key] = value;
+    if (q.shownUnits && vx::unit_factor(unit) != 1.0f) out[key + "_" + suffix_of(unit)] = twin;
+  };
+  const auto numbers = [](const std::vector<float>& values) {
+    Json out = Json::array();
+    for (float v : values) out.push_back(number(v));
+    return out;
+  };
+  Json winds = Json::array();
   for (int w = 0; w < vx::kCardWinds; ++w) {
     Json speeds = Json::array(), ratios = Json::array(), altitudes = Json::array();
     for (const vx::Card::Column& col : c.columns[w]) {
       speeds.push_back(number(col.speed));
       ratios.push_back(number(col.glideRatio));
-      Json a = Json::array();
-      for (float h : col.altitude) a.push_back(number(h));
-      altitudes.push_back(a);
+      altitudes.push_back(numbers(col.altitude));
     }
     Json one;
-    one["windSpeed"] = number(c.winds[w]);
-    one["speedToFly"] = speeds;
+    put(one, "windSpeed", number(c.winds[w]), u.speed, converted_to(number(c.winds[w]), u.speed));
+    put(one, "speedToFly", speeds, u.speed, converted_to(speeds, u.speed));
     one["glideRatio"] = ratios;
-    one["altitudeNeeded"] = altitudes;
+    put(one, "altitudeNeeded", altitudes, u.altitude, converted_to(altitudes, u.altitude));
     winds.push_back(one);
   }
   Json out;
-  out["reserve"] = number(c.request.reserve);
-  out["bestClimb"] = number(c.bestClimb);
-  out["settings"] = settings;
-  out["distances"] = distances;
+  put(out, "reserve", number(c.reserve), u.altitude, number(c.request.reserve));
+  put(out, "bestClimb", number(c.bestClimb), u.climb, converted_to(number(c.bestClimb), u.climb));
+  // The steps as the card shows them, not converted there and back.
+  put(out, "settings", numbers(c.settings), u.climb, numbers(c.shownSettings));
+  put(out, "distances", numbers(c.distances), u.distance, numbers(c.shownDistances));
   out["winds"] = winds;
   return out;
 }
@@ -617,7 +638,8 @@ void write_ring_files(const Request& q, const FlightData& start) {
   if (!q.ringPdf && !q.ringSvg) return;
   // The page in the units asked: its speeds, scale and diameter.
   if (q.shownUnits) vx::set_units(*q.shownUnits);
-  const vx::RingPrint page = vx::layout_ring_print(ring_data(start), q.paper.value_or(vx::Paper::a4));
+  const float fullScale = q.fullScale ? vx::from_shown(vx::Quantity::climb, *q.fullScale) : 0.0f;
+  const vx::RingPrint page = vx::layout_ring_print(ring_data(start), q.paper.value_or(vx::Paper::a4), fullScale);
   vx::set_units(vx::imperial_units());
   std::string error;
   if (q.ringPdf && !vx::write_ring_pdf(page, *q.ringPdf, error)) throw OutputError{error};
@@ -665,24 +687,28 @@ Request parse_arguments(int argc, char** argv) {
       if (target) throw UsageError{arg + " given twice"};
       target = operand();
       if (target->empty()) throw UsageError{arg + " needs a file name"};
+    } else if (arg == "--vario-full-scale") {
+      if (q.fullScale) throw UsageError{"--vario-full-scale given twice"};
+      const std::string text = operand();
+      const std::optional<float> v = parse_number(text);
+      if (!v || !(*v > 0.0f)) throw UsageError{"--vario-full-scale " + text + ": expected a reading above 0"};
+      q.fullScale = *v;
     } else if (arg == "--card-pdf" || arg == "--card-svg") {
       std::optional<std::string>& target = arg == "--card-pdf" ? q.cardPdf : q.cardSvg;
       if (target) throw UsageError{arg + " given twice"};
       target = operand();
       if (target->empty()) throw UsageError{arg + " needs a file name"};
     } else if (arg == "--reserve" || arg == "--card-wind" || arg == "--card-distance") {
-      float& value = arg == "--reserve" ? q.card.reserve : arg == "--card-wind" ? q.card.wind : q.card.distance;
+      std::optional<float>& value = arg == "--reserve" ? q.reserve : arg == "--card-wind" ? q.cardWind : q.cardDistance;
+      if (value) throw UsageError{arg + " given twice"};
       const std::string text = operand();
-      const std::optional<float> v = parse_number(text);
-      if (!v) throw UsageError{arg + " " + text + ": not a number"};
-      value = *v;
-      q.cardAsked = true;
+      value = parse_number(text);
+      if (!value) throw UsageError{arg + " " + text + ": not a number"};
     } else if (arg == "--card-size") {
+      if (q.cardSize) throw UsageError{"--card-size given twice"};
       const std::string name = operand();
-      const std::optional<vx::CardSize> size = vx::card_size_named(name);
-      if (!size) throw UsageError{"--card-size " + name + ": expected 100x150 or 60x90"};
-      q.card.size = *size;
-      q.cardAsked = true;
+      q.cardSize = vx::card_size_named(name);
+      if (!q.cardSize) throw UsageError{"--card-size " + name + ": expected 100x150 or 60x90"};
     } else if (arg == "--paper") {
       if (q.paper) throw UsageError{"--paper given twice"};
       const std::string name = operand();
@@ -712,10 +738,18 @@ Request parse_arguments(int argc, char** argv) {
   if (q.clip && !q.plr && !q.points && !q.wing) throw UsageError{"--clip goes with --plr, --points or --wing"};
   const bool ringFiles = q.ringPdf || q.ringSvg;
   const bool cardFiles = q.cardPdf || q.cardSvg;
+  if (q.fullScale && !ringFiles) throw UsageError{"--vario-full-scale goes with --ring-pdf or --ring-svg"};
   if (q.paper && !ringFiles && !cardFiles)
     throw UsageError{"--paper goes with --ring-pdf, --ring-svg, --card-pdf or --card-svg"};
   const bool cardAnalysis = std::find(q.analyses.begin(), q.analyses.end(), find_analysis("card")) != q.analyses.end();
-  if (q.cardAsked && !cardFiles && !cardAnalysis)
+  // The card's figures are in the units of --units, wherever it stands.
+  q.card = vx::card_request_in(q.shownUnits.value_or(vx::imperial_units()));
+  if (q.reserve) q.card.reserve = *q.reserve;
+  if (q.cardWind) q.card.wind = *q.cardWind;
+  if (q.cardDistance) q.card.distance = *q.cardDistance;
+  if (q.cardSize) q.card.size = *q.cardSize;
+  const bool cardAsked = q.reserve || q.cardWind || q.cardDistance || q.cardSize;
+  if (cardAsked && !cardFiles && !cardAnalysis)
     throw UsageError{"--reserve, --card-wind, --card-distance and --card-size go with card, --card-pdf or --card-svg"};
   if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
     throw UsageError{"no analysis named (see --help)"};
@@ -792,7 +826,7 @@ int run(int argc, char** argv) {
     Json out = Json::object();
     for (const Analysis* a : q.analyses) {
       Json result = a->run ? a->run(d) : card(q, d);
-      if (q.shownUnits) {
+      if (q.shownUnits && a->run) {
         vx::set_units(*q.shownUnits);
         const std::string name = a->name;
         result = with_shown_units(result, name == "ballast-xc" ? std::optional(vx::Quantity::distance) : std::nullopt);

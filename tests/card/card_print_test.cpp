@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "card/card_print.h"
+#include "console/language.h"
 #include "frame/support_frame.h"
 #include "ring/support_print.h"
 
@@ -18,6 +21,18 @@ const char* const kEpoch = "1798156800";  // 25/12/2026
 struct FixedDay {
   FixedDay() { setenv("SOURCE_DATE_EPOCH", kEpoch, 1); }
   ~FixedDay() { unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+// The tools started from here speak English; this process too.
+struct InEnglish {
+  InEnglish() {
+    setenv("VOLIREX_LANG", "en", 1);
+    set_language("en");
+  }
+  ~InEnglish() {
+    unsetenv("VOLIREX_LANG");
+    set_language("fr");
+  }
 };
 
 ToolRun calc(const std::vector<std::string>& args, const fs::path& dir) {
@@ -80,6 +95,13 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
   EXPECT_GT(card.textPoints, 5.0);
   EXPECT_LT(card.textPoints, large.textPoints);
 
+  // A wind with a decimal makes a longer label: the columns still line up.
+  CardRequest gusty;
+  gusty.wind = 12.5f;
+  const CardPrint g = layout_card(d, compute_card(d, gusty), Paper::a4, "25/12/2026");
+  EXPECT_EQ(g.rows[8].substr(0, 13), "12.5 de face ");
+  for (int k : {7, 8, 9, 12, 14, 15}) EXPECT_EQ(g.rows[k].size(), g.rows[6].size()) << g.rows[k];
+
   // The browser's plain SVG: every row a text of its own, its spaces kept,
   // on a Letter page in millimetres.
   const std::string svg = page_svg_text(card.page);
@@ -100,63 +122,121 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
   EXPECT_EQ(texts, rows + 3 + 5 + 1);
 }
 
+TEST(CardPrint, RowsInEnglishAndMetric) {
+  InEnglish english;
+  FlightData d;
+  set_defaults(d);
+  const CardPrint large = layout_card(d, compute_card(d, card_request_in(metric_units())), Paper::a4, "25/12/2026");
+  ASSERT_EQ(large.rows.size(), 49u);
+  const std::vector<std::string> top(large.rows.begin(), large.rows.begin() + 16);
+  // 200 lb = 90.72 kg; 26, 31, 35 ... mph to the nearest km/h (41.8, 49.9,
+  // 56.3 ...) at 0 to 5 m/s; 291.43 m rounded up for 2 km in still air.
+  EXPECT_EQ(top, (std::vector<std::string>{
+                     "VOLIREX  Sensor 510 X vg",
+                     "load 90.7 kg  ballast 0 kg",
+                     "reserve 100 m  made 25/12/2026",
+                     "still air between the thermals",
+                     "",
+                     "SPEED TO FLY (km/h)",
+                     "MC m/s              0        1        2        3        4        5",
+                     "still air          42       50       56       61       66       69",
+                     "15 headwind        47       51       56       61       66       69",
+                     "15 tailwind        42       50       55       61       61       69",
+                     "",
+                     "FINAL GLIDE: height over goal (m)",
+                     "MC m/s              0        1        2        3        4        5",
+                     "still air",
+                     "L/D ground       10.4      9.9      8.8      7.9      7.0      6.4",
+                     "    2 km          292      302      328      355      388      411",
+                 }));
+  // 2975.64 m for 20 km into 15 km/h at 29 mph; 1509.17 m with it behind
+  // at 26 mph, a glide of 14.19.
+  EXPECT_EQ(large.rows[25], "headwind 15 km/h");
+  EXPECT_EQ(large.rows[36], "   20 km         2976     3027     3198     3468     3817     4068");
+  EXPECT_EQ(large.rows[38], "L/D ground       14.2     12.9     11.6      9.8      9.8      7.8");
+  EXPECT_EQ(large.rows[48], "   20 km         1510     1651     1826     2142     2142     2655");
+
+  // Knots and nautical miles on the small card: settings of 2 kt below the
+  // 9.87 kt best climb, 26 mph as 22.6 kt, 31 as 26.9.
+  UnitChoice knots = metric_units();
+  knots.speed = Unit::knots;
+  knots.climb = Unit::knotsClimb;
+  knots.distance = Unit::nmiles;
+  CardRequest small = card_request_in(knots);
+  small.size = CardSize::small;
+  const CardPrint card = layout_card(d, compute_card(d, small), Paper::letter, "25/12/2026");
+  // 2 nm (2.30 mi) at 505.38 ft a mile and 100 m: 454.6 m.
+  EXPECT_EQ(std::vector<std::string>(card.rows.begin() + 5, card.rows.begin() + 9),
+            (std::vector<std::string>{"SPEED TO FLY (kt)", "MC kt            0     2     4     6     8",
+                                      "still air       23    27    30    33    36",
+                                      "10 headwind     27    29    30    33    36"}));
+  EXPECT_EQ(card.rows[15], "    2 nm       455   474   521   571   632");
+}
+
 TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {
   if (!page_print_available()) GTEST_SKIP() << "built without cairo";
   FixedDay day;
   const fs::path dir = fresh_dir("card-pages");
-  for (const char* size : {"100x150", "60x90"}) {
-    for (const char* paper : {"a4", "letter"}) {
-      const std::string name = std::string(size) + "-" + paper;
-      const ToolRun c =
-          calc({"--card-pdf", name + ".pdf", "--card-svg", name + ".svg", "--card-size", size, "--paper", paper}, dir);
-      ASSERT_EQ(c.status, 0) << c.err;
-      const bool a4 = std::string(paper) == "a4";
-      const double w = std::string(size) == "60x90" ? 60.0 : 100.0, h = w * 1.5;
+  // French and imperial, and English and metric: its texts of other lengths.
+  for (const bool metric : {false, true}) {
+    std::optional<InEnglish> english;
+    if (metric) english.emplace();
+    for (const char* size : {"100x150", "60x90"}) {
+      for (const char* paper : {"a4", "letter"}) {
+        const std::string name = std::string(size) + "-" + paper + (metric ? "-metric" : "");
+        std::vector<std::string> args{"--card-pdf", name + ".pdf", "--card-svg", name + ".svg", "--card-size", size,
+                                      "--paper", paper};
+        if (metric) args.insert(args.end(), {"--units", "metric"});
+        const ToolRun c = calc(args, dir);
+        ASSERT_EQ(c.status, 0) << c.err;
+        const bool a4 = std::string(paper) == "a4";
+        const double w = std::string(size) == "60x90" ? 60.0 : 100.0, h = w * 1.5;
 
-      // The words: every one of the card inside its cut line, none over
-      // another, the tables' titles among them.
-      const std::vector<PdfWord> words = pdf_words(dir / (name + ".pdf"));
-      ASSERT_FALSE(words.empty()) << name;
-      int inside = 0;
-      bool speeds = false, glide = false;
-      for (std::size_t k = 0; k < words.size(); ++k) {
-        const PdfWord& a = words[k];
-        EXPECT_GT(a.xMin, 0.0) << a.text;
-        EXPECT_LT(a.xMax, a4 ? 210.0 : 215.9) << a.text;
-        EXPECT_LT(a.yMax, a4 ? 297.0 : 279.4) << a.text;
-        const Pt m = a.middle();
-        if (m.x > 30.0 && m.x < 30.0 + w && m.y > 30.0 && m.y < 30.0 + h) {
-          ++inside;
-          EXPECT_GT(a.xMin, 30.0 + 1.0) << name << " " << a.text;
-          EXPECT_LT(a.xMax, 30.0 + w - 1.0) << name << " " << a.text;
-          EXPECT_LT(a.yMax, 30.0 + h - 1.0) << name << " " << a.text;
+        // The words: every one of the card inside its cut line, none over
+        // another, the tables' titles among them.
+        const std::vector<PdfWord> words = pdf_words(dir / (name + ".pdf"));
+        ASSERT_FALSE(words.empty()) << name;
+        int inside = 0;
+        bool speeds = false, glide = false;
+        for (std::size_t k = 0; k < words.size(); ++k) {
+          const PdfWord& a = words[k];
+          EXPECT_GT(a.xMin, 0.0) << a.text;
+          EXPECT_LT(a.xMax, a4 ? 210.0 : 215.9) << a.text;
+          EXPECT_LT(a.yMax, a4 ? 297.0 : 279.4) << a.text;
+          const Pt m = a.middle();
+          if (m.x > 30.0 && m.x < 30.0 + w && m.y > 30.0 && m.y < 30.0 + h) {
+            ++inside;
+            EXPECT_GT(a.xMin, 30.0 + 1.0) << name << " " << a.text;
+            EXPECT_LT(a.xMax, 30.0 + w - 1.0) << name << " " << a.text;
+            EXPECT_LT(a.yMax, 30.0 + h - 1.0) << name << " " << a.text;
+          }
+          speeds = speeds || a.text == (metric ? "SPEED" : "VITESSE");
+          glide = glide || a.text == (metric ? "GLIDE:" : "FINALE");
+          for (std::size_t j = k + 1; j < words.size(); ++j)
+            EXPECT_FALSE(overlap(a, words[j])) << name << ": " << a.text << " over " << words[j].text;
         }
-        speeds = speeds || a.text == "VITESSE";
-        glide = glide || a.text == "FINALE";
-        for (std::size_t j = k + 1; j < words.size(); ++j)
-          EXPECT_FALSE(overlap(a, words[j])) << name << ": " << a.text << " over " << words[j].text;
-      }
-      EXPECT_TRUE(speeds && glide) << name;
-      EXPECT_GT(inside, 200) << name;
-      EXPECT_NE(output_of("pdfinfo '" + (dir / (name + ".pdf")).string() + "'")
-                    .find(a4 ? "595.276 x 841.89 pts (A4)" : "612 x 792 pts (letter)"),
-                std::string::npos)
-          << name;
+        EXPECT_TRUE(speeds && glide) << name;
+        EXPECT_GT(inside, metric ? 150 : 200) << name;  // four rows of 5 km on the small metric card
+        EXPECT_NE(output_of("pdfinfo '" + (dir / (name + ".pdf")).string() + "'")
+                      .find(a4 ? "595.276 x 841.89 pts (A4)" : "612 x 792 pts (letter)"),
+                  std::string::npos)
+            << name;
 
-      // The strokes: the cut line at the card's size, the ruler's spine at
-      // its length.
-      const Svg svg = read_svg(read_text_file(dir / (name + ".svg")));
-      bool ruler = false, cutTop = false, cutSide = false;
-      for (const SvgStroke& s : svg.strokes) {
-        if (s.curved || s.ends.size() != 2) continue;
-        const double dx = s.ends[1].x - s.ends[0].x, dy = s.ends[1].y - s.ends[0].y;
-        const bool dashed = s.style.find("dasharray") != std::string::npos;
-        if (!dashed && std::fabs(s.ends[0].x - 12.0) < 1e-3 && std::fabs(dx) < 1e-3)
-          ruler = ruler || std::fabs(dy - (a4 ? 100.0 : 101.6)) < 1e-3;
-        if (dashed && std::fabs(std::fabs(dx) - w) < 1e-3) cutTop = true;
-        if (dashed && std::fabs(std::fabs(dy) - h) < 1e-3) cutSide = true;
+        // The strokes: the cut line at the card's size, the ruler's spine at
+        // its length.
+        const Svg svg = read_svg(read_text_file(dir / (name + ".svg")));
+        bool ruler = false, cutTop = false, cutSide = false;
+        for (const SvgStroke& s : svg.strokes) {
+          if (s.curved || s.ends.size() != 2) continue;
+          const double dx = s.ends[1].x - s.ends[0].x, dy = s.ends[1].y - s.ends[0].y;
+          const bool dashed = s.style.find("dasharray") != std::string::npos;
+          if (!dashed && std::fabs(s.ends[0].x - 12.0) < 1e-3 && std::fabs(dx) < 1e-3)
+            ruler = ruler || std::fabs(dy - (a4 ? 100.0 : 101.6)) < 1e-3;
+          if (dashed && std::fabs(std::fabs(dx) - w) < 1e-3) cutTop = true;
+          if (dashed && std::fabs(std::fabs(dy) - h) < 1e-3) cutSide = true;
+        }
+        EXPECT_TRUE(ruler && cutTop && cutSide) << name;
       }
-      EXPECT_TRUE(ruler && cutTop && cutSide) << name;
     }
   }
 }
@@ -189,6 +269,28 @@ TEST(CardPrint, PrintScreenOnTheRingDataTableWritesTheCard) {
   EXPECT_TRUE(same_page(windy / "volirex-card-0001.svg", calcDir / "card.svg"));
   EXPECT_NE(output_of("pdftotext '" + (windy / "volirex-card-0001.pdf").string() + "' -").find("vent 12 mph de face"),
             std::string::npos);
+
+  // A session in English and metric prints its card so, the screen's wind
+  // taken in km/h.
+  const std::map<std::string, std::string> metric{{"VOLIREX_LANG", "en"}, {"VOLIREX_UNITS", "metric"}, {"PAPERSIZE", "a4"}};
+  const fs::path en = fresh_dir("card-screen-en");
+  put_working_file(en);
+  run = run_headless("voli41", "ogd<PrtSc>", en, metric);
+  ASSERT_EQ(run.status, 0) << run.err;
+  {
+    InEnglish english;
+    ASSERT_EQ(calc({"--units", "metric", "--card-svg", "card.svg"}, calcDir).status, 0);
+  }
+  EXPECT_TRUE(same_page(en / "volirex-card-0001.svg", calcDir / "card.svg"));
+  const fs::path enWindy = fresh_dir("card-screen-en-wind");
+  put_working_file(enWindy);
+  run = run_headless("voli41", "ov-20<Enter>gd<PrtSc>", enWindy, metric);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text =
+      words_of(output_of("pdftotext -layout '" + (enWindy / "volirex-card-0001.pdf").string() + "' -"));
+  for (const char* shown : {"SPEED TO FLY (km/h)", "MC m/s 0 1 2 3 4 5", "20 headwind", "headwind 20 km/h",
+                            "tailwind 20 km/h", "reserve 100 m", "Flight card"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 }
 
 TEST(CardPrint, APrintThatCannotBeWrittenBeepsAndLeavesNoPage) {
@@ -252,6 +354,68 @@ TEST(CardPrint, CalcCardAndItsRefusals) {
     EXPECT_EQ(c.out, "");
   }
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"EMPTY.VLX"});
+}
+
+TEST(CardPrint, CalcCardInTheUnitsAsked) {
+  // With --units the request is in those units (150 m, 20 km/h, 10 km),
+  // the steps round in them, the file's members kept and each followed by
+  // its twin.
+  const fs::path dir = fresh_dir("card-calc-metric");
+  ToolRun c = calc({"--units", "metric", "--reserve", "150", "--card-wind", "20", "--card-distance", "10",
+                    "--card-size", "60x90", "card"},
+                   dir);
+  ASSERT_EQ(c.status, 0) << c.err;
+  const auto json = nlohmann::json::parse(c.out)["card"];
+  EXPECT_EQ(json["reserve_m"], 150.0);
+  EXPECT_FLOAT_EQ(json["reserve"].get<float>(), 150.0f / 0.3048f);
+  EXPECT_FLOAT_EQ(json["bestClimb"].get<float>(), 1000.0f);
+  EXPECT_FLOAT_EQ(json["bestClimb_ms"].get<float>(), 5.08f);
+  EXPECT_EQ(json["settings_ms"], nlohmann::json::parse("[0, 1, 2, 3, 4, 5]"));
+  EXPECT_FLOAT_EQ(json["settings"][1].get<float>(), 1.0f / 0.00508f);
+  EXPECT_EQ(json["distances_km"], nlohmann::json::parse("[2, 4, 6, 8, 10]"));
+  EXPECT_FLOAT_EQ(json["distances"][4].get<float>(), 10.0f / 1.609344f);
+  const auto& head = json["winds"][1];
+  EXPECT_EQ(head["windSpeed_kmh"], -20.0);
+  EXPECT_FLOAT_EQ(head["windSpeed"].get<float>(), -20.0f / 1.609344f);
+  // Into 12.43 mph at 0, the best of (V - 12.43) / sink: 31 mph, 49.9 km/h;
+  // 60 x 275 / 18.57 = 888.41 ft a mile over 6.21 miles and 150 m: 1832.6 m.
+  EXPECT_EQ(head["speedToFly"][0], 31.0);
+  EXPECT_NEAR(head["speedToFly_kmh"][0].get<double>(), 31.0 * 1.609344, 1e-4);
+  const double perMile = 60.0 * 275.0 / (31.0 - 20.0 / 1.609344);
+  EXPECT_NEAR(head["altitudeNeeded"][0][4].get<double>(), perMile * 10.0 / 1.609344 + 150.0 / 0.3048, 0.01);
+  EXPECT_NEAR(head["altitudeNeeded_m"][0][4].get<double>(), (perMile * 10.0 / 1.609344) * 0.3048 + 150.0, 0.01);
+  EXPECT_NEAR(head["glideRatio"][0].get<double>(), 5280.0 / perMile, 1e-4);
+  EXPECT_FALSE(head.contains("glideRatio_kmh"));
+
+  // The refusals say the units asked; without --units the figures are the
+  // file's (above), whatever VOLIREX_UNITS says.
+  c = calc({"--units", "metric", "--card-wind", "100", "card"}, dir);
+  EXPECT_EQ(c.status, 3);
+  EXPECT_EQ(c.err,
+            "volirex-calc: a wind of 100 km/h is beyond the card's bounds: 0 to below the polar's top speed (80.5 "
+            "km/h), at most 159.3\n");
+  setenv("VOLIREX_UNITS", "metric", 1);
+  c = calc({"--card-wind", "15", "card"}, dir);
+  unsetenv("VOLIREX_UNITS");
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(nlohmann::json::parse(c.out)["card"]["winds"][2]["windSpeed"], 15.0);
+  EXPECT_FALSE(nlohmann::json::parse(c.out)["card"].contains("reserve_m"));
+  c = calc({"--reserve", "100", "--reserve", "200", "card"}, dir);
+  EXPECT_EQ(c.status, 2);
+  EXPECT_EQ(c.err, "volirex-calc: --reserve given twice\n");
+
+  // Its page in English: the words of the catalogue, none of the French.
+  if (!page_print_available()) return;
+  InEnglish english;
+  c = calc({"--units", "metric", "--reserve", "150", "--card-wind", "20", "--card-pdf", "card.pdf"}, dir);
+  ASSERT_EQ(c.status, 0) << c.err;
+  const std::string text = words_of(output_of("pdftotext -layout '" + (dir / "card.pdf").string() + "' -"));
+  for (const char* shown : {"VOLIREX Flight card", "load 90.7 kg ballast 0 kg", "reserve 150 m", "SPEED TO FLY (km/h)",
+                            "FINAL GLIDE: height over goal (m)", "headwind 20 km/h", "L/D ground", "20 km",
+                            "Cut along the thin line; the reserve is included in the altitudes."})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+  for (const char* french : {"VITESSE", "vent", "charge", "finesse", "pi.", "Découper"})
+    EXPECT_EQ(text.find(french), std::string::npos) << french;
 }
 
 }  // namespace

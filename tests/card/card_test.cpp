@@ -66,30 +66,41 @@ TEST(Card, DefaultWingAgainstTheHandFigures) {
   EXPECT_NEAR(card.columns[kStill][0].altitude[4], 2826.92, 0.01);
 }
 
+UnitChoice knots_and_metres() {
+  UnitChoice u = metric_units();
+  u.speed = Unit::knots;
+  u.climb = Unit::knotsClimb;
+  u.distance = Unit::nmiles;
+  return u;
+}
+
 TEST(Card, GlideRatioIsTheFinalLegsOwn) {
   // Each column's glide, flown by the course's own final leg from 1000 ft
   // above what the card asks: a straight glide that arrives with those
-  // 1000 ft, at the column's ground speed.
-  CardRequest request;
-  request.reserve = 0.0f;
-  const FlightData d0 = defaults();
-  const Card card = compute_card(d0, request);
-  for (int w = 0; w < kCardWinds; ++w) {
-    FlightData d = d0;
-    d.windSpeed = card.winds[w];
-    d.cloudBase = 1.0e6f;
-    d.minSink = find_min_sink(d);
-    for (std::size_t s = 0; s < card.settings.size(); ++s) {
-      const Card::Column& c = card.columns[w][s];
-      ASSERT_NE(c.index, 0);
-      for (std::size_t k : {std::size_t{0}, card.distances.size() - 1}) {
-        const float distance = card.distances[k];
-        const float start = c.altitude[k] + 1000.0f;
-        const float time = evaluate_final_leg(d, static_cast<float>(c.index), start, distance);
-        ASSERT_GT(time, 0.0f);
-        EXPECT_EQ(d.finalLegCode, 2.0f);
-        EXPECT_NEAR(d.finalAltitude, 1000.0f, 1e-3f * start) << w << " " << s;
-        EXPECT_FLOAT_EQ(d.finalFirstTime, distance / (c.speed + card.winds[w]) * 60.0f);
+  // 1000 ft, at the column's ground speed. In every unit: the settings and
+  // distances converted are what the final glide computes with.
+  for (const UnitChoice& units : {imperial_units(), metric_units(), knots_and_metres()}) {
+    CardRequest request = card_request_in(units);
+    request.reserve = 0.0f;
+    const FlightData d0 = defaults();
+    const Card card = compute_card(d0, request);
+    for (int w = 0; w < kCardWinds; ++w) {
+      FlightData d = d0;
+      d.windSpeed = card.winds[w];
+      d.cloudBase = 1.0e6f;
+      d.minSink = find_min_sink(d);
+      for (std::size_t s = 0; s < card.settings.size(); ++s) {
+        const Card::Column& c = card.columns[w][s];
+        ASSERT_NE(c.index, 0);
+        for (std::size_t k : {std::size_t{0}, card.distances.size() - 1}) {
+          const float distance = card.distances[k];
+          const float start = c.altitude[k] + 1000.0f;
+          const float time = evaluate_final_leg(d, static_cast<float>(c.index), start, distance);
+          ASSERT_GT(time, 0.0f);
+          EXPECT_EQ(d.finalLegCode, 2.0f);
+          EXPECT_NEAR(d.finalAltitude, 1000.0f, 1e-3f * start) << w << " " << s;
+          EXPECT_FLOAT_EQ(d.finalFirstTime, distance / (c.speed + card.winds[w]) * 60.0f);
+        }
       }
     }
   }
@@ -133,6 +144,42 @@ TEST(Card, AgreesWithTheCoursesFinalGlide) {
   }
 }
 
+TEST(Card, MetricAgainstTheHandFigures) {
+  // Reserve 100 m, wind 15 km/h, up to 20 km; settings in whole m/s below
+  // the best climb of 1000 ft/min = 5.08 m/s, each 1 / 0.00508 ft/min.
+  const Card card = compute_card(defaults(), card_request_in(metric_units()));
+  EXPECT_EQ(card.shownSettings, (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(card.shownDistances, (std::vector<float>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20}));
+  for (std::size_t k = 0; k < card.settings.size(); ++k)
+    EXPECT_FLOAT_EQ(card.settings[k], static_cast<float>(k) / 0.00508f);
+  EXPECT_FLOAT_EQ(card.distances[9], 20.0f / 1.609344f);
+  EXPECT_FLOAT_EQ(card.winds[kHead], -15.0f / 1.609344f);
+  EXPECT_FLOAT_EQ(card.reserve, 100.0f / 0.3048f);
+
+  // The best of V x m / (m + sink) at m = 196.85 ft/min (1 m/s) is 31 mph,
+  // at 5 m/s 43; at 0 in a 9.32 mph headwind the best of (V - 9.32) / sink
+  // is 29 mph.
+  EXPECT_EQ(card.columns[kStill][1].speed, 31.0f);
+  EXPECT_EQ(card.columns[kStill][5].speed, 43.0f);
+  EXPECT_EQ(card.columns[kHead][0].speed, 29.0f);
+  // 60 x sink / ground speed ft a mile, then in metres with the reserve:
+  // still air at 0, 505.38 ft a mile over 2 km (1.2427 mi) and 100 m make
+  // 291.43 m; the glide ratio 5280 over the feet per mile, in every unit.
+  struct Glide {
+    int wind, setting, mph;
+    float groundMph, km, metres;
+  };
+  for (const Glide& g : {Glide{kStill, 0, 26, 26, 2, 291.434f}, Glide{kStill, 5, 43, 43, 20, 3207.822f},
+                         Glide{kHead, 0, 29, 29 - 15 / 1.609344f, 20, 2975.637f},
+                         Glide{kTail, 0, 26, 26 + 15 / 1.609344f, 2, 240.917f}}) {
+    const Card::Column& c = card.columns[g.wind][g.setting];
+    EXPECT_EQ(c.speed, static_cast<float>(g.mph));
+    const std::size_t k = static_cast<std::size_t>(g.km / 2) - 1;
+    EXPECT_NEAR(c.altitude[k] * 0.3048, g.metres, 0.01) << g.mph;
+    EXPECT_NEAR(c.glideRatio, 5280.0 * g.groundMph / (60.0 * sink_at(g.mph)), 1e-3) << g.mph;
+  }
+}
+
 TEST(Card, RoundSteps) {
   struct Step {
     float top;
@@ -152,6 +199,25 @@ TEST(Card, RoundSteps) {
   small.size = CardSize::small;
   small.distance = 7.0f;
   EXPECT_EQ(compute_card(defaults(), small).distances, (std::vector<float>{2, 4, 6}));
+
+  // The settings: the finest round step that makes at most five of them up
+  // to the best climb without passing it, no finer than 50 ft/min in the
+  // pilot's unit (0.254 m/s or 0.49 kt: 0.5).
+  struct Setting {
+    float top, finest, step;
+  };
+  for (const Setting& s : {Setting{1000, 50, 200}, Setting{1001, 50, 200}, Setting{1300, 50, 500},
+                           Setting{100, 50, 50}, Setting{5.08f, 0.254f, 1}, Setting{9.87f, 0.494f, 2},
+                           Setting{2.4f, 0.254f, 0.5f}, Setting{0.3f, 0.254f, 0.5f}})
+    EXPECT_FLOAT_EQ(setting_step(s.top, 5, s.finest), s.step) << s.top;
+  d.thermalLift = 205.0f + 1.1f / 0.00508f;  // a best climb of 1.1 m/s
+  EXPECT_EQ(compute_card(d, card_request_in(metric_units())).shownSettings, (std::vector<float>{0, 0.5f, 1}));
+  CardRequest knots = card_request_in(knots_and_metres());
+  knots.size = CardSize::small;
+  const Card inKnots = compute_card(defaults(), knots);  // 10 nm over five rows, a best climb of 9.87 kt
+  EXPECT_EQ(inKnots.shownSettings, (std::vector<float>{0, 2, 4, 6, 8}));
+  EXPECT_EQ(inKnots.shownDistances, (std::vector<float>{2, 4, 6, 8, 10}));
+  EXPECT_FLOAT_EQ(inKnots.winds[kTail], 10.0f / 0.86897624f);
 }
 
 TEST(Card, Refusals) {
@@ -181,6 +247,25 @@ TEST(Card, Refusals) {
     q.distance = r.distance;
     EXPECT_EQ(card_problem(r.data, q), r.line);
   }
+  // In metric, the figures and bounds in the pilot's units: 6000 ft, 50 and
+  // 99 mph, 100 miles.
+  const Refusal metric[] = {
+      {d, -1, 15, 20, "a reserve of -1 m is beyond the card's bounds: 0 to below the cloud base (1828.8 m)"},
+      {d, 100, 80.5f, 20,
+       "a wind of 80.5 km/h is beyond the card's bounds: 0 to below the polar's top speed (80.5 km/h), at most 159.3"},
+      {d, 100, 15, 161, "a distance of 161 km is beyond the card's bounds: above 0, at most 160.9"},
+  };
+  for (const Refusal& r : metric) {
+    CardRequest q = card_request_in(metric_units());
+    q.reserve = r.reserve;
+    q.wind = r.wind;
+    q.distance = r.distance;
+    EXPECT_EQ(card_problem(r.data, q), r.line);
+  }
+  CardRequest top = card_request_in(metric_units());
+  top.wind = 80.4f;  // 49.96 mph
+  top.distance = 160.9f;
+  EXPECT_EQ(card_problem(d, top), "");
   // The bounds themselves are cards.
   CardRequest edge;
   edge.reserve = 0.0f;

@@ -188,15 +188,24 @@ TEST(NothingLost, ASecondSessionInTheSameFolderSaysSoAndStops) {
   ASSERT_TRUE(fs::exists(dir / "held"));
 
   Outcome second = run_headless("voli40", "x", dir);
+  const int screens = second.screens();
+  const std::string row = screens == 1 ? second.row(1, 25) : "";
+  const auto events = second.events();
+  // In the pilot's language too (the run's files are read from the folder).
+  Outcome english = run_headless("voli40", "x", dir, {{"VOLIREX_LANG", "en"}});
+  const std::string englishRow = english.screens() == 1 ? english.row(1, 25) : "";
   std::ofstream(dir / "release") << "";
   int wstatus = 0;
   ASSERT_EQ(waitpid(first, &wstatus, 0), first);
 
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err, "voli40: VOLIREX travaille deja dans ce dossier : une session a la fois.\n");
-  ASSERT_EQ(second.screens(), 1);
-  EXPECT_EQ(second.row(1, 25), " VOLIREX travaille deja dans ce dossier : une session a la fois.");
-  EXPECT_EQ(second.events(), (std::vector<std::string>{"program voli40", "wait 0001", "key x", "exit 1"}));
+  EXPECT_EQ(screens, 1);
+  EXPECT_EQ(row, " VOLIREX travaille deja dans ce dossier : une session a la fois.");
+  EXPECT_EQ(events, (std::vector<std::string>{"program voli40", "wait 0001", "key x", "exit 1"}));
+  EXPECT_EQ(english.status, 1);
+  EXPECT_EQ(english.err, "voli40: VOLIREX already runs in this folder: one session at a time.\n");
+  EXPECT_EQ(englishRow, " VOLIREX already runs in this folder: one session at a time.");
 
   // The first went on alone, its hand-over included: its working file and
   // its save are its own.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/units.h"
 #include "frame/support_frame.h"
 #include "support_print.h"
 
@@ -128,6 +129,54 @@ TEST(RingPrintCalc, FilesAndTheirErrors) {
   EXPECT_EQ(c.err.rfind("volirex-calc: old.svg: ", 0), 0u) << c.err;
   EXPECT_EQ(read_text_file(dir / "old.svg"), "old ring");
   EXPECT_EQ(files_in(dir), (std::vector<std::string>{"old.svg", "own.svg", "r.svg"}));
+}
+
+TEST(RingPrintCalc, TheVariosFullScaleInTheUnitsAsked) {
+  const fs::path dir = fresh_dir("calc-ring-full-scale");
+  // 3 m/s on a dial of 27 degrees per m/s: the page the layout makes for
+  // 3 / 0.00508 ft/min, in metric.
+  ToolRun c = calc({"--units", "metric", "--set", "ringScale=137.16", "--vario-full-scale", "3", "--ring-svg", "r.svg",
+                    "--ring-pdf", "r.pdf"},
+                   dir);
+  ASSERT_EQ(c.status, 0) << c.err;
+  set_units(metric_units());
+  FlightData d = ring_case(0.0f, 0.0f);
+  d.ringScale = 137.16f;
+  const RingPrint page = layout_ring_print(d, Paper::a4, 3.0f / 0.00508f);
+  set_units(imperial_units());
+  std::string error;
+  ASSERT_TRUE(write_ring_svg(page, (dir / "own.svg").string(), error)) << error;
+  // Alike but for cairo's count of the surfaces its process made.
+  const std::regex surface("id=\"surface[0-9]+\"");
+  EXPECT_TRUE(std::regex_replace(read_text_file(dir / "r.svg"), surface, "") ==
+              std::regex_replace(read_text_file(dir / "own.svg"), surface, ""));
+  const std::string text = words_of(output_of("pdftotext '" + (dir / "r.pdf").string() + "' -"));
+  EXPECT_NE(text.find("Les vitesses au-delà de la pleine échelle du vario (3 m/s) ne sont pas graduées."),
+            std::string::npos)
+      << text;
+  // Without --units, in ft/min.
+  c = calc({"--vario-full-scale", "600", "--ring-pdf", "f.pdf"}, dir);
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_NE(words_of(output_of("pdftotext '" + (dir / "f.pdf").string() + "' -")).find("(600 pi./min.)"),
+            std::string::npos);
+
+  struct Row {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Row rows[] = {
+      {{"--vario-full-scale", "0", "--ring-pdf", "x.pdf"}, "volirex-calc: --vario-full-scale 0: expected a reading above 0\n"},
+      {{"--vario-full-scale", "-3", "--ring-pdf", "x.pdf"}, "volirex-calc: --vario-full-scale -3: expected a reading above 0\n"},
+      {{"--vario-full-scale", "3", "ring"}, "volirex-calc: --vario-full-scale goes with --ring-pdf or --ring-svg\n"},
+      {{"--vario-full-scale", "3", "--vario-full-scale", "4", "--ring-pdf", "x.pdf"},
+       "volirex-calc: --vario-full-scale given twice\n"},
+  };
+  for (const Row& r : rows) {
+    c = calc(r.args, dir);
+    EXPECT_EQ(c.status, 2) << r.args[1];
+    EXPECT_EQ(c.err, r.err);
+  }
+  EXPECT_FALSE(fs::exists(dir / "x.pdf"));
 }
 
 #endif

@@ -142,6 +142,64 @@ TEST(RingPrintUnits, NoMarkPastOneFullTurnAndTheCaptionSaysSo) {
             0);
 }
 
+TEST(RingPrintUnits, NoMarkPastTheVariosFullScaleAndTheCaptionSaysSo) {
+  const std::string fullTurn = "Speeds beyond one full turn of the ring are not marked.";
+  struct Case {
+    UnitChoice units;
+    const char* lang;
+    float degreesPerUnit;  // of the climb unit
+    float fullScale;       // in it
+    std::string note;      // "" when nothing is past it
+  };
+  const Case cases[] = {
+      // 27 degrees per m/s: 3 m/s at 81 degrees, between the readings of 32
+      // and 33 mph (75.6 and 82.2); 5 m/s at 135, between 38 and 39 mph.
+      {metric_units(), "en", 27.0f, 3.0f, "Speeds beyond the vario's full scale (3 m/s) are not marked."},
+      {metric_units(), "en", 27.0f, 5.0f, "Speeds beyond the vario's full scale (5 m/s) are not marked."},
+      {imperial_units(), "fr", 0.044f, 600.0f,
+       "Les vitesses au-delà de la pleine échelle du vario (600 pi./min.) ne sont pas graduées."},
+      // Beyond every reading: nothing cut, nothing said.
+      {metric_units(), "en", 27.0f, 20.0f, ""},
+      // 40 degrees per m/s: the full turn (9 m/s) comes before a full scale
+      // of 10 m/s, and only it is said; a full scale of 5 m/s comes first.
+      {metric_units(), "en", 40.0f, 10.0f, fullTurn},
+      {metric_units(), "en", 40.0f, 5.0f, "Speeds beyond the vario's full scale (5 m/s) are not marked."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note + " at " + std::to_string(c.fullScale));
+    Presentation in(c.units, c.lang);
+    FlightData d = ring_case(0.0f, 0.0f);
+    d.ringScale = c.degreesPerUnit * 1000.0f * unit_factor(units().climb);
+    const double limit = std::min(360.0, static_cast<double>(c.fullScale) * c.degreesPerUnit);
+    const RingPrint whole = layout_ring_print(d, Paper::a4);
+    const RingPrint cut = layout_ring_print(d, Paper::a4, from_shown(Quantity::climb, c.fullScale));
+    // The marks of the whole ring up to the limit, and none after.
+    std::vector<std::pair<int, float>> kept, expected;
+    std::size_t labels = 0;
+    for (const RingPrint::Tick& t : whole.ticks) {
+      if (t.angle > limit + 1e-3) break;
+      expected.push_back({t.index, t.angle});
+      labels += std::fabs(t.length - 12.7) < 1e-9;
+    }
+    for (const RingPrint::Tick& t : cut.ticks) kept.push_back({t.index, t.angle});
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(cut.labels.size(), labels);
+    const auto said = [&](const std::string& note) {
+      return std::count(cut.captionRows.begin(), cut.captionRows.end(), note);
+    };
+    if (c.note.empty() || c.note == fullTurn) {
+      // A full scale the ring never reaches changes nothing.
+      EXPECT_EQ(cut.ticks.size(), whole.ticks.size());
+      EXPECT_EQ(cut.captionRows, whole.captionRows);
+      EXPECT_EQ(said(fullTurn), c.note.empty() ? 0 : 1);
+    } else {
+      EXPECT_LT(cut.ticks.size(), whole.ticks.size());
+      EXPECT_EQ(said(c.note), 1);
+      EXPECT_EQ(said(fullTurn), 0);  // one limit said, never both
+    }
+  }
+}
+
 TEST(RingPrintUnits, OnASmallVarioTheTicksStayApart) {
   for (const UnitChoice& u : {imperial_units(), metric_units()}) {
     Presentation in(u, "fr");

@@ -1,10 +1,12 @@
 #include "frame/registry.h"
 #include "platform/command_line.h"
+#include "programs/voli40/start.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli40 [--help | --version]\n"
+    "usage: voli40 [--desktop] [AILE.VLX]\n"
+    "       voli40 --help | --version\n"
     "\n"
     "Starts the VOLIREX flight-strategy calculator: the title screen with a\n"
     "polar, then the menus of voli41 (the wing, its polar, cruise speed,\n"
@@ -12,7 +14,15 @@ constexpr const char* kHelp =
     "ballast variation). The programs hand over to one another through the\n"
     "working file VLX.VLX in the current directory; data files go there too.\n"
     "\n"
+    "  AILE.VLX    start from this data file (a path, as the shell gives it)\n"
+    "              instead of the default wing\n"
+    "  --desktop   as the desktop menu starts it: work in the folder of the\n"
+    "              file given where it can be written, else in ~/volirex\n"
+    "\n"
     "On a menu the first letter of a line chooses it, Esc goes back, q quits.\n"
+    "A field ends with Enter, or by itself once it is full: after a value\n"
+    "that fills it (such as -10 in a field of three), type no Enter.\n"
+    "PrtSc or F12 saves the screen as volirex-0001.png, -0002, ...\n"
     "\n"
     "environment:\n"
     "  VOLIREX_DISPLAY   window, terminal or headless (default: a window when\n"
@@ -21,14 +31,18 @@ constexpr const char* kHelp =
     "  VOLIREX_DUMP      headless: folder for the screens and events.log\n"
     "  VOLIREX_DRIVE_A..VOLIREX_DRIVE_Z   the folder a drive letter stands for\n"
     "\n"
-    "exit status: 0 quit from the menu, 1 a failure of the system,\n"
-    "2 a bad command line or display\n"
+    "exit status: 0 quit from the menu, 1 a failure of the system (its\n"
+    "folder or working file cannot be written), 2 a bad command line or\n"
+    "display, 3 the data file given cannot be read\n"
     "\n"
     "See voli40(1).\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const vx::StartOptions start = vx::take_start_arguments(argc, argv);
   if (auto status = vx::answer_command_line(argc, argv, "voli40", kHelp)) return *status;
-  return vx::program_main(vx::volirex_programs(), "voli40");
+  vx::ProgramRegistry programs = vx::volirex_programs();
+  programs["voli40"] = [start](vx::Platform& platform) { return vx::make_start_up(platform, start); };
+  return vx::program_main(programs, "voli40");
 }

@@ -252,4 +252,85 @@ TEST_F(Setup, RunStartsInTheCallersFolderInAUtf8Locale) {
   }
 }
 
+
+// Every tool the set-up, the build, the package and the tests call is there
+// on a minimal Debian (its required and Essential packages) or comes from a
+// package the set-up installs, or one such a package depends on.
+TEST(SetupPackages, EveryToolTheStepsCallComesFromThem) {
+  const fs::path source(VOLIREX_SOURCE_DIR);
+  const std::string setup = read_text_file(source / "scripts/setup");
+  const auto begin = setup.find("\npackages=(");
+  ASSERT_NE(begin, std::string::npos);
+  std::set<std::string> listed;
+  std::string list = setup.substr(begin + 11, setup.find(')', begin) - begin - 11);
+  for (const std::string& extra : {"web", "robustness"})
+    list += " " + shell("cd " + quoted(source.string()) + " && scripts/" + extra + " --packages").out;
+  std::string word;
+  for (char c : list + " ") {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) listed.insert(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  ASSERT_TRUE(listed.count("g++") && listed.count("clang") && listed.count("emscripten")) << list;
+  // What the listed packages bring in with them, one step down.
+  std::set<std::string> brought = listed;
+  for (const std::string& package : listed) {
+    const Shell depends = shell("dpkg-query -W -f='${Depends}' " + quoted(package));
+    std::string name;
+    for (char c : depends.out + ",") {
+      if (c == ',' || c == '|' || c == ' ' || c == '(') {
+        if (!name.empty() && name.find(')') == std::string::npos) brought.insert(name.substr(0, name.find(':')));
+        name.clear();
+        if (c == '(') name = ")";  // a version, skipped up to the next name
+      } else if (name != ")") {
+        name += c;
+      }
+    }
+  }
+
+  struct Tool {
+    const char* name;
+    const char* used_by;
+  };
+  const std::vector<Tool> tools = {
+      {"g++", "the build"},           {"cmake", "the build"},
+      {"make", "the build"},          {"pkg-config", "the build"},
+      {"ctest", "scripts/test"},      {"cpack", "the package"},
+      {"dpkg-shlibdeps", "cpack"},    {"file", "cpack's DEB generator"},
+      {"dpkg-deb", "the package test"},
+      {"xvfb-run", "the window's tests"},
+      {"xauth", "xvfb-run"},          {"xdotool", "the window's tests"},
+      {"tmux", "the terminal's tests"},
+      {"mandoc", "the man pages' test"},
+      {"groff", "the man pages' test"},
+      {"desktop-file-validate", "the package test"},
+      {"update-desktop-database", "the package test"},
+      {"update-mime-database", "the package test"},
+      {"xdg-mime", "the package test"},
+      {"gio", "xdg-mime"},            {"pdftoppm", "the ring page's tests"},
+      {"pdfinfo", "the ring page's tests"},
+      {"clang", "scripts/robustness"},
+      {"emcmake", "scripts/web"},     {"chromium", "scripts/web --test"},
+      {"locale", "scripts/run"},      {"script", "these tests"},
+      {"setsid", "these tests"},      {"ldd", "the package test"},
+  };
+  for (const Tool& tool : tools) {
+    const Shell where = shell("command -v " + std::string(tool.name));
+    ASSERT_EQ(where.status, 0) << tool.name << " (" << tool.used_by << ") is not installed";
+    const std::string path = where.out.substr(0, where.out.find('\n'));
+    Shell owner = shell("dpkg -S " + quoted(path) + " || dpkg -S \"$(readlink -f " + quoted(path) + ")\"");
+    ASSERT_EQ(owner.status, 0) << tool.name << ": " << owner.out;
+    const std::string package = owner.out.substr(0, owner.out.find_first_of(":,"));
+    const Shell kind = shell("dpkg-query -W -f='${Priority} ${Essential}' " + quoted(package));
+    const bool minimal = kind.out == "required yes" || kind.out.rfind("required", 0) == 0 ||
+                         kind.out.find(" yes") != std::string::npos;
+    EXPECT_TRUE(minimal || brought.count(package))
+        << tool.name << " (" << tool.used_by << ") comes from " << package << " [" << kind.out
+        << "], which the set-up does not install";
+  }
+}
+
 }  // namespace

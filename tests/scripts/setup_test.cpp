@@ -253,6 +253,71 @@ TEST_F(Setup, RunStartsInTheCallersFolderInAUtf8Locale) {
 }
 
 
+// --help answers and starts nothing: no install, no build, no test.
+TEST_F(Setup, TheScriptsAnswerHelpAndRunNothing) {
+  stub_normal_user();
+  stub_sudo();
+  for (const char* script : {"run", "test"}) {
+    const Shell help = detached(std::string(script) + " --help");
+    EXPECT_EQ(help.status, 0) << script;
+    EXPECT_EQ(help.out.rfind("Installs what is missing, builds, and ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("scripts/" + std::string(script) + " --help"), std::string::npos) << help.out;
+    const Shell wrong = detached(std::string(script) + " --bogus");
+    EXPECT_EQ(wrong.status, 2) << script;
+    EXPECT_EQ(wrong.out, "scripts/" + std::string(script) + ": unknown option '--bogus' (try --help)\n");
+  }
+  EXPECT_TRUE(calls().empty()) << read_text_file(log);
+  EXPECT_FALSE(fs::exists(dir / "build"));
+}
+
+// scripts/test: one line a step and ctest's summary last; the steps' own
+// output in their logs, and a failed test's lines shown, without the rest.
+TEST_F(Setup, TestShowsOneLineAStepAndAFailuresOwnLines) {
+  write_script(dir / "scripts/setup", "echo 'volirex: building'\n");
+  const std::string record = "echo \"$(basename \"$0\") $*\" >> " + quoted(log.string()) + "\n";
+  write_script(dir / "scripts/web", "[ \"$1\" = --packages ] && exit 0\n" + record + "echo page noise\n");
+  write_script(dir / "scripts/robustness",
+               "[ \"$1\" = --packages ] && exit 0\n" + record +
+                   "echo \"noise of $1\"\n[ \"$1\" = suite ] && echo '100% tests passed, 0 tests failed out of 7'\n"
+                   "exit 0\n");
+  auto ctest = [&](const std::string& lines, int status) {
+    write_script(dir / "stubs/ctest", record + "cat <<'EOF'\n" + lines + "EOF\nexit " + std::to_string(status) + "\n");
+  };
+  ctest("      Start  1: Polar.Best\n 1/2 Test  #1: Polar.Best ....   Passed    0.01 sec\n"
+        "      Start  2: Ring.Table\n 2/2 Test  #2: Ring.Table ....   Passed    0.02 sec\n\n"
+        "100% tests passed, 0 tests failed out of 2\n",
+        0);
+  const Shell green = detached("test");
+  ASSERT_EQ(green.status, 0) << green.out;
+  EXPECT_EQ(green.out,
+            "volirex: building\nvolirex: suite\nvolirex: web\nvolirex: robustness-build\n"
+            "volirex: robustness-fuzz\nvolirex: robustness-keys\nvolirex: robustness-suite\n"
+            "volirex: every step passed; their output is in build/test-logs/\n"
+            "sanitizers: 100% tests passed, 0 tests failed out of 7\n"
+            "100% tests passed, 0 tests failed out of 2\n");
+  EXPECT_NE(read_text_file(dir / "build/test-logs/web.log").find("page noise"), std::string::npos);
+  EXPECT_NE(read_text_file(dir / "build/test-logs/robustness-fuzz.log").find("noise of fuzz"), std::string::npos);
+
+  fs::remove(log);
+  ctest("      Start  1: Polar.Best\n 1/2 Test  #1: Polar.Best ....   Passed    0.01 sec\n"
+        "      Start  2: Ring.Table\n 2/2 Test  #2: Ring.Table ....***Failed    0.02 sec\n"
+        "ring_test.cpp:12: Failure\nExpected equality\n\n"
+        "50% tests passed, 1 tests failed out of 2\n\nThe following tests FAILED:\n\t  2 - Ring.Table (Failed)\n",
+        8);
+  const Shell red = detached("test");
+  EXPECT_EQ(red.status, 1);
+  EXPECT_EQ(red.out,
+            "volirex: building\nvolirex: suite\nvolirex: suite failed after 0 s:\n"
+            " 2/2 Test  #2: Ring.Table ....***Failed    0.02 sec\nring_test.cpp:12: Failure\nExpected equality\n\n"
+            "The following tests FAILED:\n\t  2 - Ring.Table (Failed)\n"
+            "50% tests passed, 1 tests failed out of 2\n"
+            "volirex: the whole output is in build/test-logs/suite.log\n");
+  // The steps after it did not run.
+  EXPECT_EQ(calls(), std::vector<std::string>{"ctest --test-dir build --output-on-failure -j " +
+                                              shell("nproc").out.substr(0, shell("nproc").out.find('\n')) +
+                                              " --timeout 300"});
+}
+
 // Every tool the set-up, the build, the package and the tests call is there
 // on a minimal Debian (its required and Essential packages) or comes from a
 // package the set-up installs, or one such a package depends on.

@@ -39,6 +39,20 @@ void write_script(const fs::path& path, const std::string& body) {
 
 std::vector<std::string> lines_of(const std::string& text) { return split_lines(text); }
 
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : line + " ") {
+    if (c == ' ') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return out;
+}
+
 // A scratch checkout holding a copy of the scripts, the stand-ins in stubs/,
 // and in bin/ every other program of PATH except sudo.
 class Setup : public testing::Test {
@@ -328,7 +342,7 @@ TEST(SetupPackages, EveryToolTheStepsCallComesFromThem) {
   ASSERT_NE(begin, std::string::npos);
   std::set<std::string> listed;
   std::string list = setup.substr(begin + 11, setup.find(')', begin) - begin - 11);
-  for (const std::string& extra : {"web", "robustness"})
+  for (const std::string extra : {"web", "robustness"})
     list += " " + shell("cd " + quoted(source.string()) + " && scripts/" + extra + " --packages").out;
   std::string word;
   for (char c : list + " ") {
@@ -343,7 +357,7 @@ TEST(SetupPackages, EveryToolTheStepsCallComesFromThem) {
   // What the listed packages bring in with them, one step down.
   std::set<std::string> brought = listed;
   for (const std::string& package : listed) {
-    const Shell depends = shell("dpkg-query -W -f='${Depends}' " + quoted(package));
+    const Shell depends = shell("dpkg-query -W -f='${Depends}' " + vx::test::quoted(package));
     std::string name;
     for (char c : depends.out + ",") {
       if (c == ',' || c == '|' || c == ' ' || c == '(') {
@@ -382,16 +396,35 @@ TEST(SetupPackages, EveryToolTheStepsCallComesFromThem) {
       {"locale", "scripts/run"},      {"script", "these tests"},
       {"setsid", "these tests"},      {"ldd", "the package test"},
   };
+  // One dpkg -S for every tool (each call reads the whole file list): its
+  // path, and where that is a link, the file it leads to.
+  std::string script = "for t in";
+  for (const Tool& tool : tools) script += std::string(" ") + tool.name;
+  script += "; do p=$(command -v \"$t\") || { echo \"$t\"; continue; }; echo \"$t $p $(readlink -f \"$p\")\"; done";
+  const Shell where = shell(script);
+  std::map<std::string, std::vector<std::string>> paths;
+  std::string all;
+  for (const std::string& line : split_lines(where.out)) {
+    std::vector<std::string> words = words_of(line);
+    for (std::size_t k = 1; k < words.size(); ++k) {
+      paths[words[0]].push_back(words[k]);
+      all += " " + vx::test::quoted(words[k]);
+    }
+  }
+  std::map<std::string, std::string> owner_of;  // path -> package
+  for (const std::string& line : split_lines(shell("dpkg -S" + all + " 2>/dev/null").out)) {
+    const auto colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    owner_of[line.substr(colon + 2)] = line.substr(0, line.find_first_of(":,"));
+  }
   for (const Tool& tool : tools) {
-    const Shell where = shell("command -v " + std::string(tool.name));
-    ASSERT_EQ(where.status, 0) << tool.name << " (" << tool.used_by << ") is not installed";
-    const std::string path = where.out.substr(0, where.out.find('\n'));
-    Shell owner = shell("dpkg -S " + quoted(path) + " || dpkg -S \"$(readlink -f " + quoted(path) + ")\"");
-    ASSERT_EQ(owner.status, 0) << tool.name << ": " << owner.out;
-    const std::string package = owner.out.substr(0, owner.out.find_first_of(":,"));
-    const Shell kind = shell("dpkg-query -W -f='${Priority} ${Essential}' " + quoted(package));
-    const bool minimal = kind.out == "required yes" || kind.out.rfind("required", 0) == 0 ||
-                         kind.out.find(" yes") != std::string::npos;
+    ASSERT_FALSE(paths[tool.name].empty()) << tool.name << " (" << tool.used_by << ") is not installed";
+    std::string package;
+    for (const std::string& path : paths[tool.name])
+      if (package.empty() && owner_of.count(path)) package = owner_of[path];
+    ASSERT_FALSE(package.empty()) << tool.name << ": no package holds " << paths[tool.name][0];
+    const Shell kind = shell("dpkg-query -W -f='${Priority} ${Essential}' " + vx::test::quoted(package));
+    const bool minimal = kind.out.rfind("required", 0) == 0 || kind.out.find(" yes") != std::string::npos;
     EXPECT_TRUE(minimal || brought.count(package))
         << tool.name << " (" << tool.used_by << ") comes from " << package << " [" << kind.out
         << "], which the set-up does not install";

@@ -2,6 +2,7 @@
 // key and text events, the beep as a short tone.
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -70,6 +71,40 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+
+// Xlib's error event as its ABI lays it out (XErrorEvent), and its handler.
+struct XErrorEventLayout {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using XErrorHandlerFn = int (*)(void*, XErrorEventLayout*);
+XErrorHandlerFn g_previous_x_handler = nullptr;
+
+// SDL 2.26 may send a wake-up to its window on its second connection while
+// the window goes away; the server's BadWindow for it would make Xlib's
+// default handler end the process with status 1 after a clean quit.
+int ignore_late_wakeups(void* display, XErrorEventLayout* error) {
+  constexpr unsigned char kBadWindow = 3, kSendEvent = 25;
+  if (error->error_code == kBadWindow && error->request_code == kSendEvent) return 0;
+  return g_previous_x_handler ? g_previous_x_handler(display, error) : 0;
+}
+
+void install_x_error_handler() {
+  // SDL loads libX11 itself; only that copy is of use here.
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler"))) {
+    XErrorHandlerFn previous = set(ignore_late_wakeups);
+    if (previous != ignore_late_wakeups) g_previous_x_handler = previous;
+  }
+  ::dlclose(x11);
+}
 
 bool is_modifier(SDL_Keycode sym) {
   switch (sym) {
@@ -403,6 +438,7 @@ WindowParts open_window() {
     SDL_Quit();
     return parts;
   }
+  if (driver == "x11") install_x_error_handler();
   parts.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kDefaultWidth, kDefaultHeight,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

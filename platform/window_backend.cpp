@@ -86,24 +86,29 @@ using XErrorHandlerFn = int (*)(void*, XErrorEventLayout*);
 XErrorHandlerFn g_previous_x_handler = nullptr;
 
 // SDL 2.26 may send a wake-up to its window on its second connection while
-// the window goes away; the server's BadWindow for it would make Xlib's
-// default handler end the process with status 1 after a clean quit.
+// the window goes away; the server's BadWindow for it, read when SDL closes
+// that connection, would make Xlib's default handler end the process with
+// status 1 after a clean quit.
 int ignore_late_wakeups(void* display, XErrorEventLayout* error) {
   constexpr unsigned char kBadWindow = 3, kSendEvent = 25;
   if (error->error_code == kBadWindow && error->request_code == kSendEvent) return 0;
   return g_previous_x_handler ? g_previous_x_handler(display, error) : 0;
 }
 
+// Before SDL opens the display: SDL keeps the handler it finds and puts it
+// back before it closes its connections, which is when the error is read.
+// The library stays loaded, the one SDL then takes.
 void install_x_error_handler() {
-  // SDL loads libX11 itself; only that copy is of use here.
-  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  static bool installed = false;
+  const char* x11_display = std::getenv("DISPLAY");
+  if (installed || x11_display == nullptr || *x11_display == '\0') return;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!x11) return;
   using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
   if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler"))) {
-    XErrorHandlerFn previous = set(ignore_late_wakeups);
-    if (previous != ignore_late_wakeups) g_previous_x_handler = previous;
+    g_previous_x_handler = set(ignore_late_wakeups);
+    installed = true;
   }
-  ::dlclose(x11);
 }
 
 bool is_modifier(SDL_Keycode sym) {
@@ -426,6 +431,7 @@ WindowParts open_window() {
   // The software renderer's picture goes to the window through the display
   // server's own framebuffer, not through a GL texture SDL would make for it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  install_x_error_handler();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     parts.problem = std::string("cannot open a window: ") + SDL_GetError();
     return parts;
@@ -438,7 +444,6 @@ WindowParts open_window() {
     SDL_Quit();
     return parts;
   }
-  if (driver == "x11") install_x_error_handler();
   parts.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kDefaultWidth, kDefaultHeight,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -49,6 +49,9 @@ void draw_decorative_polar(Display& screen, FlightData& d) {
   screen.line(-w, -v, d.speedTable[n], d.speedTable[n] * slope + intercept, 0x1111);
 }
 
+// Far more than the 414 bytes of a data file, far less than a mistake.
+constexpr std::uintmax_t kLargestDataFile = 64 * 1024;
+
 // The name a data file given at the start goes by on the menu when it lies in
 // the current folder, so that a save with Enter goes back to it; empty when
 // it lies elsewhere or the screens could not type it (the save then asks).
@@ -90,6 +93,14 @@ class StartUp : public Program {
     }
     if (!options_.wingFile.empty()) {
       try {
+        // Only a plain file of a data file's size is read: a device or a
+        // pipe named by mistake would never end.
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::file_status status = fs::status(options_.wingFile, error);
+        if (fs::exists(status) && !fs::is_regular_file(status)) raise_failure(75, "not a plain file");
+        if (fs::exists(status) && fs::file_size(options_.wingFile, error) > kLargestDataFile)
+          raise_failure(55, "too large for a data file");
         FileSystem host;
         host.hostPaths = true;
         read_working_file(host, d, options_.wingFile);

@@ -3,6 +3,7 @@
 // failure said on the screen before the run ends.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,6 +86,8 @@ TEST(Start, AFileThatCannotBeReadIsSaidOnTheTitleScreen) {
   const fs::path dir = fresh_dir("start-refused");
   std::ofstream(dir / "NOTE.VLX") << "hello\n";
   fs::create_directories(dir / "FOLDER.VLX");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.VLX").c_str(), 0644), 0);
+  std::ofstream(dir / "BIG.VLX") << std::string(100000, 'V');
   struct Case {
     std::string arg;
     std::string row23;
@@ -93,6 +96,8 @@ TEST(Start, AFileThatCannotBeReadIsSaidOnTheTitleScreen) {
       {"NONE.VLX", "  erreur 53 : FICHIER INTROUVABLE."},
       {"NOTE.VLX", "  erreur 55 : fichier INCOMPATIBLE pour VOLIREX   1.10"},
       {"FOLDER.VLX", "  erreur 75 : CHEMIN INVALIDE."},
+      {"PIPE.VLX", "  erreur 75 : CHEMIN INVALIDE."},  // never read: it would wait for ever
+      {"BIG.VLX", "  erreur 55 : fichier INCOMPATIBLE pour VOLIREX   1.10"},
   };
   for (const Case& c : cases) {
     Outcome run = run_headless("voli40", "x<Enter>", dir, {}, true, {c.arg});

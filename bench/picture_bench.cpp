@@ -73,17 +73,21 @@ const std::vector<std::vector<std::uint8_t>>& tour_screens() {
   return screens;
 }
 
-// One screen a iteration, the tour's screens in turn.
+// One screen a iteration, the tour's screens in turn. Each goes to a new
+// name, as the dump writes them: rewriting one file in place would time the
+// file system's flush of a truncated file instead of the picture.
 void BM_DumpedScreenPicture(benchmark::State& state) {
   const auto& screens = tour_screens();
   Scratch scratch;
-  std::size_t next = 0, bytes = 0;
+  std::size_t next = 0, bytes = 0, number = 0;
   for (auto _ : state) {
-    const bool ok = vx::write_png("screen.png", screens[next], vx::Display::kWidth,
-                                  vx::Display::kPictureHeight, &vx::kPrintScreenResolution);
+    const std::string name = std::to_string(++number) + ".png";
+    const bool ok = vx::write_png(name, screens[next], vx::Display::kWidth, vx::Display::kPictureHeight,
+                                  &vx::kPrintScreenResolution);
     benchmark::DoNotOptimize(ok);
     state.PauseTiming();
-    bytes += fs::file_size("screen.png");
+    bytes += fs::file_size(name);
+    fs::remove(name);  // a long run must not fill the disk
     next = (next + 1) % screens.size();
     state.ResumeTiming();
   }

@@ -30,8 +30,10 @@ void BM_CourseToGoal(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseToGoal)->Arg(60)->Arg(300);
 
-// Goal 5 miles away, within the glide from the start: 30 speeds with data,
-// each evaluating the final leg at the 30 speeds with data.
+// Goal 5 miles away, within the glide from the start: every speed with data
+// searches the quickest final leg over each of the polar's points, evaluates
+// that quickest once more for its work values, then flies the leg at its own
+// speed.
 void BM_CourseGoalInReach(benchmark::State& state) {
   vx::FlightData d = start_data();
   d.goalDistance = 5.0f;
@@ -41,8 +43,20 @@ void BM_CourseGoalInReach(benchmark::State& state) {
     benchmark::DoNotOptimize(d.flightTimeTable.data());
     benchmark::ClobberMemory();
   }
+  // Counted from the run itself, so that the figure follows the polar.
+  const int n = vx::speed_points(d);
+  double perRun = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    if (d.sinkTable[i] == 0.0f) continue;
+    if (d.cycleCountTable[i] != 1.0f || d.flightTimeTable[i] <= 0.0f) {
+      state.SkipWithError("a speed did not reach the goal from the start");
+      return;
+    }
+    perRun += n + 2;
+  }
+  state.counters["evaluations"] = perRun;
   state.counters["ns_per_evaluation"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 30.0 * 30.0,
+      benchmark::Counter(static_cast<double>(state.iterations()) * perRun,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CourseGoalInReach)->ArgName("wind")->Arg(0)->Arg(10);

@@ -30,6 +30,8 @@ class FolderTaken : public Program {
   std::string name_;
 };
 
+}  // namespace
+
 // The folder's session lock is taken by the first program of a run and kept
 // through its hand-overs.
 ProgramFactory one_session_per_folder(const std::string& name, ProgramFactory make) {
@@ -38,8 +40,6 @@ ProgramFactory one_session_per_folder(const std::string& name, ProgramFactory ma
     return make(platform);
   };
 }
-
-}  // namespace
 
 ProgramRegistry volirex_programs() {
   return {{"voli40", one_session_per_folder("voli40", make_voli40)},

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "crosscountry/optimum.h"
 #include "model/flight_data.h"
+#include "model/optimum_results.h"
 #include "platform/platform.h"
 #include "platform/program.h"
 

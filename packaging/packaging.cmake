@@ -32,6 +32,9 @@ foreach(page voli41.1 voli42.1)
 endforeach()
 install(FILES ${VOLIREX_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/volirex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The data files' type; Debian's shared-mime-info takes it in by itself.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/volirex-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME volirex.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/volirex.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -33,7 +33,8 @@ class HeadlessPlatform : public Platform {
       if (keys_.empty()) throw ProgramEnd{0};
       ScriptKey key = keys_.front();
       keys_.pop_front();
-      if (key.print_screen) {
+      // F12 prints, as in the terminal and the window.
+      if (key.print_screen || key.spelling == "<F12>") {
         const std::string name = print_screen();
         log("printscreen " + name);
         continue;

@@ -55,6 +55,18 @@ class Platform {
   };
 
  protected:
+  // The files a print-screen that returned `picture` wrote: the picture, then
+  // those the screen offered beside it, under the same number.
+  std::vector<std::string> printed_files(const std::string& picture) const {
+    if (picture.empty()) return {};
+    std::vector<std::string> files{picture};
+    const std::string digits = picture.substr(8, picture.size() - 12);  // volirex-NNNN.png
+    if (print_extra_)
+      for (const std::string& extension : print_extra_->extensions)
+        files.push_back(print_extra_->prefix + digits + extension);
+    return files;
+  }
+
   Display display_;
   FileSystem files_;
 

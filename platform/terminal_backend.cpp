@@ -205,7 +205,9 @@ class TerminalPlatform final : public Platform {
         case KEY_RESIZE:
           stale_ = true;
           continue;
+        // The terminal's own Print key, where its terminfo knows one.
         case KEY_F(12):
+        case KEY_PRINT:
           print_screen();
           continue;
         case KEY_ENTER:
@@ -352,13 +354,22 @@ static std::unique_ptr<Platform> open_backend() {
   // Only the character type follows the environment: numbers are written
   // and read with a decimal point whatever the pilot's language.
   std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
-    std::fprintf(stderr,
-                 "volirex: the terminal display needs a UTF-8 locale (this one is %s); "
-                 "set LANG or LC_ALL, for example LC_ALL=C.UTF-8\n",
-                 codeset ? codeset : "unknown");
-    return nullptr;
+  auto utf8 = [] {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  };
+  if (!utf8()) {
+    // The braille and the accents need UTF-8: taken for this program's own
+    // output only, as scripts/run does, when the pilot's locale is another.
+    const std::string was = nl_langinfo(CODESET);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !utf8()) {
+      std::setlocale(LC_CTYPE, "");
+      std::fprintf(stderr,
+                   "volirex: the terminal display needs a UTF-8 locale (this one is %s, and C.UTF-8 "
+                   "is not installed); set LANG or LC_ALL to one\n",
+                   was.c_str());
+      return nullptr;
+    }
   }
   if (!::isatty(0) || !::isatty(1)) {
     std::fprintf(stderr, "volirex: the terminal display needs a terminal on standard input and output\n");

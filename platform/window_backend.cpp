@@ -2,6 +2,7 @@
 // key and text events, the beep as a short tone.
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ namespace vx {
 
 namespace {
 
+constexpr const char* kTitle = "VOLIREX";
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 960;
 
@@ -38,6 +40,10 @@ constexpr int kBeepMs = 120;
 
 // A close request waiting in the key queue.
 constexpr int kCloseMark = -1;
+
+// After a print-screen the title names the files written for this long: the
+// screen itself must stay as it is, and a line on stderr goes unseen.
+constexpr Uint32 kPrintSignMs = 4000;
 
 // Libraries SDL probes for a driver (ALSA above all, also Wayland's and the
 // GL drivers') write their complaints straight to file descriptor 2. While
@@ -65,6 +71,45 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+
+// Xlib's error event as its ABI lays it out (XErrorEvent), and its handler.
+struct XErrorEventLayout {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using XErrorHandlerFn = int (*)(void*, XErrorEventLayout*);
+XErrorHandlerFn g_previous_x_handler = nullptr;
+
+// SDL 2.26 may send a wake-up to its window on its second connection while
+// the window goes away; the server's BadWindow for it, read when SDL closes
+// that connection, would make Xlib's default handler end the process with
+// status 1 after a clean quit.
+int ignore_late_wakeups(void* display, XErrorEventLayout* error) {
+  constexpr unsigned char kBadWindow = 3, kSendEvent = 25;
+  if (error->error_code == kBadWindow && error->request_code == kSendEvent) return 0;
+  return g_previous_x_handler ? g_previous_x_handler(display, error) : 0;
+}
+
+// Before SDL opens the display: SDL keeps the handler it finds and puts it
+// back before it closes its connections, which is when the error is read.
+// The library stays loaded, the one SDL then takes.
+void install_x_error_handler() {
+  static bool installed = false;
+  const char* x11_display = std::getenv("DISPLAY");
+  if (installed || x11_display == nullptr || *x11_display == '\0') return;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return;
+  using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler"))) {
+    g_previous_x_handler = set(ignore_late_wakeups);
+    installed = true;
+  }
+}
 
 bool is_modifier(SDL_Keycode sym) {
   switch (sym) {
@@ -123,9 +168,22 @@ class WindowPlatform : public Platform {
     if (!presented_ || display_.revision() != presented_revision_) present();
     while (keys_.empty()) {
       SDL_Event event;
-      if (!SDL_WaitEvent(&event)) {
-        SDL_Delay(10);
-        continue;
+      bool got = false;
+      if (sign_until_ != 0) {
+        const Uint32 now = SDL_GetTicks();
+        if (SDL_TICKS_PASSED(now, sign_until_)) {
+          SDL_SetWindowTitle(window_, kTitle);
+          sign_until_ = 0;
+          continue;
+        }
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(sign_until_ - now)) != 0;
+        if (!got) continue;
+      } else {
+        got = SDL_WaitEvent(&event) != 0;
+        if (!got) {
+          SDL_Delay(10);
+          continue;
+        }
       }
       handle(event);
     }
@@ -190,9 +248,10 @@ class WindowPlatform : public Platform {
     // to that key; text after any other key is that key's character.
     drop_text_ = false;
     if (is_modifier(key.sym)) return;
-    if (key.sym == SDLK_PRINTSCREEN || key.sym == SDLK_SYSREQ) {
+    // F12 too: desktops that keep PrtSc for themselves leave the pilot that.
+    if (key.sym == SDLK_PRINTSCREEN || key.sym == SDLK_SYSREQ || key.sym == SDLK_F12) {
       drop_text_ = true;
-      if (!repeat) print_screen();
+      if (!repeat) show_printed(printed_files(print_screen()));
       return;
     }
     int code = control_code(key);
@@ -235,6 +294,15 @@ class WindowPlatform : public Platform {
       else
         keys_.push_back(*code);
     }
+  }
+
+  void show_printed(const std::vector<std::string>& files) {
+    if (files.empty()) return;  // print_screen has beeped
+    std::string title = std::string(kTitle) + " - écrit :";
+    for (const std::string& file : files) title += " " + file;
+    SDL_SetWindowTitle(window_, title.c_str());
+    sign_until_ = SDL_GetTicks() + kPrintSignMs;
+    if (sign_until_ == 0) sign_until_ = 1;
   }
 
   void present() {
@@ -341,6 +409,7 @@ class WindowPlatform : public Platform {
   std::deque<int> keys_;
   bool drop_text_ = false;
   int closes_ = 0;
+  Uint32 sign_until_ = 0;  // when the title comes back; 0 while it is there
   bool audio_tried_ = false;
   SDL_AudioDeviceID audio_ = 0;
   std::vector<Sint16> tone_;
@@ -359,6 +428,10 @@ WindowParts open_window() {
   // it into a second, separate quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The software renderer's picture goes to the window through the display
+  // server's own framebuffer, not through a GL texture SDL would make for it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  install_x_error_handler();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     parts.problem = std::string("cannot open a window: ") + SDL_GetError();
     return parts;
@@ -371,7 +444,7 @@ WindowParts open_window() {
     SDL_Quit();
     return parts;
   }
-  parts.window = SDL_CreateWindow("VOLIREX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  parts.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kDefaultWidth, kDefaultHeight,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!parts.window) {
@@ -380,7 +453,9 @@ WindowParts open_window() {
     return parts;
   }
   SDL_SetWindowMinimumSize(parts.window, Display::kWidth / 2, Display::kPictureHeight / 2);
-  parts.renderer = SDL_CreateRenderer(parts.window, -1, 0);
+  // Software: a two-colour picture needs no GPU, and the accelerated drivers
+  // load their shader compilers for it (tens of MiB).
+  parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_SOFTWARE);
   if (!parts.renderer) {
     parts.problem = std::string("cannot draw in the window: ") + SDL_GetError();
     SDL_DestroyWindow(parts.window);

@@ -134,8 +134,10 @@ inline void expect_written_files_read_back(const std::map<fs::path, std::string>
 
 // Runs `program` (a path, or a name in the build folder) headless in `dir`,
 // typing `keys`. `env` adds or overrides variables; an empty value removes one.
+// `args` follow the program's name on its command line.
 inline Outcome run_headless(const std::string& program, const std::string& keys, const fs::path& dir,
-                        const std::map<std::string, std::string>& env = {}, bool dump = true) {
+                        const std::map<std::string, std::string>& env = {}, bool dump = true,
+                        const std::vector<std::string>& args = {}) {
   Outcome run;
   run.dir = dir;
   run.dump = dir / "dump";
@@ -167,8 +169,12 @@ inline Outcome run_headless(const std::string& program, const std::string& keys,
     int fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) dup2(fd, 2);
     std::string path = exe.string();
-    char* argv[] = {path.data(), nullptr};
-    execve(path.c_str(), argv, envp.data());
+    std::vector<std::string> words{path};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   int wstatus = 0;

@@ -2,14 +2,20 @@
 // working file of the run, then voli41.
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
+#include "frame/error_handler.h"
 #include "frame/menu.h"
 #include "console/language.h"
 #include "console/units.h"
 #include "frame/registry.h"
 #include "frame/working_file.h"
 #include "model/polar.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
+#include "programs/voli40/start.h"
 
 namespace vx {
 
@@ -45,9 +51,34 @@ void draw_decorative_polar(Display& screen, FlightData& d) {
   screen.line(-w, -v, d.speedTable[n], d.speedTable[n] * slope + intercept, 0x1111);
 }
 
+// Far more than the 414 bytes of a data file, far less than a mistake.
+constexpr std::uintmax_t kLargestDataFile = 64 * 1024;
+
+// The name a data file given at the start goes by on the menu when it lies in
+// the current folder, so that a save with Enter goes back to it; empty when
+// it lies elsewhere or the screens could not type it (the save then asks).
+std::string current_file_name(const std::string& wingFile) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path file(wingFile);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::equivalent(folder, ".", error) || error) return "";
+  const std::optional<std::string> name = utf8_to_cp437(file.filename().string());
+  if (!name || name->empty() || name->size() > 30) return "";
+  for (unsigned char c : *name)
+    if (c < 32 || c == '*' || c == '?' || c == ':' || c == '\\' || c == ' ') return "";
+  return *name;
+}
+
+// A row of the title screen, cut so that it never wraps.
+void put_row(Display& screen, int row, const std::string& text) {
+  screen.locate(row, 1);
+  screen.print(text.substr(0, 79));
+}
+
 class StartUp : public Program {
  public:
-  explicit StartUp(Platform& platform) : platform_(platform) {}
+  StartUp(Platform& platform, StartOptions options) : platform_(platform), options_(std::move(options)) {}
 
   ProgramExit run() override {
     FlightData d;
@@ -58,6 +89,29 @@ class StartUp : public Program {
     screen.print(tr("V O L I R E X    1.0"));
     write_title_text(screen);
     draw_decorative_polar(screen, d);
+    if (options_.folderFailure != 0) {
+      std::fprintf(stderr, "voli40 : erreur %d, dossier %s\n", options_.folderFailure, options_.folder.c_str());
+      return stop(d, options_.folderFailure, "dossier " + options_.folder, 1);
+    }
+    if (!options_.wingFile.empty()) {
+      try {
+        // Only a plain file of a data file's size is read: a device or a
+        // pipe named by mistake would never end.
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::file_status status = fs::status(options_.wingFile, error);
+        if (fs::exists(status) && !fs::is_regular_file(status)) raise_failure(75, "not a plain file");
+        if (fs::exists(status) && fs::file_size(options_.wingFile, error) > kLargestDataFile)
+          raise_failure(55, "too large for a data file");
+        FileSystem host;
+        host.hostPaths = true;
+        read_working_file(host, d, options_.wingFile);
+      } catch (const Failure& failure) {
+        std::fprintf(stderr, "voli40 : %s : erreur %d\n", options_.wingFile.c_str(), failure.number());
+        return stop(d, failure.number(), options_.wingFile, 3);
+      }
+      d.dataFileName = current_file_name(options_.wingFile);
+    }
     screen.locate(25, 1);
     screen.print(tr("     taper une touche pour commencer ..."));
     platform_.read_key();  // any key; voli41 is to open on its menu
@@ -65,22 +119,49 @@ class StartUp : public Program {
     screen.locate(25, 1);
     screen.print(tr(kMsgOneMoment) + std::string(27, ' '));
     std::string name;
+    // The file given is the current one, as after a recovery; the defaults
+    // and a file from elsewhere go by the working file's name.
+    const Writer writer = d.dataFileName.empty() ? Writer::voli40 : Writer::voli41;
     try {
-      write_working_file(platform_.files(), d, name, Writer::voli40, Durability::whole);
+      write_working_file(platform_.files(), d, name, writer, Durability::whole);
     } catch (const Failure& failure) {
-      // No handler here: the run stops and says why.
+      // No handler here: the run stops and says why, on the screen too (a
+      // start from the desktop has no terminal).
       std::fprintf(stderr, "voli40 : erreur %d en ecrivant le fichier de travail VLX.VLX\n", failure.number());
-      return {"", 1};
+      std::error_code error;
+      const std::string folder = std::filesystem::current_path(error).string();
+      return stop(d, failure.number(), "fichier de travail VLX.VLX dans " + folder, 1);
     }
     return {"voli41", 0};
   }
 
  private:
+  // Says on the title screen what failed and where (a host name, in UTF-8),
+  // then ends the run at the pilot's key.
+  ProgramExit stop(FlightData& d, int number, const std::string& where, int status) {
+    Display& screen = platform_.display();
+    put_row(screen, 23, "  erreur " + std::to_string(number) + " : " + disk_message(number, d.versionNumber));
+    put_row(screen, 24, "  " + cp437(where));
+    put_row(screen, 25, "     taper une touche pour finir ..." + std::string(40, ' '));
+    platform_.beep();
+    try {
+      platform_.read_key();
+    } catch (const ProgramEnd&) {
+    } catch (const CloseRequested&) {
+    }
+    return {"", status};
+  }
+
   Platform& platform_;
+  StartOptions options_;
 };
 
 }  // namespace
 
-std::unique_ptr<Program> make_voli40(Platform& platform) { return std::make_unique<StartUp>(platform); }
+std::unique_ptr<Program> make_voli40(Platform& platform) { return make_start_up(platform, {}); }
+
+std::unique_ptr<Program> make_start_up(Platform& platform, StartOptions options) {
+  return std::make_unique<StartUp>(platform, std::move(options));
+}
 
 }  // namespace vx

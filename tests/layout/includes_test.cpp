@@ -49,7 +49,8 @@ TEST(Layout, LowerFoldersIncludeNothingAbove) {
 TEST(Layout, FrameIncludesNoScreenAndNoProgram) {
   const std::regex screen_re(R"((_screen|_keys)\.h$)");
   for (const Include& inc : includes_of("frame")) {
-    EXPECT_FALSE(starts_with(inc.target, "programs/")) << inc.file << " includes " << inc.target;
+    for (const std::string prefix : {"programs/", "polar/", "ring/", "cruise/", "crosscountry/"})
+      EXPECT_FALSE(starts_with(inc.target, prefix)) << inc.file << " includes " << inc.target;
     EXPECT_FALSE(std::regex_search(inc.target, screen_re)) << inc.file << " includes " << inc.target;
   }
 }

@@ -254,10 +254,74 @@ TEST_F(Package, ManPagesAndDesktopEntryPassTheirCheckers) {
   Shell desktop = shell("desktop-file-validate " + quoted((root / "usr/share/applications/volirex.desktop").string()));
   EXPECT_EQ(desktop.status, 0) << desktop.out;
   EXPECT_EQ(desktop.out, "");
-  // The entry starts a program and shows an icon that the package holds.
+  // The entry starts a program with the file opened and shows an icon that
+  // the package holds.
   const std::string entry = read_text_file(root / "usr/share/applications/volirex.desktop");
-  EXPECT_NE(entry.find("\nExec=voli40\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nExec=voli40 --desktop %f\n"), std::string::npos);
   EXPECT_NE(entry.find("\nIcon=volirex\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nMimeType=application/x-volirex;\n"), std::string::npos);
+}
+
+// A data file, by its name or by its first bytes, is of the package's type,
+// and the desktop entry is what opens it.
+TEST_F(Package, DataFilesAreOfTheirOwnTypeAndOpenWithTheSystem) {
+  const fs::path dir = vx::test::fresh_dir("mime");
+  const fs::path share = dir / "share";
+  fs::create_directories(share / "mime/packages");
+  fs::create_directories(share / "applications");
+  fs::copy_file(root / "usr/share/mime/packages/volirex.xml", share / "mime/packages/volirex.xml");
+  fs::copy_file(root / "usr/share/applications/volirex.desktop", share / "applications/volirex.desktop");
+  Shell mime = shell("XDG_DATA_DIRS=" + quoted(share.string()) + " update-mime-database " +
+                     quoted((share / "mime").string()));
+  ASSERT_EQ(mime.status, 0) << mime.out;
+  EXPECT_EQ(mime.out, "");
+  Shell apps = shell("update-desktop-database " + quoted((share / "applications").string()));
+  ASSERT_EQ(apps.status, 0) << apps.out;
+
+  Outcome saved = run_headless((root / "usr/bin/voli40").string(), "<Enter>saile<Enter>", dir);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  fs::copy_file(dir / "AILE.VLX", dir / "unnamed");
+  // xdg-mime asks the desktop's own tools; GNOME's read the database above.
+  const std::string env = "env XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME=" + quoted((dir / "none").string()) +
+                          " XDG_DATA_DIRS=" + quoted(share.string() + ":/usr/share") + " ";
+  for (const char* file : {"AILE.VLX", "unnamed"}) {
+    Shell type = shell("cd " + quoted(dir.string()) + " && " + env + "xdg-mime query filetype " + file);
+    EXPECT_EQ(type.out, "application/x-volirex\n") << file;
+  }
+  Shell opener = shell(env + "xdg-mime query default application/x-volirex");
+  EXPECT_EQ(opener.out, "volirex.desktop\n");
+}
+
+// The installed voli40 in a terminal whose locale is not UTF-8 takes one for
+// its own output: the title screen, braille and all, as under C.UTF-8.
+TEST_F(Package, Voli40InATerminalWithoutAUtf8Locale) {
+  const fs::path dir = vx::test::fresh_dir("terminal-locale");
+  const std::string socket = quoted((dir / "tmux").string());
+  const std::string tmux = "tmux -u -S " + socket + " -f /dev/null ";
+  auto title_in = [&](const std::string& locale) {
+    shell(tmux + "kill-server");
+    Shell started = shell("cd " + quoted(dir.string()) + " && " + tmux + "new-session -d -x 80 -y 25 " +
+                          quoted("env -u LC_ALL -u LC_CTYPE -u LANG " + locale + " VOLIREX_DISPLAY=terminal " +
+                                 quoted((root / "usr/bin/voli40").string()) + "; sleep 600"));
+    EXPECT_EQ(started.status, 0) << started.out;
+    std::string pane;
+    for (int i = 0; i < 100; ++i) {
+      pane = shell(tmux + "capture-pane -p").out;
+      if (pane.find("taper une touche pour commencer") != std::string::npos) break;
+      shell("sleep 0.1");
+    }
+    shell(tmux + "kill-server");
+    return pane;
+  };
+  const std::string plain = title_in("LANG=C");
+  const std::string utf8 = title_in("LANG=C.UTF-8");
+  EXPECT_NE(plain.find("V O L I R E X    1.0"), std::string::npos) << plain;
+  // The polar's braille dots (U+2801 to U+28FF all begin E2 A0 to E2 A3).
+  bool braille = false;
+  for (const char* lead : {"\xE2\xA0", "\xE2\xA1", "\xE2\xA2", "\xE2\xA3"})
+    braille = braille || plain.find(lead) != std::string::npos;
+  EXPECT_TRUE(braille) << plain;
+  EXPECT_EQ(plain, utf8);
 }
 
 // A plain install honours the prefix and DESTDIR.

@@ -84,10 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, CommandLine, testing::Values("voli40", "voli4
                            return name;
                          });
 
-TEST(CommandLine, TheScreenProgramsTakeNoOperand) {
-  const Answer a = ask("voli40", "aile.vlx");
-  EXPECT_EQ(a.status, 2);
-  EXPECT_EQ(a.err, "voli40: unexpected argument 'aile.vlx' (try --help)\n");
+// voli40 alone starts from a data file (its own tests); the programs it hands
+// over to take none.
+TEST(CommandLine, TheProgramsHandedOverToTakeNoOperand) {
+  for (const std::string program : {"voli41", "voli42"}) {
+    const Answer a = ask(program, "aile.vlx");
+    EXPECT_EQ(a.status, 2);
+    EXPECT_EQ(a.err, program + ": unexpected argument 'aile.vlx' (try --help)\n");
+  }
 }
 
 }  // namespace

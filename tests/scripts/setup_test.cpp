@@ -39,6 +39,20 @@ void write_script(const fs::path& path, const std::string& body) {
 
 std::vector<std::string> lines_of(const std::string& text) { return split_lines(text); }
 
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : line + " ") {
+    if (c == ' ') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return out;
+}
+
 // A scratch checkout holding a copy of the scripts, the stand-ins in stubs/,
 // and in bin/ every other program of PATH except sudo.
 class Setup : public testing::Test {
@@ -249,6 +263,171 @@ TEST_F(Setup, RunStartsInTheCallersFolderInAUtf8Locale) {
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, "volirex: starting voli40 in " + (dir / "here").string() + "\n");
     EXPECT_EQ(read_text_file(log), (dir / "here").string() + " " + k.seen + "\n") << k.locale;
+  }
+}
+
+
+// --help answers and starts nothing: no install, no build, no test.
+TEST_F(Setup, TheScriptsAnswerHelpAndRunNothing) {
+  stub_normal_user();
+  stub_sudo();
+  for (const char* script : {"run", "test"}) {
+    const Shell help = detached(std::string(script) + " --help");
+    EXPECT_EQ(help.status, 0) << script;
+    EXPECT_EQ(help.out.rfind("Installs what is missing, builds, and ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("scripts/" + std::string(script) + " --help"), std::string::npos) << help.out;
+    const Shell wrong = detached(std::string(script) + " --bogus");
+    EXPECT_EQ(wrong.status, 2) << script;
+    EXPECT_EQ(wrong.out, "scripts/" + std::string(script) + ": unknown option '--bogus' (try --help)\n");
+  }
+  EXPECT_TRUE(calls().empty()) << read_text_file(log);
+  EXPECT_FALSE(fs::exists(dir / "build"));
+}
+
+// scripts/test: one line a step and ctest's summary last; the steps' own
+// output in their logs, and a failed test's lines shown, without the rest.
+TEST_F(Setup, TestShowsOneLineAStepAndAFailuresOwnLines) {
+  write_script(dir / "scripts/setup", "echo 'volirex: building'\n");
+  const std::string record = "echo \"$(basename \"$0\") $*\" >> " + quoted(log.string()) + "\n";
+  write_script(dir / "scripts/web", "[ \"$1\" = --packages ] && exit 0\n" + record + "echo page noise\n");
+  write_script(dir / "scripts/robustness",
+               "[ \"$1\" = --packages ] && exit 0\n" + record +
+                   "echo \"noise of $1\"\n[ \"$1\" = suite ] && echo '100% tests passed, 0 tests failed out of 7'\n"
+                   "exit 0\n");
+  auto ctest = [&](const std::string& lines, int status) {
+    write_script(dir / "stubs/ctest", record + "cat <<'EOF'\n" + lines + "EOF\nexit " + std::to_string(status) + "\n");
+  };
+  ctest("      Start  1: Polar.Best\n 1/2 Test  #1: Polar.Best ....   Passed    0.01 sec\n"
+        "      Start  2: Ring.Table\n 2/2 Test  #2: Ring.Table ....   Passed    0.02 sec\n\n"
+        "100% tests passed, 0 tests failed out of 2\n",
+        0);
+  const Shell green = detached("test");
+  ASSERT_EQ(green.status, 0) << green.out;
+  EXPECT_EQ(green.out,
+            "volirex: building\nvolirex: suite\nvolirex: web\nvolirex: robustness-build\n"
+            "volirex: robustness-fuzz\nvolirex: robustness-keys\nvolirex: robustness-suite\n"
+            "volirex: every step passed; their output is in build/test-logs/\n"
+            "sanitizers: 100% tests passed, 0 tests failed out of 7\n"
+            "100% tests passed, 0 tests failed out of 2\n");
+  EXPECT_NE(read_text_file(dir / "build/test-logs/web.log").find("page noise"), std::string::npos);
+  EXPECT_NE(read_text_file(dir / "build/test-logs/robustness-fuzz.log").find("noise of fuzz"), std::string::npos);
+
+  fs::remove(log);
+  ctest("      Start  1: Polar.Best\n 1/2 Test  #1: Polar.Best ....   Passed    0.01 sec\n"
+        "      Start  2: Ring.Table\n 2/2 Test  #2: Ring.Table ....***Failed    0.02 sec\n"
+        "ring_test.cpp:12: Failure\nExpected equality\n\n"
+        "50% tests passed, 1 tests failed out of 2\n\nThe following tests FAILED:\n\t  2 - Ring.Table (Failed)\n",
+        8);
+  const Shell red = detached("test");
+  EXPECT_EQ(red.status, 1);
+  EXPECT_EQ(red.out,
+            "volirex: building\nvolirex: suite\nvolirex: suite failed after 0 s:\n"
+            " 2/2 Test  #2: Ring.Table ....***Failed    0.02 sec\nring_test.cpp:12: Failure\nExpected equality\n\n"
+            "The following tests FAILED:\n\t  2 - Ring.Table (Failed)\n"
+            "50% tests passed, 1 tests failed out of 2\n"
+            "volirex: the whole output is in build/test-logs/suite.log\n");
+  // The steps after it did not run.
+  EXPECT_EQ(calls(), std::vector<std::string>{"ctest --test-dir build --output-on-failure -j " +
+                                              shell("nproc").out.substr(0, shell("nproc").out.find('\n')) +
+                                              " --timeout 300"});
+}
+
+// Every tool the set-up, the build, the package and the tests call is there
+// on a minimal Debian (its required and Essential packages) or comes from a
+// package the set-up installs, or one such a package depends on.
+TEST(SetupPackages, EveryToolTheStepsCallComesFromThem) {
+  const fs::path source(VOLIREX_SOURCE_DIR);
+  const std::string setup = read_text_file(source / "scripts/setup");
+  const auto begin = setup.find("\npackages=(");
+  ASSERT_NE(begin, std::string::npos);
+  std::set<std::string> listed;
+  std::string list = setup.substr(begin + 11, setup.find(')', begin) - begin - 11);
+  for (const std::string extra : {"web", "robustness"})
+    list += " " + shell("cd " + quoted(source.string()) + " && scripts/" + extra + " --packages").out;
+  std::string word;
+  for (char c : list + " ") {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) listed.insert(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  ASSERT_TRUE(listed.count("g++") && listed.count("clang") && listed.count("emscripten")) << list;
+  // What the listed packages bring in with them, one step down.
+  std::set<std::string> brought = listed;
+  for (const std::string& package : listed) {
+    const Shell depends = shell("dpkg-query -W -f='${Depends}' " + vx::test::quoted(package));
+    std::string name;
+    for (char c : depends.out + ",") {
+      if (c == ',' || c == '|' || c == ' ' || c == '(') {
+        if (!name.empty() && name.find(')') == std::string::npos) brought.insert(name.substr(0, name.find(':')));
+        name.clear();
+        if (c == '(') name = ")";  // a version, skipped up to the next name
+      } else if (name != ")") {
+        name += c;
+      }
+    }
+  }
+
+  struct Tool {
+    const char* name;
+    const char* used_by;
+  };
+  const std::vector<Tool> tools = {
+      {"g++", "the build"},           {"cmake", "the build"},
+      {"make", "the build"},          {"pkg-config", "the build"},
+      {"ctest", "scripts/test"},      {"cpack", "the package"},
+      {"dpkg-shlibdeps", "cpack"},    {"file", "cpack's DEB generator"},
+      {"dpkg-deb", "the package test"},
+      {"xvfb-run", "the window's tests"},
+      {"xauth", "xvfb-run"},          {"xdotool", "the window's tests"},
+      {"tmux", "the terminal's tests"},
+      {"mandoc", "the man pages' test"},
+      {"groff", "the man pages' test"},
+      {"desktop-file-validate", "the package test"},
+      {"update-desktop-database", "the package test"},
+      {"update-mime-database", "the package test"},
+      {"xdg-mime", "the package test"},
+      {"gio", "xdg-mime"},            {"pdftoppm", "the ring page's tests"},
+      {"pdfinfo", "the ring page's tests"},
+      {"clang", "scripts/robustness"},
+      {"emcmake", "scripts/web"},     {"chromium", "scripts/web --test"},
+      {"locale", "scripts/run"},      {"script", "these tests"},
+      {"setsid", "these tests"},      {"ldd", "the package test"},
+  };
+  // One dpkg -S for every tool (each call reads the whole file list): its
+  // path, and where that is a link, the file it leads to.
+  std::string script = "for t in";
+  for (const Tool& tool : tools) script += std::string(" ") + tool.name;
+  script += "; do p=$(command -v \"$t\") || { echo \"$t\"; continue; }; echo \"$t $p $(readlink -f \"$p\")\"; done";
+  const Shell where = shell(script);
+  std::map<std::string, std::vector<std::string>> paths;
+  std::string all;
+  for (const std::string& line : split_lines(where.out)) {
+    std::vector<std::string> words = words_of(line);
+    for (std::size_t k = 1; k < words.size(); ++k) {
+      paths[words[0]].push_back(words[k]);
+      all += " " + vx::test::quoted(words[k]);
+    }
+  }
+  std::map<std::string, std::string> owner_of;  // path -> package
+  for (const std::string& line : split_lines(shell("dpkg -S" + all + " 2>/dev/null").out)) {
+    const auto colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    owner_of[line.substr(colon + 2)] = line.substr(0, line.find_first_of(":,"));
+  }
+  for (const Tool& tool : tools) {
+    ASSERT_FALSE(paths[tool.name].empty()) << tool.name << " (" << tool.used_by << ") is not installed";
+    std::string package;
+    for (const std::string& path : paths[tool.name])
+      if (package.empty() && owner_of.count(path)) package = owner_of[path];
+    ASSERT_FALSE(package.empty()) << tool.name << ": no package holds " << paths[tool.name][0];
+    const Shell kind = shell("dpkg-query -W -f='${Priority} ${Essential}' " + vx::test::quoted(package));
+    const bool minimal = kind.out.rfind("required", 0) == 0 || kind.out.find(" yes") != std::string::npos;
+    EXPECT_TRUE(minimal || brought.count(package))
+        << tool.name << " (" << tool.used_by << ") comes from " << package << " [" << kind.out
+        << "], which the set-up does not install";
   }
 }
 

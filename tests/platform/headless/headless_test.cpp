@@ -45,7 +45,7 @@ TEST(Headless, NamedKeysReachTheProgramAndAreLoggedAsSpelled) {
       {"<Space>", 32, "<Space>"}, {"<lt>", 60, "<lt>"},       {"<C-a>", 1, "<C-a>"},
       {"<C-s>", 19, "<C-s>"},     {"<C-v>", 22, "<C-v>"},     {"<C-z>", 26, "<C-z>"},
       {"<C-h>", 8, "<BS>"},       {"<C-m>", 13, "<Enter>"},   {"<F1>", 0, "<F1>"},
-      {"<F12>", 0, "<F12>"},      {"<Up>", 0, "<Up>"},        {"<Down>", 0, "<Down>"},
+      {"<F11>", 0, "<F11>"},      {"<Up>", 0, "<Up>"},        {"<Down>", 0, "<Down>"},
       {"<Left>", 0, "<Left>"},    {"<Right>", 0, "<Right>"},  {"x", 120, "x"},
       {"É", 144, "É"},            {"\n", -1, ""},
       // 255 is shown as a space, but logged as the script typed it.
@@ -99,7 +99,8 @@ TEST(Headless, DrawingRecordInShortestForm) {
 }
 
 TEST(Headless, PrintScreenWritesItsPictureWithoutANewScreen) {
-  Outcome run = demo("<PrtSc>a<PrtSc>", "prtsc");
+  // F12 is a print-screen key too, as in the terminal and the window.
+  Outcome run = demo("<PrtSc>a<F12>", "prtsc");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.screens(), 2);
   std::vector<std::string> expected = {"program demo-a", "wait 0001", "printscreen volirex-0001.png",

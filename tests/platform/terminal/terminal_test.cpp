@@ -138,13 +138,13 @@ class TerminalTest : public ::testing::Test {
   // The fixture in a new session of the given size. The shell around it
   // records the terminal's modes before and after, then stays, so that the
   // pane can still be read.
-  void start(int width, int height) {
+  void start(int width, int height, const std::string& locale = "LC_ALL=C.UTF-8") {
     stop();
     ++run_;
     dir_ = base_ / ("run" + std::to_string(run_));
     fs::create_directories(dir_);
     std::string d = quote(dir_.string());
-    std::string script = "ulimit -c 0; cd " + d + " && stty -g > before; LC_ALL=C.UTF-8 " +
+    std::string script = "ulimit -c 0; cd " + d + " && stty -g > before; env -u LC_ALL -u LC_CTYPE " + locale + " " +
                          quote(fixture_program()) + " " + d +
                          "; echo $? > status; stty -g > after; stty -a > stty_a; touch done; exec sleep 600";
     Result started = tmux("new-session -d -s vx -x " + std::to_string(width) + " -y " + std::to_string(height) +
@@ -299,6 +299,18 @@ TEST_F(TerminalTest, ShowsTextAsCharactersAndGraphicsAsBraille) {
   expect_ended(0);
 }
 
+// A locale that is not UTF-8 gives the same screen: the program takes
+// C.UTF-8 for its own output.
+TEST_F(TerminalTest, WithoutAUtf8LocaleTheScreenIsTheSame) {
+  for (const char* locale : {"LANG=C", "LC_ALL=POSIX LANG=C.UTF-8"}) {
+    start(80, 25, locale);
+    expect_screen(1);
+    EXPECT_EQ(capture()[0].substr(0, 22), U"VOLIREX terminal : é É") << locale;
+    keys("q");
+    expect_ended(0);
+  }
+}
+
 TEST_F(TerminalTest, KeysReachTheProgramRaw) {
   start(80, 25);
   expect_screen(1);
@@ -397,16 +409,12 @@ TEST_F(TerminalTest, EveryWayOutRestoresTheTerminal) {
 
 // Where it cannot start: one plain line on stderr, status 2, the terminal
 // untouched.
-TEST(TerminalStart, RefusesWithoutUtf8LocaleOrTerminal) {
+TEST(TerminalStart, RefusesWithoutATerminal) {
   const fs::path dir = fs::temp_directory_path() / ("volirex-terminal-start-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string fixture = quote(fixture_program()) + " " + quote(dir.string());
-  Result no_utf8 = run("LC_ALL=C LANG=C " + fixture + " < /dev/null");
-  EXPECT_EQ(no_utf8.status, 2);
-  EXPECT_NE(no_utf8.output.find("needs a UTF-8 locale"), std::string::npos) << no_utf8.output;
-  EXPECT_EQ(std::count(no_utf8.output.begin(), no_utf8.output.end(), '\n'), 1) << no_utf8.output;
-
-  Result no_terminal = run("LC_ALL=C.UTF-8 " + fixture + " < /dev/null");
+  // A locale that is not UTF-8 is no reason to refuse (C.UTF-8 is taken).
+  Result no_terminal = run("LC_ALL=C LANG=C " + fixture + " < /dev/null");
   EXPECT_EQ(no_terminal.status, 2);
   EXPECT_NE(no_terminal.output.find("needs a terminal"), std::string::npos) << no_terminal.output;
   EXPECT_EQ(std::count(no_terminal.output.begin(), no_terminal.output.end(), '\n'), 1) << no_terminal.output;

@@ -1,8 +1,11 @@
 // A run of two programs in the window: the first shows one screen and hands
-// over to the second on "h"; the second quits on "q". Every key read, close
+// over to the second on "h"; the second, which offers a page beside its
+// print-screen, quits on "q". Every key read, close
 // request and the end of the run go to keys.log in the current directory.
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/failure.h"
 #include "platform/program.h"
@@ -23,6 +26,13 @@ class Screen : public vx::Program {
   Screen(vx::Platform& platform, bool first) : platform_(platform), first_(first) {}
 
   vx::ProgramExit run() override {
+    // The second screen offers a page beside its picture, as the ring drawing does.
+    std::optional<vx::PrintOffer> offer;
+    if (!first_)
+      offer.emplace(platform_, vx::Platform::PrintExtra{"volirex-ring-", {".pdf"}, [](const std::string& stem) {
+                      std::FILE* out = std::fopen((stem + ".pdf").c_str(), "w");
+                      return out != nullptr && std::fputs("page\n", out) >= 0 && std::fclose(out) == 0;
+                    }});
     if (first_)
       vx::window_test::draw_first(platform_.display());
     else

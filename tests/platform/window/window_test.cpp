@@ -140,6 +140,7 @@ class WindowRun {
   }
 
   const fs::path& dir() const { return dir_; }
+  pid_t pid() const { return pid_; }
 
   // The visible window titled VOLIREX; empty when none shows.
   std::string find_window() {
@@ -282,6 +283,11 @@ TEST(Window, OpensAt4By3AndShowsThePictureLightOnDarkAtEverySize) {
   EXPECT_EQ(geometry(id), "1280x960");
   const std::vector<std::uint8_t> first = picture_of(vx::window_test::draw_first);
   EXPECT_EQ(wait_shown(x, id, first), "") << "at 1280 x 960";
+  // Drawn in software: no GL driver and its compiler in the process.
+  const std::string maps = read_text("/proc/" + std::to_string(run.pid()) + "/maps");
+  ASSERT_FALSE(maps.empty());
+  for (const char* library : {"libGL", "_dri.so", "libLLVM", "libEGL"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
 
   // Wider and taller than 4:3: bars at the sides, then above and below.
   for (auto [w, h] : {std::pair{1000, 600}, std::pair{700, 900}, std::pair{1283, 961}}) {
@@ -322,7 +328,7 @@ TEST(Window, KeysReachTheProgramWithTheirCodes) {
       {"key Tab", {9}},
       {"key ctrl+a ctrl+b ctrl+e ctrl+n ctrl+s ctrl+v", {1, 2, 5, 14, 19, 22}},
       {"key ctrl+shift+s", {19}},
-      {"key F1 F12 Up Left Home Delete", {0, 0, 0, 0, 0, 0}},
+      {"key F1 F11 Up Left Home Delete", {0, 0, 0, 0, 0, 0}},
       {"key shift Control_L Alt_L", {}},  // modifiers alone are nothing
       {"key x", {'x'}},
   };
@@ -406,10 +412,18 @@ TEST(Window, PrintScreenGivesTheHeadlessPictureInTheSameWindowAcrossAHandOver) {
   EXPECT_EQ(wait_shown(x, id, second), "") << "the second program's screen is not in the window";
   xdotool("keyup h");
   x.set_auto_repeat(true);
-  Shell windows = shell("xdotool search --name '^VOLIREX$'");
+  // (Its title may still name the last print.)
+  Shell windows = shell("xdotool search --name '^VOLIREX'");
   EXPECT_EQ(lines_of(windows.out), std::vector<std::string>{id}) << "not the same, single window";
-  xdotool("key Print");
+  // F12 prints as well; this screen's page goes beside the picture, and the
+  // title names both for a few seconds, then comes back.
+  xdotool("key F12");
   expect_same("volirex-0003.png", second_png);
+  EXPECT_EQ(read_text(run.dir() / "volirex-ring-0003.pdf"), "page\n");
+  auto title = [&] { return lines_of(xdotool("getwindowname " + id)).at(0); };
+  EXPECT_TRUE(eventually([&] { return title() == "VOLIREX - écrit : volirex-0003.png volirex-ring-0003.pdf"; }, 3.0))
+      << title();
+  EXPECT_TRUE(eventually([&] { return title() == "VOLIREX"; }, 10.0)) << title();
 
   xdotool("key q");
   EXPECT_EQ(run.wait_exit(), 0);

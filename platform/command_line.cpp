@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace vx {
 
 std::string version_line(const std::string& program) { return program + " (VOLIREX) " VOLIREX_VERSION; }
@@ -12,11 +14,11 @@ std::optional<int> answer_command_line(int argc, char** argv, const std::string&
   const std::string arg = argv[1];
   if (arg == "--help" || arg == "-h") {
     std::fputs(help.c_str(), stdout);
-    return 0;
+    return finish_standard_output(program.c_str(), 0);
   }
   if (arg == "--version") {
     std::printf("%s\n", version_line(program).c_str());
-    return 0;
+    return finish_standard_output(program.c_str(), 0);
   }
   // The programs take no arguments: whatever follows is a mistake, never
   // silently ignored.

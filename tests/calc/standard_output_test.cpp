@@ -69,6 +69,8 @@ TEST(StandardOutput, AnOutputThatCannotBeWrittenIsStatusThree) {
       {"volirex-calc", {"--version"}},
       {"volirex-wing", {"show", "AILE.VLX"}},
       {"volirex-wing", {"--help"}},
+      {"voli40", {"--help"}},
+      {"voli42", {"--version"}},
   };
   for (const Case& c : cases) {
     const std::string what = c.tool + " " + c.args[0] + " (" + std::to_string(c.args.size()) + ")";

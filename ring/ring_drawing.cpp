@@ -158,20 +158,22 @@ RingDrawingTexts ring_drawing_texts(FlightData& d) {
   t.proportion = tr("Proportion y:x ") + format_fixed(5.0f, 2.0f, d.ringProportion);
   t.tableHeader = tr(" climb     S2F   vario   degres");
   t.tableUnits = unit_text_in(Quantity::climb, 9) + " " + unit_text_in(Quantity::speed, 4) + "  " + unit_text(Quantity::climb);
-  if (unit_factor(units().speed) == 1.0f) {
-    const int n = speed_points(d);
-    for (int i = 1; i <= n; ++i) {
-      if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
-      // The speed itself is formatted, so it keeps its one-decimal rounding.
-      t.tableRows.push_back(format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.ringClimbTable[i]) +
-                            format_fixed(10.0f, 1.0f, d.speedTable[i]) +
-                            format_quantity_value(Quantity::climb, 7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
-                            format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
-    }
-  } else {
+  // The list rounds each polar speed it lists (the multiples of 5 mph) to
+  // one decimal in the data, whatever unit shows it, so that the figures
+  // computed after this screen are the same in every unit.
+  const bool mph = unit_factor(units().speed) == 1.0f;
+  const int n = speed_points(d);
+  for (int i = 1; i <= n; ++i) {
+    if (d.sinkTable[i] == 0.0f || !multiple_of(std::nearbyint(d.speedTable[i]), 5.0f)) continue;
+    const std::string speed = format_fixed(10.0f, 1.0f, d.speedTable[i]);
+    if (!mph) continue;
+    t.tableRows.push_back(format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.ringClimbTable[i]) + speed +
+                          format_quantity_value(Quantity::climb, 7.0f, 0.0f, d.ringVarioTable[i]) + "   " +
+                          format_fixed_value(5.0f, 1.0f, ring_angle(d, i)));
+  }
+  if (!mph) {
     // The round speeds the ring marks long and middle, each row read off
-    // the same straight line as its tick. The polar's own speeds are left
-    // as they are: none of them is shown here.
+    // the same straight line as its tick.
     for (const RingMark& m : ring_marks(d)) {
       if (m.size == 0) continue;
       t.tableRows.push_back(format_quantity_value(Quantity::climb, 5.0f, 0.0f, at_mark(d.ringClimbTable, m)) +

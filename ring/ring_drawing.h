@@ -11,8 +11,8 @@ namespace vx {
 
 // The texts of the ring drawing screen, code page 437, as it writes them.
 // Formatting them leaves in d what the screen leaves: the diameter and the
-// proportion rounded to the decimals shown, and in mph each listed speed to
-// one.
+// proportion rounded to the decimals shown, and each polar speed at a
+// multiple of 5 mph to one, whatever unit shows it.
 struct RingDrawingTexts {
   std::string title;       // " VOLIREX 1.1     ANNEAU DE MacCREADY"
   std::string diameter;    // "Diametre horizontal  4.0 pouces"

@@ -120,16 +120,17 @@ TEST(RingDrawingUnits, RowsAndTicksAtRoundSpeedsOfTheUnit) {
   }
 }
 
-// A polar point a hair either side of 40 km/h (a speed typed in km/h and
+// A polar point a hair either side of 50 km/h (a speed typed in km/h and
 // read back through another rounding) ends one segment and starts the next:
-// 40 is listed and ticked once, with the point's own figures as the data
-// table shows them.
+// 50 is listed and ticked once, with the point's own figures as the data
+// table shows them. (The 31 mph point: the drawing rounds in the data only
+// the speeds it would list in mph, the multiples of 5.)
 TEST(RingDrawingUnits, ARoundSpeedOnAPolarPointIsMarkedOnce) {
   for (const float toward : {0.0f, 100.0f}) {
     SCOPED_TRACE(toward);
     const fs::path dir = fresh_dir("drawing-on-point");
     put_working_file(dir, [toward](FlightData& d) {
-      d.speedTable[10] = std::nextafter(40.0f / 1.609344f, toward);  // the 25 mph point
+      d.speedTable[16] = std::nextafter(50.0f / 1.609344f, toward);  // the 31 mph point
     });
     const Outcome run = run_headless("voli41", "oga<Space>", dir, {{"VOLIREX_UNITS", "metric"}});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -141,13 +142,13 @@ TEST(RingDrawingUnits, ARoundSpeedOnAPolarPointIsMarkedOnce) {
     };
     std::vector<std::string> listed;
     for (int r = 10; r <= 20; ++r)
-      if (row(drawing, r).substr(11, 4) == "40.0") listed.push_back(row(drawing, r));
+      if (row(drawing, r).substr(11, 4) == "50.0") listed.push_back(row(drawing, r));
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(row(drawing, 11).substr(11, 4), "50.0");
-    // The data table's row of the point, the fifth at the left (the table
-    // writes its speed rounded to a tenth of a mph: 24.9 mph, 40.1 km/h).
-    const std::string point = row(table, 13).substr(0, 40);
-    ASSERT_EQ(point.substr(10, 4), "40.1");
+    EXPECT_EQ(row(drawing, 10).substr(11, 4), "40.0");
+    // The data table's row of the point, the eleventh at the left (the
+    // table writes its speed rounded to a tenth of a mph: 31.1 mph).
+    const std::string point = row(table, 19).substr(0, 40);
+    ASSERT_EQ(point.substr(10, 4), "50.1");
     auto figures = [](const std::string& text) {  // setting, vario, degrees
       std::istringstream in(text);
       std::string climb, speed, vario, degrees;
@@ -175,6 +176,29 @@ TEST(RingDrawingUnits, NoMarkAcrossAPointWithoutData) {
   EXPECT_EQ(speeds, (std::vector<std::string>{"40.0", "60.0", "70.0", "80.0"}));
   EXPECT_EQ(run.row(s, 14), "");
   EXPECT_EQ(ticks_of(run.gfx(s)).size(), 22u);  // the 23 of the whole polar but 50
+}
+
+// The drawing rounds the polar speeds it lists in mph (multiples of 5) to a
+// tenth in the data; shown in km/h it lists other speeds, but leaves the
+// data as mph does, so that what is computed and saved after it is the same.
+TEST(RingDrawingUnits, TheDataLeftAsInMph) {
+  std::map<std::string, std::vector<float>> speeds;
+  for (const char* units : {"imperial", "metric"}) {
+    const fs::path dir = fresh_dir(std::string("drawing-rounds-") + units);
+    put_working_file(dir, [](FlightData& d) {
+      for (int i = 1; i <= 35; ++i) d.speedTable[i] += 0.04f;  // as after a ballast
+    });
+    const Outcome run = run_headless("voli41", "oga<Esc><Esc>sKEPT<Enter>", dir, {{"VOLIREX_UNITS", units}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = read_text_file(dir / "KEPT.VLX");
+    FlightData d;
+    set_defaults(d);
+    read_working_bytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), d);
+    speeds[units].assign(d.speedTable.begin() + 1, d.speedTable.begin() + 36);
+  }
+  EXPECT_EQ(speeds["metric"], speeds["imperial"]);
+  EXPECT_EQ(speeds["imperial"][9], 25.0f);   // listed: rounded to a tenth
+  EXPECT_EQ(speeds["imperial"][10], 26.04f);  // not listed: as it was
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "crosscountry/simulation.h"
 #include "cruise/best_cycle_speed.h"
 #include "cruise/cycle.h"
+#include "frame/working_file.h"
 #include "model/polar.h"
 #include "platform/failure.h"
 
@@ -85,6 +86,10 @@ std::string distance_name(Unit u) { return u == Unit::miles ? "miles" : unit_sym
 std::string card_problem(const FlightData& d, const CardRequest& r) {
   const UnitChoice& u = r.units;
   if (!has_data(d)) return "the polar has no point with data: no card";
+  // Figures only a command line can set (a lift of 1e38): the card's rounded
+  // steps would never end.
+  if (const std::string field = field_out_of_bounds(d); !field.empty())
+    return "the " + field + " is beyond what the programs take: no card";
   const float reserve = in_data(r.reserve, u.altitude);
   if (!(reserve >= 0.0f && reserve < d.cloudBase))
     return "a reserve of " + card_figure(r.reserve) + " " + unit_symbol(u.altitude) +

@@ -336,6 +336,8 @@ TEST(CardPrint, CalcCardAndItsRefusals) {
        "volirex-calc: a wind of 60 mph is beyond the card's bounds: 0 to below the polar's top speed (50 mph), at "
        "most 99\n"},
       {{"--file", "EMPTY.VLX", "--card-pdf", "c.pdf"}, 3, "volirex-calc: the polar has no point with data: no card\n"},
+      {{"--set", "thermalLift=1e38", "--card-pdf", "c.pdf", "card"}, 3,
+       "volirex-calc: the thermalLift is beyond what the programs take: no card\n"},
       {{"--card-distance", "ten", "card"}, 2, "volirex-calc: --card-distance ten: not a number\n"},
       {{"--card-size", "a6", "card"}, 2, "volirex-calc: --card-size a6: expected 100x150 or 60x90\n"},
       {{"--reserve", "100", "polar"}, 2,

@@ -4,6 +4,7 @@
 
 #include "console/fields.h"
 #include "console/language.h"
+#include "platform/failure.h"
 
 namespace vx {
 
@@ -21,7 +22,13 @@ class FolderTaken : public Program {
     std::fprintf(stderr, "%s:%s\n", name_.c_str(), text.c_str());
     platform_.display().clear();
     show_status_value(platform_.display(), text);
-    platform_.read_key();
+    // The keys running out or the window closed end it the same way: the
+    // run was refused, whatever stops the wait.
+    try {
+      platform_.read_key();
+    } catch (const ProgramEnd&) {
+    } catch (const CloseRequested&) {
+    }
     return {"", 1};
   }
 

@@ -191,8 +191,9 @@ TEST(NothingLost, ASecondSessionInTheSameFolderSaysSoAndStops) {
   const int screens = second.screens();
   const std::string row = screens == 1 ? second.row(1, 25) : "";
   const auto events = second.events();
-  // In the pilot's language too (the run's files are read from the folder).
-  Outcome english = run_headless("voli40", "x", dir, {{"VOLIREX_LANG", "en"}});
+  // In the pilot's language too (the run's files are read from the folder),
+  // and refused as well when the keys run out at its wait.
+  Outcome english = run_headless("voli40", "", dir, {{"VOLIREX_LANG", "en"}});
   const std::string englishRow = english.screens() == 1 ? english.row(1, 25) : "";
   std::ofstream(dir / "release") << "";
   int wstatus = 0;

@@ -80,6 +80,9 @@ LibraryEntry read_library_entry(std::string_view text, const std::string& file) 
     const std::string key(trim(content.substr(0, colon)));
     const std::string value(trim(content.substr(colon + 1)));
     if (seen.count(key)) throw InputError(file, line, key + " given twice (first on line " + std::to_string(seen[key]) + ")");
+    // The figures are read in the entry's units: those come first.
+    if ((key == "points" || key == "equation" || key == "covers") && !seen.count("units"))
+      throw InputError(file, line, key + ": the units line comes before the figures");
     seen[key] = line;
     if (key == "name") {
       e.name = value;

@@ -470,6 +470,9 @@ TEST(WingLibrary, BadEntriesNameTheirLine) {
       {head + "colour: red\n", "x.wing:7: unknown key \"colour\""},
       {"name: x\nname: y\n", "x.wing:2: name given twice (first on line 1)"},
       {"name: x\n", "x.wing: no wing line"},
+      // Figures before their units would be read in mph and ft/min.
+      {"name: x\nequation: -0.00087, 0.06, -1.95\ncovers: 30, 80\nunits: kmh,ms\n",
+       "x.wing:2: equation: the units line comes before the figures"},
   };
   for (const auto& [text, message] : cases) {
     try {

@@ -339,12 +339,12 @@ bool is_igc(const std::string& path) { return lower(std::filesystem::path(path).
 
 // A log is read only up to the size a log can have.
 vx::flightlog::Log read_log(const std::string& path) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > vx::flightlog::kLargestLog)
-    throw wing::InputError(path, 0, "larger than " + std::to_string(vx::flightlog::kLargestLog / (1024 * 1024)) +
-                                        " MiB, more than a flight log holds");
-  return vx::flightlog::read_igc(read_text(path), path);
+  try {
+    return vx::flightlog::read_igc(wing::read_text_input(host_files(), path, vx::flightlog::kLargestLog, "a flight log holds"),
+                                   path);
+  } catch (const vx::Failure& f) {
+    throw FileError{path + ": " + file_problem(f)};
+  }
 }
 
 // Every operand a log; all read before anything is fitted.

@@ -20,11 +20,11 @@ std::string where(const std::string& file, int line) {
 InputError::InputError(const std::string& file, int line, const std::string& message)
     : std::runtime_error(where(file, line) + ": " + message), file_(file), line_(line) {}
 
-std::string read_text_input(const FileSystem& files, const std::string& path) {
-  const std::vector<std::uint8_t> bytes = files.read(path, kLargestTextInput + 1);
-  if (bytes.size() > kLargestTextInput)
-    throw InputError(path, 0, "larger than " + std::to_string(kLargestTextInput >> 20) +
-                                  " MiB, more than any polar or flight log");
+std::string read_text_input(const FileSystem& files, const std::string& path, std::size_t largest,
+                            const std::string& what) {
+  const std::vector<std::uint8_t> bytes = files.read(path, largest + 1);
+  if (bytes.size() > largest)
+    throw InputError(path, 0, "larger than " + std::to_string(largest >> 20) + " MiB, more than " + what);
   return std::string(bytes.begin(), bytes.end());
 }
 

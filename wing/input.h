@@ -44,10 +44,12 @@ std::optional<double> number_field(std::string_view field);
 // hundred bytes; a larger file is refused before it is read.
 constexpr std::size_t kLargestTextInput = 16u << 20;
 
-// The text of an input file, read up to kLargestTextInput: a larger file is
-// an InputError naming it, without being read. File failures are raised as
-// FileSystem::read raises them.
-std::string read_text_input(const FileSystem& files, const std::string& path);
+// The text of an input file, read up to `largest` bytes: a larger file is
+// an InputError naming it, without being read whole. File failures are
+// raised as FileSystem::read raises them.
+std::string read_text_input(const FileSystem& files, const std::string& path,
+                            std::size_t largest = kLargestTextInput,
+                            const std::string& what = "any polar or flight log");
 
 // No figure of a polar comes near this (km/h, m/s, ft/min, kg, litres): a
 // larger one is a mistake, and could not be held as a single either.

@@ -247,6 +247,9 @@ TEST(WingFromLogs, RefusedInOneLineAndNothingWritten) {
       {"sans.igc", "AXXX\r\nB1200004530123N00612456EA0000000000\r\nB1200014530123N00612456EA0000000000\r\n",
        "sans.igc: no altitude: every fix has pressure and GNSS altitude 0 or missing"},
       {"spirale.igc", make_flight(circling).igc, "spirale.igc: only circling: no straight glide to fit"},
+      // Past the 16 MiB of a polar but within a log's 32: read, not refused for its size.
+      {"long.igc", std::string(20u << 20, 'x'), "long.igc:1: not an IGC flight log: its first record is not an A record"},
+      {"huge.igc", std::string((32u << 20) + 1, 'x'), "huge.igc: larger than 32 MiB, more than a flight log holds"},
   };
   for (const auto& c : cases) {
     put_text(dir / c.file, c.text);

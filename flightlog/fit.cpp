@@ -113,9 +113,13 @@ std::vector<GlideSample> glide_samples(const Split& split, std::size_t log) {
     const double length = g.seconds(t);
     const int count = static_cast<int>(length / kWindow);
     double from = t[g.first].time + (length - count * kWindow) / 2.0;
+    // The windows follow one another: each search starts where the last
+    // window began, so a long glide costs its fixes once, not its square.
+    std::size_t start = g.first;
     for (int k = 0; k < count; ++k, from += kWindow) {
       std::size_t a, b;
-      fixes_within(t, g.first, g.last, from, from + kWindow, a, b);
+      fixes_within(t, start, g.last, from, from + kWindow, a, b);
+      start = a;
       if (b < a + 3) continue;  // a window holds four fixes at least
       std::size_t mid = a;
       while (mid < b && t[mid].time < from + kWindow / 2.0) ++mid;

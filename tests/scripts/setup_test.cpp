@@ -327,7 +327,7 @@ TEST_F(Setup, TestShowsOneLineAStepAndAFailuresOwnLines) {
             "50% tests passed, 1 tests failed out of 2\n"
             "volirex: the whole output is in build/test-logs/suite.log\n");
   // The steps after it did not run.
-  EXPECT_EQ(calls(), std::vector<std::string>{"ctest --test-dir build --output-on-failure -j " +
+  EXPECT_EQ(calls(), std::vector<std::string>{"ctest --test-dir build --output-on-failure --no-tests=error -j " +
                                               shell("nproc").out.substr(0, shell("nproc").out.find('\n')) +
                                               " --timeout 300"});
 }

@@ -119,21 +119,19 @@ bool save_under_a_name(Session& s) {
     }
 
     add_extension(name);
+    // A name typed for the working file: whatever it would hold is gone at
+    // the next start, changes or not.
+    if (names_working_file(s.files(), name)) {
+      refuse(kWorkingFileRefused);
+      continue;
+    }
     if (name == d.dataFileName) {
       if (d.changedFlag != 1.0f) return false;
-      if (lost(name)) {
-        refuse(kWorkingFileRefused);
-        continue;
-      }
       write_current(s);
       return true;
     }
     if (!listed_name(name)) {
       refuse(tr(" inscrire le nom du fichier apres le chemin.    <Esc>"));
-      continue;
-    }
-    if (lost(name)) {
-      refuse(kWorkingFileRefused);
       continue;
     }
 

@@ -106,6 +106,18 @@ TEST(Save, EnterKeepsTheCurrentNameAndWritesOnlyChanges) {
     EXPECT_EQ(run.events()[run.events().size() - 3], "beep");
     EXPECT_EQ(file_bytes(dir / "VLX.VLX"), before);
   }
+  // The working file's name typed, with no change to lose: refused all the
+  // same, since what the pilot saves there is gone at the next start.
+  {
+    fs::path dir = fresh_dir("save-typed-working-file");
+    put_working_file(dir, [](FlightData& d) { d.dataFileName = "AILE.VLX"; }, Writer::voli41);
+    const auto before = file_bytes(dir / "VLX.VLX");
+    Outcome run = run_headless("voli41", "svlx.VLX<Enter>", dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.row(run.last(), 1), kSaveTitle);
+    EXPECT_EQ(run.row(run.last(), 25), " VLX.VLX est reecrit a chaque depart : inscrire un autre nom.    <Esc>");
+    EXPECT_EQ(file_bytes(dir / "VLX.VLX"), before);
+  }
   // Under the current name of a data file, Enter writes it and clears the change.
   {
     fs::path dir = fresh_dir("save-enter-changed-file");

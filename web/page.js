@@ -21,7 +21,7 @@ var volirexPage = (function () {
   var firstWaitAt = null; // time from the page's start to the first screen (the title)
   var program = '';
   var ended = null;
-  var storageLost = false, persisted = null, holder = false;
+  var storageLost = false, persisted = null, holder = false, filesKept = false;
   var audio = null, beepUntil = 0, beepPending = false;
   var frame = new Uint8Array(W * H);
   var rows = [];
@@ -454,12 +454,14 @@ var volirexPage = (function () {
       if (storageLost) {
         say('Stockage du navigateur indisponible : les fichiers ne resteront pas après la session.');
         hookFiles();
+        filesKept = true;
         removeRunDependency('volirex-files');
         return;
       }
       bringOldFiles(function () {
         loadStore();
         hookFiles();
+        filesKept = true;
         removeRunDependency('volirex-files');
         listFiles();
       });
@@ -536,7 +538,16 @@ var volirexPage = (function () {
     return out;
   }
 
+  // An import goes into the files this tab keeps: not before it holds them
+  // (another tab may, or they are still being loaded) and the programs run.
+  function importable() {
+    if (filesKept && started) return true;
+    say('Les fichiers ne sont pas encore prêts dans cet onglet : importer une fois VOLIREX démarré.');
+    return false;
+  }
+
   function importFile(file) {
+    if (!importable()) return;
     var name = importName(file.name);
     if (!name) {
       say('Nom de fichier inutilisable : ' + file.name);
@@ -596,6 +607,7 @@ var volirexPage = (function () {
   }
 
   function importLogs(list) {
+    if (!importable()) return;
     var files = Array.prototype.slice.call(list);
     var name = importName(files[0].name);
     if (!name) {
@@ -784,8 +796,18 @@ var volirexPage = (function () {
   function offline() {
     if (!('serviceWorker' in navigator)) return;
     var reloading = false;
+    // Only the tab where the pilot asked reloads: another may hold changes
+    // not yet saved, and takes the new version at its own next start.
+    var asked = false;
     navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (reloading || !newer) return;
+      if (!asked) {
+        if (newer) {
+          el('update').hidden = true;
+          say('Une nouvelle version de VOLIREX est en place : elle vaut au prochain démarrage de cet onglet.');
+        }
+        return;
+      }
+      if (reloading) return;
       reloading = true;
       location.reload();
     });
@@ -804,7 +826,9 @@ var volirexPage = (function () {
       });
     }, function () { /* served without a worker: online only */ });
     el('update-now').addEventListener('click', function () {
-      if (newer) newer.postMessage('take-over');
+      if (!newer) return;
+      asked = true;
+      newer.postMessage('take-over');
     });
   }
 

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -266,6 +267,10 @@ pid_t temporary_owner(const std::string& name) {
 // Temporary files left in dir by writers that died before removing theirs
 // (a kill, a crash, a machine that stopped): their process is gone.
 void remove_stale_temporaries(const fs::path& dir) {
+  // Once a folder in a run: later writes there are this run's, and every
+  // hand-over need not list the folder again.
+  static std::set<std::string> cleared;
+  if (!cleared.insert(as_directory(dir).string()).second) return;
   DIR* d = ::opendir(as_directory(dir).c_str());
   if (!d) return;
   while (const dirent* e = ::readdir(d)) {

@@ -34,8 +34,10 @@ std::string log_text(const std::filesystem::path& path) {
 
 std::string import_logs(const std::string& folder, const std::string& output) {
   std::vector<std::filesystem::path> paths;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.is_regular_file()) paths.push_back(e.path());
+  std::error_code listed;
+  for (std::filesystem::directory_iterator e(folder, listed), end; !listed && e != end; e.increment(listed))
+    if (e->is_regular_file()) paths.push_back(e->path());
+  if (listed) return folder + ": " + listed.message();
   std::sort(paths.begin(), paths.end());
   if (paths.empty()) return "Aucun vol à importer.";
   std::vector<vx::flightlog::Log> logs;
@@ -54,7 +56,13 @@ std::string import_logs(const std::string& folder, const std::string& output) {
     const std::vector<std::uint8_t> bytes = vx::working_file_bytes(d, vx::Writer::voli42);
     std::ofstream out(output, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return output + ": écriture impossible";
+    if (!out.flush()) {
+      // No half-written wing left for the page to take as an import.
+      out.close();
+      std::error_code gone;
+      std::filesystem::remove(output, gone);
+      return output + ": écriture impossible";
+    }
     std::string text;
     for (const std::string& line : vx::flightlog::analysis_lines(a)) text += line + "\n";
     return text;

@@ -158,7 +158,8 @@ var volirexPage = (function () {
   // screen teaches (letters in lower case, as the menus take them); a line
   // that starts blank brings up the key pad.
   function tapKey(row) {
-    if (rows.join('\n').toLowerCase().indexOf('taper une touche') >= 0) return 13;
+    // Any key will do, in the screens' French or English.
+    if (/taper une touche|press a key|type a key/.test(rows.join('\n').toLowerCase())) return 13;
     var c = (rows[row] || '').charAt(0);
     if (!c || c === ' ') return null;
     return CHARACTER + c.toLowerCase().codePointAt(0);
@@ -360,8 +361,14 @@ var volirexPage = (function () {
       if (key.indexOf(STORE) !== 0) continue;
       var name = key.slice(STORE.length);
       var dir = name.lastIndexOf('/');
-      if (dir > 0) FS.mkdirTree(ROOT + '/' + name.slice(0, dir));
-      FS.writeFile(ROOT + '/' + name, decode(localStorage.getItem(key)), { canOwn: true });
+      // One entry the page cannot take (written by something else on the
+      // same site) is named and left out; the others still load.
+      try {
+        if (dir > 0) FS.mkdirTree(ROOT + '/' + name.slice(0, dir));
+        FS.writeFile(ROOT + '/' + name, decode(localStorage.getItem(key)), { canOwn: true });
+      } catch (e) {
+        say('Fichier du navigateur illisible, laissé de côté : ' + name);
+      }
     }
   }
 
@@ -532,7 +539,8 @@ var volirexPage = (function () {
   function renamedData(bytes, name) {
     if (bytes.length < 134 || String.fromCharCode.apply(null, bytes.subarray(0, 7)) !== 'VOLIREX') return null;
     var n = new DataView(bytes.buffer, bytes.byteOffset, bytes.length).getFloat32(43, true);
-    if (!(n >= 0 && n <= 8000 && n === Math.floor(n)) || bytes.length !== 134 + 8 * n) return null;
+    // At least one speed: a file without any is no wing.
+    if (!(n >= 1 && n <= 8000 && n === Math.floor(n)) || bytes.length !== 134 + 8 * n) return null;
     var out = new Uint8Array(bytes);
     for (var i = 0; i < 30; i++) out[104 + 8 * n + i] = i < name.length ? name.charCodeAt(i) : 32;
     return out;

@@ -24,6 +24,7 @@
 #include "crosscountry/simulation.h"
 #include "cruise/cruise_speed.h"
 #include "cruise/graph_frames.h"
+#include "calc/support_calc.h"
 #include "e2e.h"
 #include "frame/working_file.h"
 #include "model/flight_data.h"
@@ -45,8 +46,6 @@ struct CalcRun : test::ToolRun {
 CalcRun calc(const std::vector<std::string>& args, const fs::path& dir = test::fresh_dir("calc")) {
   return {test::run_tool(test::bin_dir() / "volirex-calc", args, dir)};
 }
-
-float single(const json& v) { return static_cast<float>(v.get<double>()); }
 
 std::vector<std::string> keys_of(const json& object) {
   std::vector<std::string> k;

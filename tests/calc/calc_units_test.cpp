@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/support_calc.h"
 #include "e2e.h"
 
 namespace vx {
@@ -19,8 +20,6 @@ json calc_json(const std::vector<std::string>& args, int expected_status = 0) {
   EXPECT_EQ(run.status, expected_status) << run.err;
   return run.status == 0 ? json::parse(run.out) : json();
 }
-
-float single(const json& v) { return static_cast<float>(v.get<double>()); }
 
 // Every number of `shown` is the one of `data` times the factor, as a single.
 void expect_converted(const json& data, const json& shown, float factor, const std::string& what) {

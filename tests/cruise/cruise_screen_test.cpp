@@ -31,7 +31,7 @@ std::vector<std::string> curve_segments(const std::vector<std::string>& gfx) {
   return out;
 }
 
-bool has_line(const std::vector<std::string>& gfx, const std::string& prefix) {
+bool has_line_starting(const std::vector<std::string>& gfx, const std::string& prefix) {
   for (const auto& l : gfx)
     if (l.rfind(prefix, 0) == 0) return true;
   return false;
@@ -113,9 +113,9 @@ TEST(CruiseScreen, HelpLineEntryAltitudeGraphAndEsc) {
   auto gfx = run.gfx(4);
   // The entry-altitude frame up to the highest entry (26 mph, 946 ft), then
   // the base graph again on top.
-  EXPECT_TRUE(has_line(gfx, "window 16 0 55 946.15")) << gfx[gfx.size() - 1];
+  EXPECT_TRUE(has_line_starting(gfx, "window 16 0 55 946.15")) << gfx[gfx.size() - 1];
   EXPECT_EQ(gfx.back(), "line 34 25.6 54 25.6 1010");
-  EXPECT_TRUE(has_line(gfx, "line 22 ") && has_line(gfx, "window 16 0 55 28.6"));
+  EXPECT_TRUE(has_line_starting(gfx, "line 22 ") && has_line_starting(gfx, "window 16 0 55 28.6"));
   bool dotted_entry = false;
   for (const auto& l : gfx) dotted_entry |= l.rfind("line 34 194.1 33 ", 0) == 0 && l.ends_with(" 1111");
   EXPECT_TRUE(dotted_entry);

@@ -18,7 +18,7 @@ const std::string kFreshWindow = "window 0 199 639 0";  // a new Display's recor
 const std::string kSpeedCaption =
     "       20                  30 mph             Vitesse/air entre les thermiques";
 
-FlightData default_data() {
+FlightData frames_data() {
   FlightData d;
   set_defaults(d);
   d.minSink = -205.0f;  // the default polar's minimum sink, as the screens leave it
@@ -45,7 +45,7 @@ std::string row(const Display& display, int r) { return display.row_text(r); }
 
 TEST(SpeedFrame, MarksEveryMphWithLongerOnesAtFivesAndTens) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   draw_speed_frame(s, d, 0.0f, 25.0f);
   const auto r = record_of(s);
   // window, 26 vertical marks (0..25), 56 horizontal marks (0..55), zero line
@@ -71,7 +71,7 @@ TEST(SpeedFrame, MarksEveryMphWithLongerOnesAtFivesAndTens) {
 
 TEST(SpeedFrame, BottomAboveZeroPutsTheMarksOnTheBottomEdge) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   draw_speed_frame(s, d, 20.0f, 50.0f);  // the rescaled second pass of a variation
   EXPECT_EQ(record_of(s)[1], "window 16 20 55 50");
   // u = 50 / 50 = 1, standing on 20.
@@ -104,7 +104,7 @@ TEST(SpeedFrame, EmptyOrReversedRangeDrawsASensibleOne) {
   };
   for (const Case& c : cases) {
     Display s;
-    FlightData d = default_data();
+    FlightData d = frames_data();
     ASSERT_NO_THROW(draw_speed_frame(s, d, c.bottom, c.top)) << c.window;
     EXPECT_EQ(record_of(s)[1], c.window);
   }
@@ -112,7 +112,7 @@ TEST(SpeedFrame, EmptyOrReversedRangeDrawsASensibleOne) {
 
 TEST(SpeedFrame, AbsurdTopEndsWithABoundedScale) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   draw_speed_frame(s, d, 0.0f, 1e30f);
   // Less the 54 mph mark of the airspeed scale.
   const int marks = count_prefix(s, "line 54 ") - 1;
@@ -122,7 +122,7 @@ TEST(SpeedFrame, AbsurdTopEndsWithABoundedScale) {
 
 TEST(EntryAltitudeFrame, MarksEvery500FtRightwardInDashes) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   draw_entry_altitude_frame(s, d, 0.0f, 12000.0f);
   const auto r = record_of(s);
   ASSERT_EQ(r.size(), 2u + 25u + 56u + 1u);  // marks 0, 500, ... 12000
@@ -143,14 +143,14 @@ TEST(EntryAltitudeFrame, MarksEvery500FtRightwardInDashes) {
 
 TEST(EntryAltitudeFrame, EmptyRangeDrawsASensibleOne) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   ASSERT_NO_THROW(draw_entry_altitude_frame(s, d, 0.0f, 0.0f));
   EXPECT_EQ(record_of(s)[1], "window 16 0 55 100");
 }
 
 TEST(AltitudeFrame, MarksUpToCloudBaseInDots) {
   Display s;
-  FlightData d = default_data();  // cloud base 6000
+  FlightData d = frames_data();  // cloud base 6000
   float top = 7000.0f;
   draw_altitude_frame(s, d, top);
   const auto r = record_of(s);
@@ -172,7 +172,7 @@ TEST(AltitudeFrame, MarksUpToCloudBaseInDots) {
 
 TEST(AltitudeFrame, MarksAboveTheWindowStillFollowCloudBase) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   d.cloudBase = 12000.0f;
   float top = 3000.0f;
   draw_altitude_frame(s, d, top);
@@ -184,7 +184,7 @@ TEST(AltitudeFrame, MarksAboveTheWindowStillFollowCloudBase) {
 TEST(AltitudeFrame, TopOfZeroOrLessBecomes100InTheCallersVariable) {
   for (float given : {0.0f, -50.0f}) {
     Display s;
-    FlightData d = default_data();
+    FlightData d = frames_data();
     float top = given;
     draw_altitude_frame(s, d, top);
     EXPECT_EQ(top, 100.0f) << given;
@@ -192,7 +192,7 @@ TEST(AltitudeFrame, TopOfZeroOrLessBecomes100InTheCallersVariable) {
   }
   // The caller's variable may be a field of the data itself.
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   d.cloudBase = 0.0f;
   draw_altitude_frame(s, d, d.cloudBase);
   EXPECT_EQ(d.cloudBase, 100.0f);
@@ -202,7 +202,7 @@ TEST(AltitudeFrame, TopOfZeroOrLessBecomes100InTheCallersVariable) {
 
 TEST(DistanceFrame, StillAirFromHalfAMileBehindTheStart) {
   Display s;
-  FlightData d = default_data();  // start 1000, cloud base 6000, spacing 10
+  FlightData d = frames_data();  // start 1000, cloud base 6000, spacing 10
   draw_distance_frame(s, d, 12.0f);
   const std::vector<std::string> expected = {
       kFreshWindow,
@@ -265,7 +265,7 @@ TEST(DistanceFrame, LeftEndByWind) {
   };
   for (const Case& c : cases) {
     Display s;
-    FlightData d = default_data();
+    FlightData d = frames_data();
     d.windSpeed = c.wind;
     d.thermalLift = c.lift;
     d.minSink = c.minSink;
@@ -276,7 +276,7 @@ TEST(DistanceFrame, LeftEndByWind) {
 
 TEST(DistanceFrame, HeadwindAltitudeMarksScaleWithTheWholeWidth) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   d.windSpeed = -36.0f;
   d.thermalLift = 405.0f;  // left end -15, so R - left = 25 and a mark is B miles long
   draw_distance_frame(s, d, 10.0f);
@@ -295,13 +295,13 @@ TEST(DistanceFrame, HeadwindAltitudeMarksScaleWithTheWholeWidth) {
 TEST(DistanceFrame, EmptyRangesDrawASensibleOne) {
   {
     Display s;
-    FlightData d = default_data();
+    FlightData d = frames_data();
     ASSERT_NO_THROW(draw_distance_frame(s, d, -1.0f));
     EXPECT_EQ(record_of(s)[1], "window -0.5 0 10 6000");
   }
   {
     Display s;
-    FlightData d = default_data();
+    FlightData d = frames_data();
     d.cloudBase = 0.0f;
     ASSERT_NO_THROW(draw_distance_frame(s, d, 12.0f));
     EXPECT_EQ(record_of(s)[1], "window -0.5 0 12 100");
@@ -309,7 +309,7 @@ TEST(DistanceFrame, EmptyRangesDrawASensibleOne) {
   }
   {
     Display s;
-    FlightData d = default_data();
+    FlightData d = frames_data();
     d.thermalSpacing = 1e30f;  // a backward scale that would never end
     ASSERT_NO_THROW(draw_distance_frame(s, d, 12.0f));
     EXPECT_LE(count_prefix(s, "line -"), kMaxScaleMarks + 1 + 10);
@@ -320,7 +320,7 @@ TEST(DistanceFrame, EmptyRangesDrawASensibleOne) {
 
 TEST(TimeFrame, MarksAndTheDurationRoundedInTheCallersVariable) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   float duration = 50.004f;  // shown and kept as 50.00
   draw_time_frame(s, d, duration);
   EXPECT_EQ(duration, 50.0f);
@@ -362,7 +362,7 @@ TEST(TimeFrame, MarksAndTheDurationRoundedInTheCallersVariable) {
 
 TEST(TimeFrame, TwoDecimalsWrittenBack) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   float duration = 123.456f;
   draw_time_frame(s, d, duration);
   EXPECT_EQ(duration, 123.46f);
@@ -376,7 +376,7 @@ TEST(TimeFrame, TwoDecimalsWrittenBack) {
 TEST(TimeFrame, NoDurationDrawsTenMinutes) {
   for (float given : {0.0f, -10.0f}) {  // -10: the X-C search found no flight
     Display s;
-    FlightData d = default_data();
+    FlightData d = frames_data();
     float duration = given;
     ASSERT_NO_THROW(draw_time_frame(s, d, duration));
     EXPECT_EQ(duration, given);
@@ -388,7 +388,7 @@ TEST(TimeFrame, NoDurationDrawsTenMinutes) {
 
 // Speed 3 flew two cycles; a third, left over from an earlier run, must not show.
 FlightData two_cycle_flight() {
-  FlightData d = default_data();
+  FlightData d = frames_data();
   const int p = 3;
   d.flightTimeTable[p] = 40.0f;
   d.cycleCountTable[p] = 2.0f;
@@ -459,7 +459,7 @@ TEST(Trajectory, NoFlightDrawsNothing) {
 
 TEST(Frames, DrawOverEachOtherWithoutClearing) {
   Display s;
-  FlightData d = default_data();
+  FlightData d = frames_data();
   s.locate(3, 1);
   s.print("kept");
   draw_speed_frame(s, d, 0.0f, 25.0f);

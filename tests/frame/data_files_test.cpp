@@ -19,24 +19,9 @@ constexpr std::size_t kChangedFlag = kTail + 52;
 constexpr std::size_t kMenuKey = kTail + 56;
 constexpr std::size_t kStoredName = kTail + 57;
 
-const std::string kPress = "  taper une touche pour continuer";
-const std::string kSaveTitle = " VOLIREX 1.1  SAUVEGARDER un fichier sur disque";
 const std::string kRecoverTitle = " VOLIREX 1.1   RECUPERATION d'un fichier sur disque";
 const std::string kRecoverPrompt = " inscrire le nom du fichier a recuperer. Que le chemin pour une liste *.VLX";
 const std::string kMenuPrompt = "  taper la premiere lettre de la ligne choisie";
-
-float single_at(const std::vector<std::uint8_t>& b, std::size_t offset) {
-  std::uint32_t bits = 0;
-  for (int k = 3; k >= 0; --k) bits = (bits << 8) | b[offset + static_cast<std::size_t>(k)];
-  float v;
-  std::memcpy(&v, &bits, 4);
-  return v;
-}
-
-std::string text_at(const std::vector<std::uint8_t>& b, std::size_t offset, std::size_t n) {
-  return std::string(b.begin() + static_cast<std::ptrdiff_t>(offset),
-                     b.begin() + static_cast<std::ptrdiff_t>(offset + n));
-}
 
 std::string padded(const std::string& name, std::size_t width = 30) {
   std::string s = name;

@@ -21,17 +21,6 @@ namespace vx::test {
 namespace {
 
 constexpr std::size_t kLoad = 31;
-const std::string kSaveTitle = " VOLIREX 1.1  SAUVEGARDER un fichier sur disque";
-const std::string kPress = "  taper une touche pour continuer";
-
-// The single at `offset`, NaN past the end (a file missing or cut short).
-float single_at(const std::vector<std::uint8_t>& b, std::size_t offset) {
-  if (b.size() < offset + 4) return std::bit_cast<float>(0x7fc00000u);
-  std::uint32_t bits = 0;
-  for (int k = 3; k >= 0; --k) bits = (bits << 8) | b[offset + static_cast<std::size_t>(k)];
-  return std::bit_cast<float>(bits);
-}
-
 // The first screen from `from` on whose row `row` reads `text`, or 0.
 int screen_with(const Outcome& run, int row, const std::string& text, int from = 1) {
   for (int n = from; n <= run.screens(); ++n)

@@ -9,17 +9,6 @@
 namespace vx::test {
 namespace {
 
-float single_at(const std::vector<std::uint8_t>& b, std::size_t offset) {
-  float v;
-  std::uint32_t bits = b[offset] | (b[offset + 1] << 8) | (b[offset + 2] << 16) | (static_cast<std::uint32_t>(b[offset + 3]) << 24);
-  std::memcpy(&v, &bits, 4);
-  return v;
-}
-
-std::string text_at(const std::vector<std::uint8_t>& b, std::size_t offset, std::size_t n) {
-  return std::string(b.begin() + offset, b.begin() + offset + n);
-}
-
 const std::vector<std::string> kDefaultWingRows = {
     "Aile Sensor 510 X vg     ",
     "        L/D max = 10.45 @  26  mph",

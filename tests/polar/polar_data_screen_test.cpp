@@ -11,6 +11,7 @@
 #include "frame/menu.h"
 #include "frame/support_frame.h"
 #include "model/polar.h"
+#include "polar/support_polar.h"
 #include "polar/polar_data_screen.h"
 #include "test_platform.h"
 
@@ -23,11 +24,6 @@ Outcome polar_data(const std::string& keys, const std::string& name,
   fs::path dir = fresh_dir(name);
   put_working_file(dir, change);
   return run_headless("voli41", "d" + keys, dir);
-}
-
-int beeps(const Outcome& run) {
-  auto events = run.events();
-  return static_cast<int>(std::count(events.begin(), events.end(), std::string("beep")));
 }
 
 // A row of the table: the left point from column 1, the right one from 40.

@@ -13,24 +13,6 @@
 namespace vx::test {
 namespace {
 
-struct Seg {
-  float x1, y1, x2, y2;
-  std::string pattern;
-};
-
-std::vector<Seg> lines_of(const Display& display) {
-  std::vector<Seg> out;
-  for (const auto& l : display.drawing_record()) {
-    Seg s;
-    char p[8];
-    if (std::sscanf(l.c_str(), "line %f %f %f %f %7s", &s.x1, &s.y1, &s.x2, &s.y2, p) == 5) {
-      s.pattern = p;
-      out.push_back(s);
-    }
-  }
-  return out;
-}
-
 TEST(FittedPlot, WindowOverEveryPointCurveOnlyBetweenPointsWithData) {
   // Seven points, no data at 1, 4 and 7: only 2-3 and 5-6 are joined.
   FlightData d = seven_point_data();
@@ -45,7 +27,7 @@ TEST(FittedPlot, WindowOverEveryPointCurveOnlyBetweenPointsWithData) {
   EXPECT_EQ(w.graphBottom, 20.0f);
   EXPECT_EQ(w.graphTop, 26.0f);      // so does point 7
   EXPECT_EQ(display.drawing_record()[1], "window -900 20 300 26");
-  const std::vector<Seg> segs = lines_of(display);
+  const std::vector<Seg> segs = lines_of(display.drawing_record());
   ASSERT_EQ(segs.size(), 4u);
   // A mark of 6/100 either side of point 2, then the line to point 3.
   EXPECT_EQ(segs[0].x1, -100.0f);
@@ -66,7 +48,7 @@ TEST(FittedPlot, PatternAndFlatRanges) {
   const FittedWindow w = plot_fitted_curve(display, d, xs, ys, 7, 4369.0f);
   EXPECT_EQ(display.drawing_record()[1], "window -10 20 10 40");
   EXPECT_EQ(w.graphTop, 40.0f);
-  const std::vector<Seg> segs = lines_of(display);
+  const std::vector<Seg> segs = lines_of(display.drawing_record());
   ASSERT_EQ(segs.size(), 8u);  // 2-3, 3-4, 4-5, 5-6
   EXPECT_EQ(segs[0].pattern, "FFFF");  // marks are solid
   EXPECT_EQ(segs[1].pattern, "1111");
@@ -79,7 +61,7 @@ TEST(FittedPlot, RingGraphMarks) {
   Display display;
   const FittedWindow w{-1800.0f, 200.0f, 16.0f, 50.0f};
   draw_ring_graph_marks(display, d, w);
-  const std::vector<Seg> segs = lines_of(display);
+  const std::vector<Seg> segs = lines_of(display.drawing_record());
   ASSERT_EQ(segs.size(), 45u + 35u);
   for (int k = 0; k < 45; ++k) {
     const Seg& s = segs[k];
@@ -106,7 +88,7 @@ TEST(FittedPlot, SpeedMarksOfAShiftedPolarGoByTheNearestWholeSpeed) {
   for (int i = 1; i <= 35; ++i) d.speedTable[i] += 0.5f;
   Display display;
   draw_ring_graph_marks(display, d, FittedWindow{0.0f, 300.0f, 0.0f, 60.0f});
-  const std::vector<Seg> segs = lines_of(display);
+  const std::vector<Seg> segs = lines_of(display.drawing_record());
   ASSERT_EQ(segs.size(), 45u + 35u);
   auto length_at = [&](float y) {
     for (const Seg& s : segs)

@@ -5,6 +5,7 @@
 
 #include "console/units.h"
 #include "frame/support_frame.h"
+#include "support_ring.h"
 #include "support_print.h"
 
 namespace vx::test {
@@ -21,10 +22,6 @@ std::vector<std::string> files_in(const fs::path& dir) {
     if (e.is_regular_file()) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-int count_of(const std::vector<std::string>& events, const std::string& line) {
-  return static_cast<int>(std::count(events.begin(), events.end(), line));
 }
 
 ToolRun calc(const std::vector<std::string>& args, const fs::path& dir) {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "frame/support_frame.h"
+#include "support_ring.h"
 
 namespace vx::test {
 namespace {
@@ -19,28 +20,6 @@ Outcome ring(const std::string& keys, const std::string& name,
   fs::path dir = fresh_dir(name);
   put_working_file(dir, change);
   return run_headless(program, keys, dir);
-}
-
-struct Seg {
-  float x1, y1, x2, y2;
-  std::string pattern;
-};
-
-std::vector<Seg> lines_of(const std::vector<std::string>& gfx) {
-  std::vector<Seg> out;
-  for (const auto& l : gfx) {
-    Seg s;
-    char p[8];
-    if (std::sscanf(l.c_str(), "line %f %f %f %f %7s", &s.x1, &s.y1, &s.x2, &s.y2, p) == 5) {
-      s.pattern = p;
-      out.push_back(s);
-    }
-  }
-  return out;
-}
-
-int count_of(const std::vector<std::string>& events, const std::string& line) {
-  return static_cast<int>(std::count(events.begin(), events.end(), line));
 }
 
 std::string pad(std::string text, std::size_t column) {

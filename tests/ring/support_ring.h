@@ -1,10 +1,38 @@
 #pragma once
 // Polars worked by hand for the ring tests.
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "model/flight_data.h"
 #include "model/polar.h"
 
 namespace vx::test {
+
+// A line of a drawing record, its pattern as written.
+struct Seg {
+  float x1, y1, x2, y2;
+  std::string pattern;
+};
+
+inline std::vector<Seg> lines_of(const std::vector<std::string>& gfx) {
+  std::vector<Seg> out;
+  for (const auto& l : gfx) {
+    Seg s;
+    char p[8];
+    if (std::sscanf(l.c_str(), "line %f %f %f %f %7s", &s.x1, &s.y1, &s.x2, &s.y2, p) == 5) {
+      s.pattern = p;
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+inline int count_of(const std::vector<std::string>& events, const std::string& line) {
+  return static_cast<int>(std::count(events.begin(), events.end(), line));
+}
 
 // The default wing, with the least sink its screens would have found (-205).
 inline FlightData default_ring_data() {

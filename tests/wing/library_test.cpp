@@ -24,6 +24,7 @@
 #include "wing/source.h"
 #include "wing/units.h"
 #include "wing/wing.h"
+#include "support_wing.h"
 
 namespace vx {
 namespace {
@@ -32,27 +33,13 @@ namespace fs = std::filesystem;
 using test::fresh_dir;
 using test::ToolRun;
 
-ToolRun wing_tool(const std::vector<std::string>& args, const fs::path& dir) {
-  return test::run_tool(test::bin_dir() / "volirex-wing", args, dir);
-}
 ToolRun calc_tool(const std::vector<std::string>& args, const fs::path& dir) {
   return test::run_tool(test::bin_dir() / "volirex-calc", args, dir);
 }
 
-void put_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 std::vector<std::uint8_t> file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-FlightData read_data_file(const fs::path& path) {
-  FlightData d;
-  set_defaults(d);
-  FileSystem files;
-  files.hostPaths = true;
-  read_working_file(files, d, path.string());
-  return d;
 }
 
 // The published figures, in mph and ft/min (1 mph = 1.609344 km/h, 1 m/s =
@@ -115,13 +102,6 @@ const ByHand kByHand[] = {
      "taux de chute minimum = -182.91 pi./min. @  24  mph"},
 };
 
-std::vector<int> speeds_with_data(const FlightData& d) {
-  std::vector<int> out;
-  for (int i = 1; i <= speed_points(d); ++i)
-    if (d.sinkTable[i] != 0.0f) out.push_back(static_cast<int>(d.speedTable[i]));
-  return out;
-}
-
 std::string trimmed(std::string s) {
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   return s;
@@ -156,7 +136,9 @@ TEST(WingLibrary, EveryEntryAgainstItsPublishedFigures) {
     for (int v = h.first; v <= h.last; ++v) expected.push_back(v);
     EXPECT_EQ(speeds_with_data(d), expected) << h.name;
     for (int i = 1; i <= speed_points(d); ++i)
-      if (d.sinkTable[i] != 0.0f) EXPECT_NEAR(d.sinkTable[i], p.at(d.speedTable[i]), 0.01) << h.name << " " << i;
+      if (d.sinkTable[i] != 0.0f) {
+        EXPECT_NEAR(d.sinkTable[i], p.at(d.speedTable[i]), 0.01) << h.name << " " << i;
+      }
 
     // The figures of the curve itself, and the table's searches against them.
     EXPECT_NEAR(p.at(h.minSinkSpeed), h.minSink, 0.0005) << h.name;
@@ -247,7 +229,9 @@ TEST(WingLibrary, TheRingNeverAdvisesMoreThanAMileAnHourBelowTheLeastSink) {
     ASSERT_EQ(speeds.size(), static_cast<std::size_t>(h.last - h.first + 1)) << h.name;
     EXPECT_EQ(*std::min_element(speeds.begin(), speeds.end()), h.first) << h.name;
     EXPECT_GE(h.first, h.minSinkSpeed - 1.0) << h.name;
-    if (std::string(h.name) == "class3") EXPECT_EQ(ring.row(ring.last(), 11).substr(0, 29), " -187     23.0      0     0.0");
+    if (std::string(h.name) == "class3") {
+      EXPECT_EQ(ring.row(ring.last(), 11).substr(0, 29), " -187     23.0      0     0.0");
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 #include "wing/points.h"
 #include "wing/units.h"
 #include "wing/wing.h"
+#include "support_wing.h"
 
 namespace vx {
 namespace {
@@ -35,10 +36,6 @@ ToolRun tool(const std::string& program, const std::vector<std::string>& args, c
   return test::run_tool(test::bin_dir() / program, args, dir);
 }
 
-ToolRun wing_tool(const std::vector<std::string>& args, const fs::path& dir) { return tool("volirex-wing", args, dir); }
-
-void put_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 FlightData defaults() {
   FlightData d;
   set_defaults(d);
@@ -49,22 +46,6 @@ void put_data_file(const fs::path& path, const FlightData& d) {
   const std::vector<std::uint8_t> bytes = working_file_bytes(d, Writer::voli41);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
-}
-
-FlightData read_data_file(const fs::path& path) {
-  FlightData d = defaults();
-  FileSystem files;
-  files.hostPaths = true;
-  read_working_file(files, d, path.string());
-  return d;
-}
-
-// The points with data of a table, speed by speed.
-std::vector<int> speeds_with_data(const FlightData& d) {
-  std::vector<int> out;
-  for (int i = 1; i <= speed_points(d); ++i)
-    if (d.sinkTable[i] != 0.0f) out.push_back(static_cast<int>(d.speedTable[i]));
-  return out;
 }
 
 float sink_at(const FlightData& d, int mph) { return d.sinkTable[mph - 15]; }

@@ -61,12 +61,12 @@ TEST(Layout, EachSourceIncludesItsOwnHeaderFirst) {
   for (const std::string folder :
        {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform", "print", "card",
         "flightlog"}) {
+    const auto found = includes_of(folder);
     for (const auto& entry : fs::directory_iterator(fs::path(VOLIREX_SOURCE_DIR) / folder)) {
       if (entry.path().extension() != ".cpp") continue;
       fs::path header = entry.path();
       header.replace_extension(".h");
       if (!fs::exists(header)) continue;
-      const auto found = includes_of(folder);
       const std::string name = folder + "/" + entry.path().filename().string();
       for (const Include& inc : found) {
         if (inc.file != name) continue;

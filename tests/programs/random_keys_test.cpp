@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 #include <random>
-#include <regex>
+#include <string>
 
 #include "e2e.h"
 
@@ -41,11 +41,31 @@ std::string random_script(std::mt19937& rng, int count) {
   return script;
 }
 
+// Where "nan" or "inf" stands in `text`, in any case and with no letter on
+// either side (a number printf could not write), or npos. Scanned by hand:
+// std::regex over every dump of every run is slow under the sanitizers.
+std::size_t not_a_number_at(const std::string& text) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const std::string word{lower(text[i]), lower(text[i + 1]), lower(text[i + 2])};
+    if (word != "nan" && word != "inf") continue;
+    if ((i == 0 || !letter(text[i - 1])) && (i + 3 == text.size() || !letter(text[i + 3]))) return i;
+  }
+  return std::string::npos;
+}
+
+TEST(RandomKeys, NotANumberStandsAlone) {
+  for (const std::string shown : {"nan", "-nan", "x = inf.", "NaN mph", "\n-INF\n", "3 Inf"})
+    EXPECT_NE(not_a_number_at(shown), std::string::npos) << shown;
+  for (const std::string fine : {"", "Vinf", "infini", "nanometre", "banane", "in", "12.5"})
+    EXPECT_EQ(not_a_number_at(fine), std::string::npos) << fine;
+}
+
 TEST(RandomKeys, NoRunTrapsShowsNanOrLosesAFile) {
   const int runs = setting("VOLIREX_RANDOM_RUNS", 12);
   const int keys = setting("VOLIREX_RANDOM_KEYS", 200);
   const int first_seed = setting("VOLIREX_RANDOM_SEED", 1);
-  const std::regex not_a_number(R"((^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$))", std::regex::icase);
   int screens = 0;
   for (int seed = first_seed; seed < first_seed + runs; ++seed) {
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
@@ -60,9 +80,9 @@ TEST(RandomKeys, NoRunTrapsShowsNanOrLosesAFile) {
       if (ext != ".txt" && ext != ".gfx") continue;
       if (ext == ".txt") ++screens;
       const std::string text = read_text_file(entry.path());
-      std::smatch found;
-      if (std::regex_search(text, found, not_a_number))
-        ADD_FAILURE() << entry.path().filename() << " shows \"" << found.str() << "\"";
+      const std::size_t found = not_a_number_at(text);
+      if (found != std::string::npos)
+        ADD_FAILURE() << entry.path().filename() << " shows \"" << text.substr(found == 0 ? 0 : found - 1, 5) << "\"";
     }
     if (!::testing::Test::HasFailure() && !std::getenv("VOLIREX_KEEP_TEST_DIRS")) fs::remove_all(dir);
   }

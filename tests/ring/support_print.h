@@ -68,11 +68,19 @@ inline Svg read_svg(const std::string& text) {
   // The glyph outlines live in <defs>; the page is what follows.
   const std::size_t body_at = text.find("</defs>");
   const std::string body = text.substr(body_at == std::string::npos ? 0 : body_at);
-  const std::regex path(R"re(<path style="([^"]*)" d="([^"]*)")re");
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), path); it != std::sregex_iterator(); ++it) {
+  // Scanned, not matched with std::regex: its matcher recurses once per
+  // character, and a path's outline runs to thousands.
+  const std::string path_start = "<path style=\"";
+  for (std::size_t at = body.find(path_start); at != std::string::npos; at = body.find(path_start, at + 1)) {
+    const std::size_t style_at = at + path_start.size();
+    const std::size_t style_end = body.find('"', style_at);
+    if (style_end == std::string::npos || body.compare(style_end, 5, "\" d=\"") != 0) continue;
+    const std::size_t d_at = style_end + 5;
+    const std::size_t d_end = body.find('"', d_at);
+    if (d_end == std::string::npos) break;
     SvgStroke s;
-    s.style = (*it)[1];
-    std::istringstream d((*it)[2].str());
+    s.style = body.substr(style_at, style_end - style_at);
+    std::istringstream d(body.substr(d_at, d_end - d_at));
     std::string token;
     std::vector<double> numbers;
     char command = 0;
@@ -92,11 +100,18 @@ inline Svg read_svg(const std::string& text) {
     flush();
     svg.strokes.push_back(s);
   }
-  const std::regex group(R"re(<g style="fill:[^"]*">([\s\S]*?)</g>)re");
+  // A run of glyphs: a group filled, up to its first closing tag.
   const std::regex use(R"re(<use xlink:href="#glyph(\d+)-(\d+)" x="([^"]+)" y="([^"]+)"/>)re");
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), group); it != std::sregex_iterator(); ++it) {
+  const std::string group_start = "<g style=\"fill:";
+  for (std::size_t at = body.find(group_start); at != std::string::npos; at = body.find(group_start, at + 1)) {
+    const std::size_t style_end = body.find('"', at + group_start.size());
+    if (style_end == std::string::npos || body.compare(style_end, 2, "\">") != 0) continue;
+    const std::size_t inner_at = style_end + 2;
+    const std::size_t inner_end = body.find("</g>", inner_at);
+    if (inner_end == std::string::npos) break;
+    at = inner_end;
     SvgRun run;
-    const std::string inner = (*it)[1];
+    const std::string inner = body.substr(inner_at, inner_end - inner_at);
     for (auto u = std::sregex_iterator(inner.begin(), inner.end(), use); u != std::sregex_iterator(); ++u) {
       run.glyphs.push_back(std::stoi((*u)[1]) * 1000 + std::stoi((*u)[2]));
       run.origins.push_back({std::stod((*u)[3]) * kMmPerPt, std::stod((*u)[4]) * kMmPerPt});

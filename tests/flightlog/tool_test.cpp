@@ -227,8 +227,11 @@ TEST(WingFromLogs, RoundTripsThroughPlrAndPoints) {
   for (int i = 1; i <= 35; ++i)
     if (a.sinkTable[i] != 0.0f) fastest = i;
   for (int i = 1; i <= 35; ++i) {
-    if (i <= fastest) EXPECT_NEAR(b.sinkTable[i], a.sinkTable[i], 0.05) << i + 15 << " mph";
-    else if (i > fastest + 3) EXPECT_EQ(b.sinkTable[i], 0.0f) << i + 15 << " mph";
+    if (i <= fastest) {
+      EXPECT_NEAR(b.sinkTable[i], a.sinkTable[i], 0.05) << i + 15 << " mph";
+    } else if (i > fastest + 3) {
+      EXPECT_EQ(b.sinkTable[i], 0.0f) << i + 15 << " mph";
+    }
     EXPECT_NEAR(c.sinkTable[i], a.sinkTable[i], 0.05) << i + 15 << " mph";  // m/s to 3 decimals
   }
 }

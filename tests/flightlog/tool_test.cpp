@@ -18,27 +18,13 @@
 #include "model/flight_data.h"
 #include "platform/files.h"
 #include "synthetic_flight.h"
+#include "wing/support_wing.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
 namespace synth = test::synth;
-
-test::ToolRun wing_tool(const std::vector<std::string>& args, const fs::path& dir) {
-  return test::run_tool(test::bin_dir() / "volirex-wing", args, dir);
-}
-
-void put_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-FlightData read_data_file(const fs::path& path) {
-  FlightData d;
-  set_defaults(d);
-  FileSystem files;
-  files.hostPaths = true;
-  read_working_file(files, d, path.string());
-  return d;
-}
 
 // The class-3 hang-glider polar, 100 kg: least sink 186.0 ft/min at 23.93 mph,
 // best glide 12.08 at 27.13 mph.

@@ -434,13 +434,7 @@ var volirexPage = (function () {
       };
       tick();
       setInterval(tick, 1000);
-      // Taken away when the tab is asked to close, and again as it goes: the
-      // browser may drop a tab's last write as it tears the tab down, and
-      // the other tab would then wait for the beat to run out. A close
-      // called off puts the beat back at the next tick.
-      var release = function () { localStorage.removeItem('volirex/holder'); };
-      window.addEventListener('beforeunload', release);
-      window.addEventListener('pagehide', release);
+      window.addEventListener('pagehide', function () { localStorage.removeItem('volirex/holder'); });
       granted();
     })();
   }

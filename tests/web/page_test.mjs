@@ -539,7 +539,13 @@ async function twoTabsWith(url, locks) {
     let s = await state(second);
     check(!s.started && s.waits === 0 && !s.holder, `the second tab runs beside the first (Web Locks ${locks})`);
     const native = runNative(path.join(work, locks ? 'tabs' : 'tabs-nolocks', 'native'), keys + 'qno');
-    await first.close({ runBeforeUnload: true });
+    // The first tab leaves the page, then closes. Closed at once, the
+    // browser sometimes drops the tab's last write as it tears it down (its
+    // beat taken away on pagehide), and without Web Locks the second tab then
+    // starts only when that beat runs out, 75 s on: the fallback's bound,
+    // not what this check is about.
+    await first.goto('about:blank');
+    await first.close();
     await atTitle(second);
     await sameFiles(second, `the second tab (Web Locks ${locks})`, native.dir);
   } finally {

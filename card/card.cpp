@@ -15,7 +15,6 @@ namespace vx {
 
 namespace {
 
-constexpr float kFeetPerMile = 5280.0f;
 constexpr int kSettingSteps = 5;     // above 0: six columns fit the small card
 constexpr float kSettingStep = 50.0f;  // ft/min, the finest a vario is read to
 constexpr float kDistanceStep = 0.1f;  // of the card's distance unit

@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kPageLeft = 30.0;   // mm: the card's corner, clear of the ruler
 constexpr double kPageTop = 30.0;
-constexpr double kRulerX = 12.0;
-constexpr double kMargin = 15.0;
 constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono, em
 constexpr double kAscent = 0.76;        // em above the baseline
 constexpr double kPitch = 1.3;          // em between rows
@@ -25,12 +23,6 @@ constexpr int kLabelWidth = 12;  // characters before the first column, at least
 constexpr int kColumnWidth = 6;  // at least: a space and five figures
 
 double mm_of(double points) { return points * kMmPerInch / kPointsPerInch; }
-
-std::string trimmed(std::string t) {
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  t.erase(0, std::min(t.size(), t.find_first_not_of(' ')));
-  return t;
-}
 
 // Characters, not bytes: the texts are UTF-8.
 std::size_t length_of(const std::string& t) {
@@ -124,7 +116,7 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
     std::string settings = label(settingLabel, labelWidth);
     for (float s : card.shownSettings) settings += cell(cw, card_figure(s));
 
-    rows.push_back({t.heading + "  " + cp437_to_utf8(trimmed(d.wingName)), PrintFont::sansBold});
+    rows.push_back({t.heading + "  " + cp437_to_utf8(trim_spaces(d.wingName)), PrintFont::sansBold});
     rows.push_back({t.load + " " + card_figure(shown(d.load, u.mass)) + " " + massUnit + "  " + t.ballast + " " +
                     card_figure(shown(d.ballast, u.mass)) + " " + massUnit});
     rows.push_back({t.reserve + " " + card_figure(card.request.reserve) + " " + altitudeUnit + "  " + t.made + " " +
@@ -196,8 +188,8 @@ CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const 
   page.lines.push_back({{l, b}, {l, top}, kThinStroke, true});
 
   // Around it on the page: the title, how to print, the ruler, what to cut.
-  page.texts.push_back({t.heading + "  " + t.fileTitle, {kMargin, 16.0}, PrintFont::sansBold, 13.0});
-  page.texts.push_back({true_size_note(paper), {kMargin, 22.0}, PrintFont::sans, 8.0});
+  page.texts.push_back({t.heading + "  " + t.fileTitle, {kPageMargin, 16.0}, PrintFont::sansBold, 13.0});
+  page.texts.push_back({true_size_note(paper), {kPageMargin, 22.0}, PrintFont::sans, 8.0});
   const CheckRuler ruler = check_ruler(paper, kRulerX, kPageTop);
   page.lines.insert(page.lines.end(), ruler.lines.begin(), ruler.lines.end());
   page.texts.insert(page.texts.end(), ruler.texts.begin(), ruler.texts.end());

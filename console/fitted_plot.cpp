@@ -13,8 +13,6 @@ std::uint16_t pattern_bits(float pattern) {
   return static_cast<std::uint16_t>(static_cast<std::int32_t>(pattern));
 }
 
-bool multiple_of(float wholeValue, float step) { return std::fmod(wholeValue, step) == 0.0f; }
-
 }  // namespace
 
 FittedWindow fit_graph_window(Display& display, std::span<const float> xs, std::span<const float> ys,

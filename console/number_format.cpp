@@ -11,8 +11,6 @@ namespace vx {
 namespace {
 
 constexpr int kSignificant = 7;
-constexpr int kZoneWidth = 14;
-constexpr int kLastZone = 57;
 
 // A magnitude as D x 10^e, D of 1 to 7 digits without trailing zeros.
 struct Digits {
@@ -135,13 +133,13 @@ void display_number(Display& display, float value, Separator separator) {
       break;
     case Separator::NextZone: {
       const int column = display.cursor_column();
-      if (column >= kLastZone) {
+      if (column >= kLastPrintZone) {
         display.new_line();
       } else {
         // The text ended in column 80 and the wrap waits: make it now, so a
         // scroll from row 24 happens before the move.
         if (column == 1) display.new_line();
-        display.locate(display.cursor_row(), (column - 1) / kZoneWidth * kZoneWidth + kZoneWidth + 1);
+        display.locate(display.cursor_row(), (column - 1) / kPrintZoneWidth * kPrintZoneWidth + kPrintZoneWidth + 1);
       }
       break;
     }

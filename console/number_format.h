@@ -20,6 +20,11 @@ std::string format_fixed(float width, float decimals, float& value);
 // The same on a copy, for constants and expressions: nothing is written back.
 std::string format_fixed_value(float width, float decimals, float value);
 
+// The print zones of the text rows: 14 columns each, from column 1; past
+// the last one's start a zone move goes to the next row.
+constexpr int kPrintZoneWidth = 14;
+constexpr int kLastPrintZone = 57;
+
 // What follows a number written at the cursor.
 enum class Separator {
   Stay,      // the next text follows on the same row

@@ -31,6 +31,8 @@ float nice_multiple(float x, float base) {
 
 }  // namespace
 
+bool multiple_of(float wholeValue, float step) { return std::fmod(wholeValue, step) == 0.0f; }
+
 ScaleSteps shown_steps(Quantity q, ScaleSteps data) {
   const float f = unit_factor(units().of(q));
   if (f == 1.0f) return data;

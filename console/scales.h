@@ -21,6 +21,11 @@ struct ScaleSteps {
 // and 5 times a power of ten, each a multiple of the one before.
 ScaleSteps shown_steps(Quantity q, ScaleSteps data);
 
+// Whether a whole value falls on a multiple of n (of step, for whole values
+// held as floats): the scale loops' exact tests for their longer marks.
+inline bool multiple_of(int value, int n) { return value % n == 0; }
+bool multiple_of(float wholeValue, float step);
+
 struct ScaleMark {
   float at;     // in the data's unit, where the mark stands on the axis
   float shown;  // its value in the unit shown

@@ -22,7 +22,7 @@ bool for_course(const FlightData& d) { return d.variationContext == "b"; }
 
 float row_ballast(const FlightData& d, int k) { return d.ballast + 10.0f * static_cast<float>(k) - 50.0f; }
 
-void title_and_panel(Session& s, const std::string& spacing) {
+void ballast_title_and_panel(Session& s, const std::string& spacing) {
   Display& screen = s.display();
   FlightData& d = s.data;
   screen.clear();
@@ -74,7 +74,7 @@ Step back_to_summary(Session& s) {
 Step show_table(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;
-  title_and_panel(s, "                 ");
+  ballast_title_and_panel(s, "                 ");
   if (for_course(d))
     headers(screen, tr("ballast,  V optimum__  temps...."), headings_row({{unit_name(Quantity::mass), 5}, {unit_name(Quantity::speed), 16}, {tr("minutes"), 29}}));
   else
@@ -152,7 +152,7 @@ Step ballast_variation_screen(Session& s) {
   if ((course && d.staleBallastGoal == 0.0f) || (!course && d.staleBallastXc == 0.0f)) return show_table(s);
 
   Display& screen = s.display();
-  title_and_panel(s, "                   ");
+  ballast_title_and_panel(s, "                   ");
   show_status_value(screen, tr(kMsgOneMoment));
   // The panel has just found the still-air best glide of the present polar:
   // its slope shifts every row, whatever the simulations do to it.

@@ -22,12 +22,7 @@ namespace vx {
 
 namespace {
 
-constexpr std::uint16_t kDotted = 0x1111;
-constexpr float kAxisColumn = 54.0f;  // mph, the scale column of the airspeed frames
-
 const std::string kBlankRow(79, ' ');
-
-char first_key(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
 
 // The direct final leg from the start, as both course screens show it: its
 // speed and time, and the altitude to climb to first when it names one
@@ -63,9 +58,9 @@ void draw_time_graph(Display& screen, const FlightData& d, const OptimumResults&
     const float y = t0 + 5.0f * static_cast<float>(k);
     if (y > end) break;
     const float length = std::llround(y) % 10 == 0 ? 1.0f : 0.5f;
-    screen.line(kAxisColumn, y, kAxisColumn - length, y);
+    screen.line(kSpeedAxisColumn, y, kSpeedAxisColumn - length, y);
   }
-  screen.line(kAxisColumn, r.optimumTime - 10.0f, kAxisColumn, end);
+  screen.line(kSpeedAxisColumn, r.optimumTime - 10.0f, kSpeedAxisColumn, end);
 
   for (int i = 1; i <= n; ++i) {
     const float time = d.flightTimeTable[i];
@@ -80,11 +75,11 @@ void draw_time_graph(Display& screen, const FlightData& d, const OptimumResults&
 
 // Keys of the results screen, from menuKey: the conditions go back to the
 // summary after their prompt.
-Step results_key(Session& s) {
+Step course_results_key(Session& s) {
   FlightData& d = s.data;
   Platform& p = s.platform;
   for (;;) {
-    switch (first_key(d)) {
+    switch (first_menu_key(d)) {
       case 'd': enter_start_altitude(p, d); return go(course_summary_screen);
       case 'n': enter_cloud_base(p, d); return go(course_summary_screen);
       case 'a': enter_thermal_lift(p, d); return go(course_summary_screen);
@@ -103,11 +98,11 @@ Step results_key(Session& s) {
   }
 }
 
-Step summary_key(Session& s) {
+Step course_summary_key(Session& s) {
   FlightData& d = s.data;
   Platform& p = s.platform;
   for (;;) {
-    switch (first_key(d)) {
+    switch (first_menu_key(d)) {
       case kEsc: return go(show_menu);
       case 2:  // Ctrl+B
         d.variationContext = "b";
@@ -174,7 +169,7 @@ Step course_summary_screen(Session& s) {
   screen.print(tr("  Variation : <Ctrl>Ballast"));
   show_status_value(screen, tr(kPromptChooseLine) + tr("      <Esc>"));
   wait_key(s.platform, d);
-  return summary_key(s);
+  return course_summary_key(s);
 }
 
 Step course_results_screen(Session& s) {
@@ -195,7 +190,7 @@ Step course_results_screen(Session& s) {
     simulate_course_to_goal(d, &screen);
     find_course_optimum(d, r);
   }
-  const char key = first_key(d);
+  const char key = first_menu_key(d);
   if (key == 't' || key == 'x') return go(course_trajectory_screen);
 
   screen.clear();
@@ -214,7 +209,7 @@ Step course_results_screen(Session& s) {
     screen.print(tr(" cycles"));
     screen.new_line();
     wait_key(s.platform, d);
-    return results_key(s);
+    return course_results_key(s);
   }
 
   const int o = idx(r.optimumIndex);
@@ -240,7 +235,7 @@ Step course_results_screen(Session& s) {
   draw_min_altitude_curve(screen, d, false);
   draw_time_graph(screen, d, r);
   wait_key(s.platform, d);
-  return results_key(s);
+  return course_results_key(s);
 }
 
 }  // namespace vx

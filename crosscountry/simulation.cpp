@@ -11,7 +11,6 @@ namespace vx {
 
 namespace {
 
-constexpr float kFeetPerMile = 5280.0f;
 constexpr float kMinutesPerHour = 60.0f;
 
 // Quantities of a trajectory point.

@@ -10,6 +10,8 @@ namespace vx {
 
 class Display;
 
+constexpr float kFeetPerMile = 5280.0f;
+
 // One climb-and-glide cycle at one polar speed, the same for every cycle
 // after the first.
 struct CycleGeometry {

@@ -24,8 +24,6 @@ namespace {
 constexpr float kChosenPattern = 21845.0f;  // &H5555
 constexpr float kSolidPattern = -1.0f;
 constexpr std::uint16_t kActivityEnd = 0xF0F0;
-constexpr int kZoneWidth = 14;
-constexpr int kLastZone = 57;
 
 
 // One key lower-cased, kept out of menuKey: menuKey says which view is shown.
@@ -39,7 +37,7 @@ char read_local_key(Platform& p) {
 bool showing_trajectory(const FlightData& d) { return d.menuKey == "t"; }
 
 // Rows 1 to 18, the same on both versions but for the title's end.
-void title_and_panel(Session& s, const std::string& what) {
+void trajectory_title_and_panel(Session& s, const std::string& what) {
   Display& screen = s.display();
   FlightData& d = s.data;
   screen.clear();
@@ -95,15 +93,15 @@ Step trajectory_keys(Session& s, ScreenFn self, ScreenFn results, ScreenFn summa
 // The table's cursor to the start of the next print zone, as after a number.
 void next_zone(Display& screen) {
   const int column = screen.cursor_column();
-  if (column >= kLastZone) {
+  if (column >= kLastPrintZone) {
     screen.new_line();
     return;
   }
-  screen.locate(screen.cursor_row(), (column - 1) / kZoneWidth * kZoneWidth + kZoneWidth + 1);
+  screen.locate(screen.cursor_row(), (column - 1) / kPrintZoneWidth * kPrintZoneWidth + kPrintZoneWidth + 1);
 }
 
 // Rows of one stored point: distance, altitude and time, each in its zone.
-void point_row(Display& screen, const std::array<float, 4>& point) {
+void print_point_row(Display& screen, const std::array<float, 4>& point) {
   display_quantity(screen, Quantity::distance, point[1], Separator::NextZone);
   display_quantity(screen, Quantity::altitude, point[2], Separator::NextZone);
   display_number(screen, point[3], Separator::LineEnd);
@@ -164,7 +162,7 @@ Step course_trajectory_screen(Session& s) {
   }
   const int o = idx(r.optimumIndex);
   const int c = idx(d.chosenSpeedIndex);
-  title_and_panel(s, tr("course au but"));
+  trajectory_title_and_panel(s, tr("course au but"));
 
   screen.print(tr("   Optimum  @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr(" en") +
                format_fixed(8.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  ("));
@@ -217,7 +215,7 @@ Step xc_trajectory_screen(Session& s) {
   }
   const int o = idx(r.optimumIndex);
   const int c = idx(d.chosenSpeedIndex);
-  title_and_panel(s, "XC");
+  trajectory_title_and_panel(s, "XC");
 
   screen.print(tr("    optimum   ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + "  " +
                format_quantity(Quantity::distance, 9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + tr("  en ") +
@@ -285,9 +283,9 @@ Step trajectory_table_screen(Session& s) {
       table_heading(screen, d);
     }
     display_number(screen, static_cast<float>(k), Separator::NextZone);
-    point_row(screen, top[k]);
+    print_point_row(screen, top[k]);
     next_zone(screen);
-    point_row(screen, bottom[k]);
+    print_point_row(screen, bottom[k]);
   }
   if (!leftEarly) {
     show_status_value(screen, tr(kMsgPressKey));

@@ -20,12 +20,7 @@ namespace vx {
 
 namespace {
 
-constexpr std::uint16_t kDotted = 0x1111;
-constexpr float kAxisColumn = 54.0f;  // mph, the scale column of the airspeed frames
-
-const std::string kBlankRow(79, ' ');
-
-char first_key(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
+const std::string kBlankXcRow(79, ' ');
 
 // The distance flown against airspeed, in the window of the distance axis.
 void draw_distance_curve(Display& screen, const FlightData& d) {
@@ -46,11 +41,11 @@ void draw_optimum_mark(Display& screen, const OptimumResults& r) {
 
 // Keys of the results screen, from menuKey; with a graph on screen the
 // optimum mark is drawn again before each further wait.
-Step results_key(Session& s, bool withGraph) {
+Step xc_results_key(Session& s, bool withGraph) {
   FlightData& d = s.data;
   Platform& p = s.platform;
   for (;;) {
-    switch (first_key(d)) {
+    switch (first_menu_key(d)) {
       case 'd': enter_start_altitude(p, d); return go(xc_summary_screen);
       case 'n': enter_cloud_base(p, d); return go(xc_summary_screen);
       case 'b': enter_ballast(p, d, 6.0f, 9.0f); return go(xc_summary_screen);
@@ -70,11 +65,11 @@ Step results_key(Session& s, bool withGraph) {
   }
 }
 
-Step summary_key(Session& s) {
+Step xc_summary_key(Session& s) {
   FlightData& d = s.data;
   Platform& p = s.platform;
   for (;;) {
-    switch (first_key(d)) {
+    switch (first_menu_key(d)) {
       case 'd': enter_start_altitude(p, d); return go(xc_summary_screen);
       case 'n': enter_cloud_base(p, d); return go(xc_summary_screen);
       case 'b': enter_ballast(p, d, 6.0f, 9.0f); return go(xc_summary_screen);
@@ -105,18 +100,18 @@ void draw_xc_distance_axis(Display& display, const OptimumResults& r) {
   if (unit_factor(units().distance) != 1.0f) {
     // Round steps of the distance shown, three sizes.
     for (const ScaleMark& m : shown_marks(Quantity::distance, {5.0f, 10.0f, 50.0f}, 0.0f, r.optimumDistance))
-      display.line(kAxisColumn, m.at, kAxisColumn - 0.5f * (m.size + 1), m.at);
+      display.line(kSpeedAxisColumn, m.at, kSpeedAxisColumn - 0.5f * (m.size + 1), m.at);
   } else {
     for (long long k = 0; k <= kMaxScaleMarks; ++k) {
       const long long whole = 5 * k;
       const float y = static_cast<float>(whole);
       if (y > r.optimumDistance) break;
       const float l = whole % 100 == 0 ? 2.0f : whole % 50 == 0 ? 1.5f : whole % 10 == 0 ? 1.0f : 0.5f;
-      display.line(kAxisColumn, y, kAxisColumn - l, y);
+      display.line(kSpeedAxisColumn, y, kSpeedAxisColumn - l, y);
     }
   }
-  display.line(kAxisColumn, 0.0f, kAxisColumn, r.optimumDistance, kDotted);
-  display.line(kAxisColumn, r.minDistance + (r.optimumDistance - r.minDistance) / 18.0f, kAxisColumn,
+  display.line(kSpeedAxisColumn, 0.0f, kSpeedAxisColumn, r.optimumDistance, kDotted);
+  display.line(kSpeedAxisColumn, r.minDistance + (r.optimumDistance - r.minDistance) / 18.0f, kSpeedAxisColumn,
                r.optimumDistance);
 }
 
@@ -139,7 +134,7 @@ Step xc_summary_screen(Session& s) {
   screen.print(tr("  Variation : <Ctrl>Ballast"));
   show_status_value(screen, tr(kPromptChooseLine) + tr("      <Esc>"));
   wait_key(s.platform, d);
-  return summary_key(s);
+  return xc_summary_key(s);
 }
 
 Step xc_results_screen(Session& s) {
@@ -152,15 +147,15 @@ Step xc_results_screen(Session& s) {
     show_status_value(screen, "");
     screen.locate(20, 1);
     for (int k = 0; k < 3; ++k) {
-      screen.print(kBlankRow);
+      screen.print(kBlankXcRow);
       screen.new_line();
     }
-    screen.print(kBlankRow);
+    screen.print(kBlankXcRow);
     draw_altitude_frame(screen, d, d.cloudBase);
     simulate_xc_distance(d, &screen);
     find_xc_optimum(d, r);
   }
-  const char key = first_key(d);
+  const char key = first_menu_key(d);
   if (r.optimumSpeed != 0.0f && (key == 't' || key == 'x')) return go(xc_trajectory_screen);
 
   screen.clear();
@@ -181,14 +176,14 @@ Step xc_results_screen(Session& s) {
     screen.print(tr(" cycles"));
     screen.new_line();
     wait_key(s.platform, d);
-    return results_key(s, false);
+    return xc_results_key(s, false);
   }
   if (r.optimumSpeed == 0.0f) {
     screen.new_line();
     screen.print(tr("   X - C  IMPOSSIBLE "));
     screen.new_line();
     wait_key(s.platform, d);
-    return results_key(s, false);
+    return xc_results_key(s, false);
   }
 
   const int o = idx(r.optimumIndex);
@@ -209,7 +204,7 @@ Step xc_results_screen(Session& s) {
   draw_distance_curve(screen, d);
   draw_optimum_mark(screen, r);
   wait_key(s.platform, d);
-  return results_key(s, true);
+  return xc_results_key(s, true);
 }
 
 }  // namespace vx

@@ -17,7 +17,7 @@ namespace {
 Step cruise_key(Session& s);
 Step cruise_variation_pass(Session& s);
 
-void title_and_panel(Session& s) {
+void cruise_title_and_panel(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;
   screen.clear();
@@ -46,7 +46,7 @@ void draw_base_graph(Session& s) {
 Step cruise_base(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;
-  title_and_panel(s);
+  cruise_title_and_panel(s);
   screen.locate(23, 1);
   screen.print(tr("+  variations"));
   compute_cruise_speeds(d);
@@ -101,7 +101,7 @@ Step cruise_key(Session& s) {
   FlightData& d = s.data;
   Platform& p = s.platform;
   for (;;) {
-    const char key = d.menuKey.empty() ? '\0' : d.menuKey[0];
+    const char key = first_menu_key(d);
     switch (key) {
       case '+':
         s.display().locate(23, 1);
@@ -145,7 +145,7 @@ Step cruise_variation_pass(Session& s) {
   const VariationLayout layout = variation_layout(v);
   const bool second = s.secondPass;
 
-  title_and_panel(s);
+  cruise_title_and_panel(s);
   float greatest_shown = s.passGreatest;
   if (second) {
     screen.locate(2, 60);

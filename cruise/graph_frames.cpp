@@ -15,7 +15,6 @@ namespace {
 
 constexpr float kSpeedLeft = 16.0f;   // mph, left edge of the airspeed frames
 constexpr float kSpeedRight = 55.0f;  // mph, right edge
-constexpr float kAxisColumn = 54.0f;  // mph, where the vertical marks stand
 constexpr std::uint16_t kSolid = 0xFFFF;
 
 
@@ -99,12 +98,12 @@ void draw_speed_frame(Display& display, FlightData&, float bottom, float top) {
   if (imperial(Quantity::speed)) {
     scale_marks(1, top, [&](long long y, float at) {
       const float length = y % 10 == 0 ? 1.5f : y % 5 == 0 ? 0.8f : 0.25f;
-      display.line(kAxisColumn, at, kAxisColumn - length, at, kSolid);
+      display.line(kSpeedAxisColumn, at, kSpeedAxisColumn - length, at, kSolid);
     });
   } else {
     for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, 0.0f, top)) {
       const float length = m.size == 2 ? 1.5f : m.size == 1 ? 0.8f : 0.25f;
-      display.line(kAxisColumn, m.at, kAxisColumn - length, m.at, kSolid);
+      display.line(kSpeedAxisColumn, m.at, kSpeedAxisColumn - length, m.at, kSolid);
     }
   }
   airspeed_marks(display, bottom, top / 50.0f);
@@ -118,10 +117,10 @@ void draw_entry_altitude_frame(Display& display, FlightData&, float bottom, floa
   if (imperial(Quantity::altitude)) {
     scale_marks(500, top, [&](long long y, float at) {
       const float length = y % 5000 == 0 ? 1.0f : y % 1000 == 0 ? 0.8f : 0.4f;
-      display.line(kAxisColumn, at, kAxisColumn + length, at, 0x3333);
+      display.line(kSpeedAxisColumn, at, kSpeedAxisColumn + length, at, 0x3333);
     });
   } else {
-    shown_altitude_marks(display, kAxisColumn, top, 0x3333, [](int size) { return 0.4f + 0.3f * size; });
+    shown_altitude_marks(display, kSpeedAxisColumn, top, 0x3333, [](int size) { return 0.4f + 0.3f * size; });
   }
   airspeed_marks(display, bottom, top / 50.0f);
   zero_line(display);
@@ -135,10 +134,10 @@ void draw_altitude_frame(Display& display, FlightData& d, float& top) {
   if (imperial(Quantity::altitude)) {
     scale_marks(500, d.cloudBase, [&](long long y, float at) {
       const float length = y % 10000 == 0 ? 2.0f : y % 5000 == 0 ? 1.5f : y % 1000 == 0 ? 1.0f : 0.5f;
-      display.line(kAxisColumn, at, kAxisColumn + length, at, 0x1111);
+      display.line(kSpeedAxisColumn, at, kSpeedAxisColumn + length, at, 0x1111);
     });
   } else {
-    shown_altitude_marks(display, kAxisColumn, d.cloudBase, 0x1111, [](int size) { return 0.5f * (size + 1); });
+    shown_altitude_marks(display, kSpeedAxisColumn, d.cloudBase, 0x1111, [](int size) { return 0.5f * (size + 1); });
   }
   airspeed_marks(display, 0.0f, top / 70.0f);
   zero_line(display);

@@ -5,6 +5,8 @@
 // same coordinates. No frame clears the screen, so a screen can lay two
 // scales and two curves over each other.
 
+#include <cstdint>
+
 #include "model/flight_data.h"
 #include "platform/display.h"
 
@@ -14,6 +16,11 @@ namespace vx {
 // it (weak lift and a doubled time scale reach some 40 000 marks); only an
 // absurd range stops here, and the loop still ends.
 constexpr long long kMaxScaleMarks = 1000000;
+
+// The column (mph) of the airspeed frames where their vertical scale stands,
+// and the dotted line the screens over them draw.
+constexpr float kSpeedAxisColumn = 54.0f;
+constexpr std::uint16_t kDotted = 0x1111;
 
 // Airspeed (16..55 mph) across, average speed (mph) from bottom to top up;
 // marks leftward from the 54 mph column.

@@ -13,7 +13,7 @@ namespace {
 
 const std::string kExtension = ".VLX";
 const std::string kListPattern = "*.VLX";
-constexpr int kNotFound = 53;
+constexpr int kFileNotFound = 53;
 
 // A typed name as the screens use it: upper case (A-Z only, as the keys)
 // without the spaces around it.
@@ -40,11 +40,6 @@ bool listed_name(const std::string& name) {
   return !last.empty() && last.front() != '.';
 }
 
-void put_row(Display& screen, int row, const std::string& text) {
-  screen.locate(row, 1);
-  screen.print(text);
-}
-
 // Writes the data under dataFileName (an empty one becomes VLX.VLX) and
 // clears the changes only once the file is written.
 void write_current(Session& s) {
@@ -58,7 +53,7 @@ bool data_file_exists(Session& s, const std::string& name) {
   try {
     s.files().check_readable(name);
   } catch (const Failure& failure) {
-    if (failure.number() == kNotFound) return false;
+    if (failure.number() == kFileNotFound) return false;
     throw;
   }
   return true;
@@ -67,14 +62,14 @@ bool data_file_exists(Session& s, const std::string& name) {
 void recovery_title(Session& s) {
   Display& screen = s.display();
   screen.clear();
-  put_row(screen, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, s.data.versionNumber) +
+  screen.print_at(1, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, s.data.versionNumber) +
                          tr("   RECUPERATION d'un fichier sur disque"));
 }
 
 // The recovery's page: title, and the name it replaces when there is one.
 void recovery_page(Session& s) {
   recovery_title(s);
-  if (!s.data.dataFileName.empty()) put_row(s.display(), 3, tr("  c'etait ") + s.data.dataFileName);
+  if (!s.data.dataFileName.empty()) s.display().print_at(3, 1, tr("  c'etait ") + s.data.dataFileName);
 }
 
 }  // namespace
@@ -84,9 +79,9 @@ bool save_under_a_name(Session& s) {
   Display& screen = s.display();
   d.operationName = tr(" en sauvegardant");
   screen.clear();
-  put_row(screen, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, d.versionNumber) +
+  screen.print_at(1, 1, tr(" VOLIREX ") + format_fixed(3.0f, 1.0f, d.versionNumber) +
                          tr("  SAUVEGARDER un fichier sur disque"));
-  put_row(screen, 3, "   " + d.dataFileName);
+  screen.print_at(3, 1, "   " + d.dataFileName);
   std::string prompt = tr(" inscrire [le chemin et] le nom du fichier.   <enter> pour") +
                        std::string(d.dataFileName.empty() ? tr(" VLX.VLX ") : tr(" le meme ")) + tr(".    <Esc>");
   show_status(screen, prompt);

@@ -16,12 +16,6 @@ namespace vx {
 
 namespace {
 
-// Writes a row from column 1.
-void put_row(Display& d, int row, const std::string& text) {
-  d.locate(row, 1);
-  d.print(text);
-}
-
 // The item of this program's menu for a key, or null for a key it lacks.
 const MenuItem* find_item(const Session& s, char key) {
   for (const MenuItem& item : s.menu)
@@ -60,38 +54,38 @@ Step show_menu(Session& s) {
   s.drawingMenu = true;
   screen.clear();
 
-  put_row(screen, 1, tr("                           VOLIREX ") + format_fixed(3.0f, 1.0f, d.versionNumber));
-  if (!d.dataFileName.empty()) put_row(screen, 2, (v42 ? tr("  fichier : ") : tr("  fichier  ")) + d.dataFileName);
-  put_row(screen, 4, tr("Aile ") + (v42 ? trim_right(d.wingName) + "." : d.wingName));
+  screen.print_at(1, 1, tr("                           VOLIREX ") + format_fixed(3.0f, 1.0f, d.versionNumber));
+  if (!d.dataFileName.empty()) screen.print_at(2, 1, (v42 ? tr("  fichier : ") : tr("  fichier  ")) + d.dataFileName);
+  screen.print_at(4, 1, tr("Aile ") + (v42 ? trim_right(d.wingName) + "." : d.wingName));
 
   find_best_glide(d, 0.0f, 0.0f);
-  put_row(screen, 5, tr("        L/D max = ") + format_fixed(5.0f, 2.0f, d.ldMax) + " @ ");
+  screen.print_at(5, 1, tr("        L/D max = ") + format_fixed(5.0f, 2.0f, d.ldMax) + " @ ");
   display_quantity(screen, Quantity::speed, d.ldMaxSpeed);
   screen.print(unit_text(Quantity::speed));
 
   float minimum = find_min_sink(d);
-  put_row(screen, 6, tr("        taux de chute minimum = ") + format_quantity(Quantity::climb, 7.0f, 2.0f, minimum) + unit_text(Quantity::climb) + " @ ");
+  screen.print_at(6, 1, tr("        taux de chute minimum = ") + format_quantity(Quantity::climb, 7.0f, 2.0f, minimum) + unit_text(Quantity::climb) + " @ ");
   display_quantity(screen, Quantity::speed, d.minSinkSpeed);
   screen.print(unit_text(Quantity::speed));
 
-  put_row(screen, 7, tr("Max. Vne ") + format_quantity_value(Quantity::speed, 2.0f, 0.0f, d.vne) + unit_text(Quantity::speed) + (v42 ? "." : ""));
-  put_row(screen, 8, tr("Charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (v42 ? (unit_text(Quantity::mass) + ".") : unit_text(Quantity::mass)));
-  put_row(screen, 9, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
-  put_row(screen, 11, tr("     ANALYSE"));
-  put_row(screen, 12, v42 ? tr("Donnees.") : tr("Donnees"));
-  put_row(screen, 13, v42 ? tr("Trace Polaire.") : tr("Trace Polaire"));
-  put_row(screen, 14, v42 ? tr("Volirex.") : tr("Volirex"));
-  put_row(screen, 16, tr("     VOL THERMIQUE   ( dauphin )"));
-  put_row(screen, 17, tr("Vitesse de croisiere"));
-  put_row(screen, 18, v42 ? tr("O MacCready.") : tr("O MacCready"));
-  put_row(screen, 19, v42 ? tr("X-C distance") : tr("X-C distance."));
-  put_row(screen, 20, v42 ? tr("Parcours, course au but") : tr("Parcours, course au but."));
+  screen.print_at(7, 1, tr("Max. Vne ") + format_quantity_value(Quantity::speed, 2.0f, 0.0f, d.vne) + unit_text(Quantity::speed) + (v42 ? "." : ""));
+  screen.print_at(8, 1, tr("Charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (v42 ? (unit_text(Quantity::mass) + ".") : unit_text(Quantity::mass)));
+  screen.print_at(9, 1, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  screen.print_at(11, 1, tr("     ANALYSE"));
+  screen.print_at(12, 1, v42 ? tr("Donnees.") : tr("Donnees"));
+  screen.print_at(13, 1, v42 ? tr("Trace Polaire.") : tr("Trace Polaire"));
+  screen.print_at(14, 1, v42 ? tr("Volirex.") : tr("Volirex"));
+  screen.print_at(16, 1, tr("     VOL THERMIQUE   ( dauphin )"));
+  screen.print_at(17, 1, tr("Vitesse de croisiere"));
+  screen.print_at(18, 1, v42 ? tr("O MacCready.") : tr("O MacCready"));
+  screen.print_at(19, 1, v42 ? tr("X-C distance") : tr("X-C distance."));
+  screen.print_at(20, 1, v42 ? tr("Parcours, course au but") : tr("Parcours, course au but."));
   std::string save = tr("Sauvegarder");
   if (d.changedFlag == 1.0f) save += v42 ? tr(" les changements.") : tr(" les changements");
   else if (v42) save += ".";
-  put_row(screen, 22, save);
-  put_row(screen, 23, v42 ? tr("Recuperer.") : tr("Recuperer"));
-  put_row(screen, 24, tr("Quitter"));
+  screen.print_at(22, 1, save);
+  screen.print_at(23, 1, v42 ? tr("Recuperer.") : tr("Recuperer"));
+  screen.print_at(24, 1, tr("Quitter"));
 
   std::string prompt = tr(kPromptChooseLine);
   show_status(screen, prompt);
@@ -103,7 +97,7 @@ Step show_menu(Session& s) {
 Step dispatch_key(Session& s) {
   FlightData& d = s.data;
   for (;;) {
-    const char key = d.menuKey.empty() ? '\0' : d.menuKey[0];
+    const char key = first_menu_key(d);
     if (d.menuKey == kEscapeKey) return go(show_title_screen);
     if (key == 'q') return go(quit_program);
     if (const MenuItem* item = find_item(s, key)) {
@@ -172,9 +166,9 @@ Step show_title_screen(Session& s) {
 }
 
 void write_title_text(Display& screen) {
-  put_row(screen, 5, tr(kAuthorLine));
-  put_row(screen, 6, tr(kContactLine));
-  put_row(screen, 9, tr("  Logi-CIEL de strategie de vol accroche en deltaplane"));
+  screen.print_at(5, 1, tr(kAuthorLine));
+  screen.print_at(6, 1, tr(kContactLine));
+  screen.print_at(9, 1, tr("  Logi-CIEL de strategie de vol accroche en deltaplane"));
   screen.new_line();
   screen.print(tr("            selon la polaire des ailes."));
   screen.locate(13, 10);

@@ -1,6 +1,7 @@
 #include "model/flight_data.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vx {
 
@@ -24,6 +25,12 @@ std::string pad_text(const std::string& text, std::size_t width) {
 
 std::string trim_right(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string trim_spaces(std::string text) {
+  text = trim_right(std::move(text));
+  text.erase(0, text.find_first_not_of(' '));
   return text;
 }
 

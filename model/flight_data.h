@@ -106,6 +106,9 @@ struct FlightData {
   std::array<float, 10> ballastValues{}, ballastOptimumSpeed{}, ballastResult{};
 };
 
+// The key of menuKey, or 0 when there is none.
+inline char first_menu_key(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
+
 // Dash patterns that tell curves apart, in order; the last is solid.
 constexpr std::array<std::uint16_t, 6> kLineStyles{0, 0x1111, 0x3333, 0xF0F0, 0xF7F7, 0xFFFF};
 
@@ -125,6 +128,8 @@ inline const std::string kWorkFileName = "vlx.vlx";
 std::string pad_text(const std::string& text, std::size_t width);
 // The same text without its padding (the trailing spaces).
 std::string trim_right(std::string text);
+// The text without its spaces at either end.
+std::string trim_spaces(std::string text);
 
 // Number of polar points the tables hold: speedCount, within 0..kSpeedSlots.
 int speed_points(const FlightData& d);

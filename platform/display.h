@@ -39,6 +39,11 @@ class Display {
   // the next character, so 80 characters and a line end take one row; while
   // it waits the cursor reads as column 1 of the row it will go to.
   void print(std::string_view text);
+  // Text from a cell on: locate, then print.
+  void print_at(int row, int column, std::string_view text) {
+    locate(row, column);
+    print(text);
+  }
   void new_line();
   // The character of a cell (a space where nothing was written) and whether
   // text was written there since the last clear.

@@ -10,13 +10,6 @@ namespace vx {
 
 namespace {
 
-void put(Display& screen, int row, int column, const std::string& text) {
-  screen.locate(row, column);
-  screen.print(text);
-}
-
-bool multiple_of(int value, int n) { return value % n == 0; }
-
 // The top of the upward axis: 55, read as mph and as a plain ratio; in
 // another speed unit as many of that unit as 55 mph makes, to the ten above.
 int axis_top() {
@@ -24,7 +17,7 @@ int axis_top() {
   return f <= 1.0f ? 55 : static_cast<int>(std::ceil(55.0f * f / 10.0f)) * 10;
 }
 
-void draw_frame(Display& screen, FlightData& d) {
+void draw_glide_frame(Display& screen, FlightData& d) {
   // Wind -30 (headwind) to 30 mph across; 0 to 55 up, read as mph for the
   // airspeed and as a plain ratio for the glide.
   const int top = axis_top();
@@ -47,36 +40,36 @@ void draw_frame(Display& screen, FlightData& d) {
   }
   screen.line(0.0f, 0.0f, 0.0f, static_cast<float>(top));
 
-  put(screen, 1, 2, tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
+  screen.print_at(1, 2, tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   // The names of the two curves.
-  put(screen, 1, 44, tr("Vitesse de volirex/sol ") + unit_text(Quantity::speed));
-  put(screen, 2, 44, tr("Volirex . . . . ."));
+  screen.print_at(1, 44, tr("Vitesse de volirex/sol ") + unit_text(Quantity::speed));
+  screen.print_at(2, 44, tr("Volirex . . . . ."));
   // The highest ten on the axis below its top, on the third row.
-  put(screen, 3, 38, std::to_string((top - 1) / 10 * 10));
+  screen.print_at(3, 38, std::to_string((top - 1) / 10 * 10));
   if (own) {
-    put(screen, 24, 25, "-10");
+    screen.print_at(24, 25, "-10");
   } else {
     // The first long mark left of the calm, labelled as -10 mph is.
     for (const ScaleMark& m : shown_marks(Quantity::speed, {1.0f, 5.0f, 10.0f}, -30.0f, 0.0f))
       if (m.size == 2 && m.at < -5.0f && m.at > -20.0f) {
         const std::string label = scale_value_text(m.shown);
-        put(screen, 24, cell_of(m.at, -30.0f, 30.0f) - static_cast<int>(label.size()) + 1, label);
+        screen.print_at(24, cell_of(m.at, -30.0f, 30.0f) - static_cast<int>(label.size()) + 1, label);
         break;
       }
   }
-  put(screen, 24, 67, tr("Vx vent ") + unit_text(Quantity::speed));
+  screen.print_at(24, 67, tr("Vx vent ") + unit_text(Quantity::speed));
 
-  put(screen, 2, 10, d.wingName);
-  put(screen, 3, 13, tr("Vne"));
+  screen.print_at(2, 10, d.wingName);
+  screen.print_at(3, 13, tr("Vne"));
   display_quantity(screen, Quantity::speed, d.vne);
   screen.print(unit_text(Quantity::speed));
-  put(screen, 4, 13, tr("charge "));
+  screen.print_at(4, 13, tr("charge "));
   display_quantity(screen, Quantity::mass, d.load);
   screen.print(unit_text(Quantity::mass));
   screen.line(-5.0f, to_shown(Quantity::speed, d.vne), 5.0f, to_shown(Quantity::speed, d.vne));
 
-  put(screen, 14, 1, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
-  put(screen, 16, 1, tr("    Vent"));
+  screen.print_at(14, 1, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  screen.print_at(16, 1, tr("    Vent"));
   screen.new_line();
   // Unlike the polar plot, the value keeps its sign.
   const float s = d.polarWindVertical;
@@ -86,19 +79,19 @@ void draw_frame(Display& screen, FlightData& d) {
   else vertical += tr(" nul");
   screen.print(vertical);
 
-  if (d.ballast != 0.0f) put(screen, 19, 1, tr("Sans"));
-  put(screen, 21, 10, tr("DE FACE"));
-  put(screen, 21, 50, tr("DE DOS"));
+  if (d.ballast != 0.0f) screen.print_at(19, 1, tr("Sans"));
+  screen.print_at(21, 10, tr("DE FACE"));
+  screen.print_at(21, 50, tr("DE DOS"));
 }
 
 }  // namespace
 
 void draw_ground_glide(Display& screen, FlightData& d, PlotForm form) {
   const bool full = form == PlotForm::full;
-  if (full) draw_frame(screen, d);
+  if (full) draw_glide_frame(screen, d);
   const std::uint16_t speedPattern = full ? 0xFFFF : 0x3333;
   const std::uint16_t glidePattern = full ? 0xF0F0 : 0x1111;
-  if (!full) put(screen, 19, 6, tr("ballast"));
+  if (!full) screen.print_at(19, 6, tr("ballast"));
 
   // A wind at which no point glides forward over the ground while it sinks
   // through the air has no best glide: it gets no mark, and neither curve is

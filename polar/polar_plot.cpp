@@ -12,14 +12,6 @@ namespace vx {
 
 namespace {
 
-void put(Display& screen, int row, int column, const std::string& text) {
-  screen.locate(row, column);
-  screen.print(text);
-}
-
-// Whole numbers from the scale loops; the multiple tests are exact.
-bool multiple_of(int value, int n) { return value % n == 0; }
-
 // The scales in units other than mph and ft/min: marks at their round
 // values, the long ones labelled, each label's last digit over its mark.
 void draw_shown_scales(Display& screen) {
@@ -43,53 +35,53 @@ void draw_shown_scales(Display& screen) {
 }
 
 // The fixed texts, the figures and the two scales of the full form.
-void draw_frame(Display& screen, FlightData& d) {
+void draw_polar_frame(Display& screen, FlightData& d) {
   // Airspeed 15 to 55 mph across, sink 0 down to -1000 ft/min.
   screen.set_window(15.0f, -1000.0f, 55.0f, 0.0f);
   screen.line(d.vne, -50.0f, d.vne, -100.0f);
   const bool own = unit_factor(units().speed) == 1.0f && unit_factor(units().climb) == 1.0f;
   if (own) {
-    put(screen, 2, 71, tr("Vx (mph)"));
-    put(screen, 25, 3,
+    screen.print_at(2, 71, tr("Vx (mph)"));
+    screen.print_at(25, 3,
         tr("Taux de chute (100 pi/min)                          VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   } else {
     std::string speedUnit = unit_text(Quantity::speed);
-    put(screen, 2, 71, "Vx (" + speedUnit.substr(1) + ")");
+    screen.print_at(2, 71, "Vx (" + speedUnit.substr(1) + ")");
     std::string title = tr("Taux de chute (") + scale_value_text(shown_steps(Quantity::climb, {100.0f, 500.0f, 500.0f}).step) +
                         unit_text(Quantity::climb) + ")";
     title.resize(52, ' ');
-    put(screen, 25, 3, title + tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
+    screen.print_at(25, 3, title + tr("VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber));
   }
-  put(screen, 3, 35, d.wingName);
-  put(screen, 4, 37, tr("Vne = "));
+  screen.print_at(3, 35, d.wingName);
+  screen.print_at(4, 37, tr("Vne = "));
   display_quantity(screen, Quantity::speed, d.vne);
   screen.print(unit_text(Quantity::speed));
-  put(screen, 5, 37, tr("charge "));
+  screen.print_at(5, 37, tr("charge "));
   display_quantity(screen, Quantity::mass, d.load);
   screen.print(unit_text(Quantity::mass));
 
-  put(screen, 14, 2, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
-  put(screen, 16, 1, tr("      VENT"));
+  screen.print_at(14, 2, tr("Ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass));
+  screen.print_at(16, 1, tr("      VENT"));
   const float w = d.polarWindHorizontal;
-  put(screen, 17, 1,
+  screen.print_at(17, 1,
       tr(" Horizontal : ") + format_quantity_value(Quantity::speed, 5.0f, 0.0f, std::fabs(w)) + unit_text(Quantity::speed) +
           (w > 0.0f ? tr(" de dos") : w < 0.0f ? tr(" de face") : ""));
   const float s = d.polarWindVertical;
-  put(screen, 18, 1,
+  screen.print_at(18, 1,
       tr(" Vertical   : ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, std::fabs(s)) + unit_text(Quantity::climb) +
           (s < 0.0f ? tr(" descendant") : s > 0.0f ? tr(" ascendant") : ""));
 
   // The figures are written from the results themselves, which keep the
   // rounding shown (the drop line below stands at the rounded speed).
   find_best_glide(d, d.polarWindHorizontal, d.polarWindVertical);
-  put(screen, 20, 10,
+  screen.print_at(20, 10,
       tr("Volirex / sol = ") + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_quantity(Quantity::speed, 5.0f, 1.0f, d.ldMaxSpeed) +
           unit_text(Quantity::speed));
   d.minSink = find_min_sink(d);
-  put(screen, 21, 10,
+  screen.print_at(21, 10,
       tr("Taux de chute minimum = ") + format_quantity(Quantity::climb, 7.0f, 1.0f, d.minSink) + unit_text(Quantity::climb) + " @ " +
           format_quantity(Quantity::speed, 5.0f, 1.0f, d.minSinkSpeed) + unit_text(Quantity::speed));
-  if (d.ballast != 0.0f) put(screen, 23, 1, tr(" Sans ballast"));
+  if (d.ballast != 0.0f) screen.print_at(23, 1, tr(" Sans ballast"));
 
   if (!own) {
     draw_shown_scales(screen);
@@ -122,7 +114,7 @@ void draw_frame(Display& screen, FlightData& d) {
 
 void draw_polar_plot(Display& screen, FlightData& d, PlotForm form) {
   const bool full = form == PlotForm::full;
-  if (full) draw_frame(screen, d);
+  if (full) draw_polar_frame(screen, d);
 
   // The curve joins neighbours that both have data; a point is marked only
   // where the curve goes on from it.
@@ -141,11 +133,11 @@ void draw_polar_plot(Display& screen, FlightData& d, PlotForm form) {
               top * d.tangentSlope + d.tangentIntercept, full ? 0x7777 : 0x1111);
 
   if (full) return;
-  put(screen, 23, 14,
+  screen.print_at(23, 14,
       tr(", volirex = ") + format_fixed(7.0f, 2.0f, d.ldMax) + " @ " + format_quantity(Quantity::speed, 5.0f, 1.0f, d.ldMaxSpeed) + unit_text(Quantity::speed) +
           " ....");
   screen.new_line();
-  put(screen, 24, 16,
+  screen.print_at(24, 16,
       "....." + std::string(tr("Tc minimum = ")) + format_quantity(Quantity::climb, 7.0f, 1.0f, d.minSink) + unit_text(Quantity::climb) + " @ " +
           format_quantity(Quantity::speed, 5.0f, 1.0f, d.minSinkSpeed) + unit_text(Quantity::speed) + "....");
 }

@@ -16,8 +16,6 @@ namespace {
 
 constexpr char kCtrlB = 2;
 
-char key_of(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
-
 // Rising air at least as strong as the glider's least sink leaves no glide
 // to draw. The least sink is taken from the polar as it is now: on the first
 // visit after a start nothing has computed it yet, and a rising wind handed
@@ -51,7 +49,7 @@ Step polar_plot_keys(Session& s) {
   draw_polar_plot(screen, d, PlotForm::full);
   for (;;) {
     wait_key(p, d);
-    switch (key_of(d)) {
+    switch (first_menu_key(d)) {
       case kEsc:
         // The best-glide results describe still air again.
         find_best_glide(d, 0.0f, 0.0f);
@@ -89,7 +87,7 @@ Step ground_glide_keys(Session& s) {
   draw_ground_glide(screen, d, PlotForm::full);
   for (;;) {
     wait_key(p, d);
-    switch (key_of(d)) {
+    switch (first_menu_key(d)) {
       case kEsc:
         return go(show_menu);
       case 'b':

@@ -84,6 +84,10 @@ struct CheckRuler {
 };
 CheckRuler check_ruler(Paper paper, double x, double top);
 double check_ruler_length(Paper paper);  // mm
+// Where the pages stand their ruler (mm from the left edge) and begin their
+// headings and notes.
+constexpr double kRulerX = 12.0;
+constexpr double kPageMargin = 15.0;
 
 // The line that tells how to print, naming the ruler's length.
 std::string true_size_note(Paper paper);

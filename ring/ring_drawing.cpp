@@ -25,11 +25,7 @@ constexpr float kPi = 3.141598f;  // as the ring was always drawn
 // A y unit of the window has 0.59 times the pixels of an x unit:
 // (200 / 4.75) / (640 / 9).
 constexpr float kPixelAspect = 0.59f;
-constexpr float kNoEntry = 10000.0f;
-
-char key_of(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
-
-bool multiple_of(float wholeValue, float step) { return std::fmod(wholeValue, step) == 0.0f; }
+constexpr float kNoRingEntry = 10000.0f;
 
 void line_end(Display& screen, const std::string& text) {
   screen.print(text);
@@ -126,8 +122,8 @@ float scale_per_shown() { return 1000.0f * unit_factor(units().climb); }
 // only when it did. Nothing entered or a refused value leaves it alone.
 void enter_setting(Platform& p, FlightData& d, const RingEntry& entry) {
   show_status_value(p.display(), entry.status);
-  float v = read_number_field_value(p, entry.row, entry.column, entry.length, kNoEntry);
-  if (v == kNoEntry) return;
+  float v = read_number_field_value(p, entry.row, entry.column, entry.length, kNoRingEntry);
+  if (v == kNoRingEntry) return;
   // Bounded in the unit typed: 101.6 mm is the 4 inches of the limit.
   if (!(v > 0.0f && v <= entry.max / entry.perShown * (entry.perShown != 1.0f ? 1.000001f : 1.0f))) {
     p.beep();
@@ -254,7 +250,7 @@ Step ring_drawing(Session& s) {
                        }});
   for (;;) {
     wait_key(p, d);
-    switch (key_of(d)) {
+    switch (first_menu_key(d)) {
       case 'd':
         enter_setting(p, d, {tr(" inscrire le diametre du vario.    max. = ") + number_text(to_shown(Quantity::length, 4.0f)),
                              3, 21, unit_factor(units().length) == 1.0f ? 4.0f : 5.0f, 4.0f, &FlightData::varioDiameter,

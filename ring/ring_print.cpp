@@ -14,23 +14,15 @@ namespace vx {
 
 namespace {
 
-constexpr double kMargin = 15.0;           // mm
 constexpr double kRingTop = 30.0;          // mm from the top to the largest cut line
 constexpr double kCutBeyondOuter = 0.4;    // inches: room for the speeds
 constexpr double kLargestCut = 4.0 / 2.0 + kRingWidth + kCutBeyondOuter;  // inches, at the largest diameter
 constexpr double kLabelGap = 1.0;          // mm between the outer circle and a speed
 constexpr double kCaptionPoints = 9.0;     // DejaVu Sans Mono
 constexpr double kCaptionLine = 4.2;       // mm between caption rows at full size
-constexpr double kRulerX = 12.0;           // mm from the left edge
 constexpr double kRingStroke = 0.2;        // mm
 
 double mm(double inches) { return inches * kMmPerInch; }
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 std::string without_trailing(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -40,7 +32,7 @@ std::string without_trailing(std::string text) {
 // The speed of a long tick as a pilot reads it: whole when it is, else with
 // its one decimal.
 std::string speed_words(float speed) {
-  std::string t = trimmed(format_fixed_value(6.0f, 1.0f, speed));
+  std::string t = trim_spaces(format_fixed_value(6.0f, 1.0f, speed));
   if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
   return t;
 }
@@ -124,8 +116,8 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
     if (tick.size == 2) page.labels.push_back({tick.label, along(c, page.outerRadius + kLabelGap, ux, uy), ux, uy});
   }
 
-  page.texts.push_back({cp437_to_utf8(trimmed(t.title)), {kMargin, 16.0}, PrintFont::sansBold, 13.0});
-  page.texts.push_back({true_size_note(paper), {kMargin, 22.0}, PrintFont::sans, 8.0});
+  page.texts.push_back({cp437_to_utf8(trim_spaces(t.title)), {kPageMargin, 16.0}, PrintFont::sansBold, 13.0});
+  page.texts.push_back({true_size_note(paper), {kPageMargin, 22.0}, PrintFont::sans, 8.0});
   // Beside the ring, its middle at the ring's centre.
   const CheckRuler ruler = check_ruler(paper, kRulerX, page.centre.y - check_ruler_length(paper) / 2.0);
   page.ruler = ruler.lines;
@@ -144,7 +136,7 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
   if (pastOneTurn)
     notes.push_back(cp437_to_utf8(tr(cp437("Les vitesses au-delà d'un tour complet de l'anneau ne sont pas graduées."))));
   for (const std::string& note : notes) {
-    page.texts.push_back({note, {kMargin, y}, PrintFont::sans, 8.0});
+    page.texts.push_back({note, {kPageMargin, y}, PrintFont::sans, 8.0});
     page.captionRows.push_back(note);
     y += kCaptionLine;
   }
@@ -164,7 +156,7 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
       page.captionRows.push_back(row);
     }
   };
-  column(left, kMargin);
+  column(left, kPageMargin);
   column(right, page.width / 2.0 + 2.0);
   return page;
 }
@@ -172,7 +164,7 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
 std::string ring_print_problem(const RingPrint& page) {
   // The page has room for the rings the screen takes, and no more.
   if (page.innerRadius > 0.0 && page.innerRadius <= mm(4.0 / 2.0)) return "";
-  return "a vario " + trimmed(format_fixed_value(8.0f, 1.0f, static_cast<float>(2.0 * page.innerRadius / kMmPerInch))) +
+  return "a vario " + trim_spaces(format_fixed_value(8.0f, 1.0f, static_cast<float>(2.0 * page.innerRadius / kMmPerInch))) +
          " inches across cannot be printed: the diameter must be above 0 and at most 4 inches";
 }
 
@@ -194,9 +186,9 @@ bool ring_print_available() { return page_print_available(); }
 
 namespace {
 
-using Writer = bool (*)(const Page&, const std::string&, std::string&);
+using RingPageWriter = bool (*)(const Page&, const std::string&, std::string&);
 
-bool write_ring(Writer write, const RingPrint& ring, const std::string& path, std::string& error) {
+bool write_ring(RingPageWriter write, const RingPrint& ring, const std::string& path, std::string& error) {
   if (const std::string problem = ring_print_problem(ring); !problem.empty()) {
     error = path + ": " + problem;
     return false;

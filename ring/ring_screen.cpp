@@ -21,27 +21,20 @@ namespace {
 Step ring_question(Session& s);
 Step ring_graph(Session& s);
 
-char key_of(const FlightData& d) { return d.menuKey.empty() ? '\0' : d.menuKey[0]; }
-
-void put(Display& screen, int row, int column, const std::string& text) {
-  screen.locate(row, column);
-  screen.print(text);
-}
-
 // The tables are recomputed only after the pilot asks for the graph.
 Step ring_question(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;
   Platform& p = s.platform;
   for (;;) {
-    put(screen, 19, 1, tr("Graphique"));
+    screen.print_at(19, 1, tr("Graphique"));
     wait_key(p, d);
-    switch (key_of(d)) {
+    switch (first_menu_key(d)) {
       case 'b': enter_ballast(p, d, 6.0f, 9.0f); return go(ring_screen);
       case 'v': enter_wind(p, d); return go(ring_screen);
       case 'g':
       case ' ': {
-        put(screen, 7, 23, tr("climb  croisiere   optimum   vario"));
+        screen.print_at(7, 23, tr("climb  croisiere   optimum   vario"));
         screen.new_line();
         std::string wait = tr(kMsgOneMoment);
         show_status(screen, wait);
@@ -64,17 +57,17 @@ Step ring_graph(Session& s) {
   Display& screen = s.display();
   FlightData& d = s.data;
   Platform& p = s.platform;
-  put(screen, 19, 1, tr("Anneau   "));
-  put(screen, 21, 1, tr("Donnees"));
+  screen.print_at(19, 1, tr("Anneau   "));
+  screen.print_at(21, 1, tr("Donnees"));
   show_status_value(screen, " ");
   const int n = speed_points(d);
-  put(screen, 1, 68, tr("S2F") + format_quantity_value(Quantity::speed, 3.0f, 0.0f, d.speedTable[n]) + unit_text(Quantity::speed));
-  put(screen, 24, 46, tr("Vario en montee  (") + scale_title(Quantity::climb, 100.0f, 4));
+  screen.print_at(1, 68, tr("S2F") + format_quantity_value(Quantity::speed, 3.0f, 0.0f, d.speedTable[n]) + unit_text(Quantity::speed));
+  screen.print_at(24, 46, tr("Vario en montee  (") + scale_title(Quantity::climb, 100.0f, 4));
   const FittedWindow window = plot_fitted_curve(screen, d, d.ringVarioTable, d.speedTable, n, -1.0f);
   draw_ring_graph_marks(screen, d, window);
   for (;;) {
     wait_key(p, d);
-    switch (key_of(d)) {
+    switch (first_menu_key(d)) {
       case 'b': enter_ballast(p, d, 6.0f, 9.0f); return go(ring_screen);
       case 'v': enter_wind(p, d); return go(ring_screen);
       case ' ':
@@ -114,12 +107,12 @@ Step ring_data_table(Session& s) {
   screen.locate(1, 1);
   screen.print(tr(" VOLIREX") + format_fixed(4.0f, 1.0f, d.versionNumber) + tr("       donnees        ANNEAU DE MacCREADY"));
   screen.new_line();
-  put(screen, 2, 1, tr(" climb    S2F   vario   degre"));
-  put(screen, 2, 43, tr(" climb     S2F   vario   degre"));
-  put(screen, 3, 1, unit_text_in(Quantity::climb, 9) + unit_text_in(Quantity::speed, 4) + "   " + unit_text(Quantity::climb));
-  put(screen, 3, 43, unit_text_in(Quantity::climb, 9) + " " + unit_text_in(Quantity::speed, 4) + "   " + unit_text(Quantity::climb));
-  put(screen, 23, 1, tr("Graphique"));
-  put(screen, 24, 1, tr("Anneau"));
+  screen.print_at(2, 1, tr(" climb    S2F   vario   degre"));
+  screen.print_at(2, 43, tr(" climb     S2F   vario   degre"));
+  screen.print_at(3, 1, unit_text_in(Quantity::climb, 9) + unit_text_in(Quantity::speed, 4) + "   " + unit_text(Quantity::climb));
+  screen.print_at(3, 43, unit_text_in(Quantity::climb, 9) + " " + unit_text_in(Quantity::speed, 4) + "   " + unit_text(Quantity::climb));
+  screen.print_at(23, 1, tr("Graphique"));
+  screen.print_at(24, 1, tr("Anneau"));
   const int n = speed_points(d);
   for (int i = 1; i <= n; ++i) {
     if (d.sinkTable[i] == 0.0f) continue;
@@ -134,14 +127,14 @@ Step ring_data_table(Session& s) {
   // While the table is shown, print-screen also writes the cockpit card.
   PrintOffer offer(p, card_print_offer(d));
   for (;;) {
-    put(screen, 23, 42, tr("  vent ") + ring_wind_words(d));
-    put(screen, 20, 40, "  " + d.wingName);
-    put(screen, 21, 40, tr("   charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (unit_text(Quantity::mass) + "."));
-    put(screen, 22, 42, tr("  ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + (unit_text(Quantity::mass) + "."));
+    screen.print_at(23, 42, tr("  vent ") + ring_wind_words(d));
+    screen.print_at(20, 40, "  " + d.wingName);
+    screen.print_at(21, 40, tr("   charge ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.load) + (unit_text(Quantity::mass) + "."));
+    screen.print_at(22, 42, tr("  ballast ") + format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + (unit_text(Quantity::mass) + "."));
     std::string prompt = tr(kPromptChooseLine);
     show_status(screen, prompt);
     wait_key(p, d);
-    switch (key_of(d)) {
+    switch (first_menu_key(d)) {
       case 'g':
       case kEsc: return go(ring_screen);
       case 'a':

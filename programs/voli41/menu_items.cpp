@@ -13,7 +13,7 @@ namespace {
 
 // The wing, its polar, the cruise speed and the ring run here; the thermal
 // flights are voli42's.
-constexpr MenuItem kItems[] = {
+constexpr MenuItem kVoli41Items[] = {
     {'b', menu_ballast},      {'a', menu_wing_name},    {'c', menu_load},
     {'m', menu_vne},          {'t', polar_plot_keys},   {'f', ground_glide_keys},
     {'d', polar_data_screen}, {'v', cruise_screen},     {'o', ring_screen},
@@ -23,6 +23,6 @@ constexpr MenuItem kItems[] = {
 
 }  // namespace
 
-MenuTable voli41_menu() { return kItems; }
+MenuTable voli41_menu() { return kVoli41Items; }
 
 }  // namespace vx

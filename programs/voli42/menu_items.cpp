@@ -11,7 +11,7 @@ namespace {
 
 // The thermal flights and the cruise speed run here; the wing, its polar,
 // the ring and the data files are voli41's.
-constexpr MenuItem kItems[] = {
+constexpr MenuItem kVoli42Items[] = {
     {'b', menu_ballast}, {'v', cruise_screen}, {'p', course_summary_screen},
     {'x', xc_summary_screen}, {'a', nullptr}, {'c', nullptr}, {'m', nullptr},
     {'t', nullptr}, {'f', nullptr}, {'d', nullptr}, {'o', nullptr},
@@ -20,6 +20,6 @@ constexpr MenuItem kItems[] = {
 
 }  // namespace
 
-MenuTable voli42_menu() { return kItems; }
+MenuTable voli42_menu() { return kVoli42Items; }
 
 }  // namespace vx

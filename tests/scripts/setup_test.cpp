@@ -304,7 +304,7 @@ TEST_F(Setup, TestShowsOneLineAStepAndAFailuresOwnLines) {
   const Shell green = detached("test");
   ASSERT_EQ(green.status, 0) << green.out;
   EXPECT_EQ(green.out,
-            "volirex: building\nvolirex: suite\nvolirex: web-build\nvolirex: web\nvolirex: robustness-build\n"
+            "volirex: building\nvolirex: suite\nvolirex: web\nvolirex: robustness-build\n"
             "volirex: robustness-fuzz\nvolirex: robustness-keys\nvolirex: robustness-suite\n"
             "volirex: every step passed; their output is in build/test-logs/\n"
             "sanitizers: 100% tests passed, 0 tests failed out of 7\n"
@@ -330,43 +330,6 @@ TEST_F(Setup, TestShowsOneLineAStepAndAFailuresOwnLines) {
   EXPECT_EQ(calls(), std::vector<std::string>{"ctest --test-dir build --output-on-failure --no-tests=error -j " +
                                               shell("nproc").out.substr(0, shell("nproc").out.find('\n')) +
                                               " --timeout 300"});
-
-  // The browser test and the sanitizer build run side by side: a failure of
-  // the one is shown once the other has ended too, and the run stops there.
-  ctest("100% tests passed, 0 tests failed out of 2\n", 0);
-  write_script(dir / "scripts/web", "[ \"$1\" = --packages ] && exit 0\n" + record +
-                                        "[ \"$1\" = --test ] && { sleep 1; echo 'page_test: 1 failed'; exit 1; }\n"
-                                        "exit 0\n");
-  fs::remove(log);
-  const Shell page = detached("test");
-  EXPECT_EQ(page.status, 1);
-  EXPECT_EQ(page.out, "volirex: building\nvolirex: suite\nvolirex: web-build\nvolirex: web\n"
-                      "volirex: robustness-build\nvolirex: web failed after 1 s:\npage_test: 1 failed\n"
-                      "volirex: the whole output is in build/test-logs/web.log\n");
-  EXPECT_NE(read_text_file(dir / "build/test-logs/robustness-build.log").find("robustness-build done in"),
-            std::string::npos);
-  const std::vector<std::string> ran = calls();
-  EXPECT_EQ(std::count(ran.begin(), ran.end(), "robustness build"), 1);
-  EXPECT_EQ(std::count(ran.begin(), ran.end(), "robustness fuzz"), 0);
-}
-
-// A run stopped while the browser test and the sanitizer build run side by
-// side stops them too, with whatever they started.
-TEST_F(Setup, AStoppedTestRunStopsTheStepsStillRunning) {
-  write_script(dir / "scripts/setup", "exit 0\n");
-  write_script(dir / "stubs/ctest", "echo '100% tests passed, 0 tests failed out of 2'\n");
-  const std::string pids = quoted((dir / "pids").string());
-  for (const std::string script : {"web", "robustness"})
-    write_script(dir / "scripts" / script, "[ \"$1\" = --packages ] && exit 0\n[ \"$1\" = --build ] && exit 0\n"
-                                              "sleep 60 &\necho $! >> " + pids + "\nwait\n");
-  const Shell run = shell("cd " + quoted(dir.string()) + " && { " + environment() +
-                          " scripts/test </dev/null >out.txt 2>&1 & t=$!; "
-                          "while [ \"$(cat " + pids + " 2>/dev/null | wc -l)\" != 2 ]; do sleep 0.05; done; "
-                          "kill -TERM $t; wait $t; echo \"status $?\"; sleep 0.5; "
-                          // A stopped one may stay a zombie until it is reaped.
-                          "for p in $(cat " + pids + "); do ps -o stat= -p $p | grep -qv Z && echo \"$p left\"; done; "
-                          "true; }");
-  EXPECT_EQ(run.out, "status 143\n") << read_text_file(dir / "out.txt");
 }
 
 // Every tool the set-up, the build, the package and the tests call is there

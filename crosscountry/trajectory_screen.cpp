@@ -25,7 +25,6 @@ constexpr float kChosenPattern = 21845.0f;  // &H5555
 constexpr float kSolidPattern = -1.0f;
 constexpr std::uint16_t kActivityEnd = 0xF0F0;
 
-
 // One key lower-cased, kept out of menuKey: menuKey says which view is shown.
 char read_local_key(Platform& p) {
   const int key = p.read_key();

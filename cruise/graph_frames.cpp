@@ -134,10 +134,10 @@ void draw_altitude_frame(Display& display, FlightData& d, float& top) {
   if (imperial(Quantity::altitude)) {
     scale_marks(500, d.cloudBase, [&](long long y, float at) {
       const float length = y % 10000 == 0 ? 2.0f : y % 5000 == 0 ? 1.5f : y % 1000 == 0 ? 1.0f : 0.5f;
-      display.line(kSpeedAxisColumn, at, kSpeedAxisColumn + length, at, 0x1111);
+      display.line(kSpeedAxisColumn, at, kSpeedAxisColumn + length, at, kDotted);
     });
   } else {
-    shown_altitude_marks(display, kSpeedAxisColumn, d.cloudBase, 0x1111, [](int size) { return 0.5f * (size + 1); });
+    shown_altitude_marks(display, kSpeedAxisColumn, d.cloudBase, kDotted, [](int size) { return 0.5f * (size + 1); });
   }
   airspeed_marks(display, 0.0f, top / 70.0f);
   zero_line(display);

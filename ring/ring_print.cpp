@@ -164,7 +164,8 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
 std::string ring_print_problem(const RingPrint& page) {
   // The page has room for the rings the screen takes, and no more.
   if (page.innerRadius > 0.0 && page.innerRadius <= mm(4.0 / 2.0)) return "";
-  return "a vario " + trim_spaces(format_fixed_value(8.0f, 1.0f, static_cast<float>(2.0 * page.innerRadius / kMmPerInch))) +
+  const float across = static_cast<float>(2.0 * page.innerRadius / kMmPerInch);
+  return "a vario " + trim_spaces(format_fixed_value(8.0f, 1.0f, across)) +
          " inches across cannot be printed: the diameter must be above 0 and at most 4 inches";
 }
 

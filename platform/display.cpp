@@ -1,8 +1,10 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "glyphs.inc"
@@ -15,6 +17,17 @@ namespace {
 
 constexpr int kCell = 8;
 constexpr int kScrollRows = 24;  // rows 1-24 scroll, row 25 is the status line
+
+// One glyph row's eight pixels (1 for ink), for each of its 256 bit patterns,
+// most significant bit on the left: a cell is drawn a row at a time.
+using GlyphRow = std::array<std::uint8_t, kCell>;
+constexpr std::array<GlyphRow, 256> make_glyph_rows() {
+  std::array<GlyphRow, 256> rows{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < kCell; ++x) rows[bits][x] = (bits >> (7 - x)) & 1u;
+  return rows;
+}
+constexpr std::array<GlyphRow, 256> kGlyphRows = make_glyph_rows();
 
 // The nearest pixel of a pixel-space coordinate.
 double nearest(double v) { return std::floor(v + 0.5); }
@@ -64,7 +77,7 @@ void Display::clear() {
   column_ = 1;
   wrap_pending_ = false;
   record_.clear();
-  record_.push_back(window_entry());
+  record(window_call());
   ++revision_;
 }
 
@@ -138,10 +151,7 @@ void Display::put_char(int row, int column, std::uint8_t code) {
   text_[cell] = 1;
   const unsigned char* glyph = kGlyphs[code];
   std::uint8_t* p = pixels_.data() + (row - 1) * kCell * kWidth + (column - 1) * kCell;
-  for (int y = 0; y < kCell; ++y, p += kWidth) {
-    const unsigned bits = glyph[y];
-    for (int x = 0; x < kCell; ++x) p[x] = (bits >> (7 - x)) & 1u;
-  }
+  for (int y = 0; y < kCell; ++y, p += kWidth) std::memcpy(p, kGlyphRows[glyph[y]].data(), kCell);
   ++revision_;
 }
 
@@ -164,7 +174,7 @@ void Display::set_window(float left, float bottom, float right, float top) {
   bottom_ = bottom;
   right_ = right;
   top_ = top;
-  record(window_entry());
+  record(window_call());
 }
 
 double Display::to_pixel_x(float x) const {
@@ -186,10 +196,7 @@ bool Display::pixel(int x, int y) const {
 }
 
 void Display::line(float x1, float y1, float x2, float y2, std::uint16_t pattern) {
-  static const char digits[] = "0123456789ABCDEF";
-  const char hex[5] = {digits[pattern >> 12], digits[(pattern >> 8) & 15], digits[(pattern >> 4) & 15],
-                       digits[pattern & 15], '\0'};
-  record(entry("line", {x1, y1, x2, y2}, hex));
+  record({DrawCall::kLine, pattern, {x1, y1, x2, y2}});
   ++revision_;
 
   double ax = to_pixel_x(x1), ay = to_pixel_y(y1);
@@ -261,14 +268,14 @@ void Display::line(float x1, float y1, float x2, float y2, std::uint16_t pattern
 }
 
 void Display::pset(float x, float y) {
-  record(entry("pset", {x, y}));
+  record({DrawCall::kPset, 0, {x, y, 0.0f, 0.0f}});
   ++revision_;
   const double px = nearest(to_pixel_x(x)), py = nearest(to_pixel_y(y));
   if (px >= 0.0 && px < kWidth && py >= 0.0 && py < kHeight) set_pixel(static_cast<int>(px), static_cast<int>(py));
 }
 
 void Display::ellipse(float cx, float cy, float radius, float ratio) {
-  record(entry("ellipse", {cx, cy, radius, ratio}));
+  record({DrawCall::kEllipse, 0, {cx, cy, radius, ratio}});
   ++revision_;
 
   // The curve's points each go to their nearest pixel. Row j holds the points
@@ -309,10 +316,35 @@ void Display::ellipse(float cx, float cy, float radius, float ratio) {
 
 // ---- record and picture --------------------------------------------------------
 
-void Display::record(std::string entry) { record_.push_back(std::move(entry)); }
+Display::DrawCall Display::window_call() const {
+  return {DrawCall::kWindow, 0, {left_, bottom_, right_, top_}};
+}
 
-std::string Display::window_entry() const {
-  return entry("window", {left_, bottom_, right_, top_});
+std::vector<std::string> Display::drawing_record() const {
+  static const char digits[] = "0123456789ABCDEF";
+  std::vector<std::string> lines;
+  lines.reserve(record_.size());
+  for (const DrawCall& c : record_) {
+    const float* v = c.values;
+    switch (c.kind) {
+      case DrawCall::kWindow:
+        lines.push_back(entry("window", {v[0], v[1], v[2], v[3]}));
+        break;
+      case DrawCall::kLine: {
+        const std::uint16_t p = c.pattern;
+        const char hex[5] = {digits[p >> 12], digits[(p >> 8) & 15], digits[(p >> 4) & 15], digits[p & 15], '\0'};
+        lines.push_back(entry("line", {v[0], v[1], v[2], v[3]}, hex));
+        break;
+      }
+      case DrawCall::kPset:
+        lines.push_back(entry("pset", {v[0], v[1]}));
+        break;
+      case DrawCall::kEllipse:
+        lines.push_back(entry("ellipse", {v[0], v[1], v[2], v[3]}));
+        break;
+    }
+  }
+  return lines;
 }
 
 std::vector<std::uint8_t> Display::picture() const {

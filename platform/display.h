@@ -70,7 +70,8 @@ class Display {
   // The drawing record: the window in force at the last clear, then every
   // call since, one line each ("window ...", "line ... PATTERN", "pset ...",
   // "ellipse ...").
-  const std::vector<std::string>& drawing_record() const { return record_; }
+  // Formatted only when asked for: the calls are kept as numbers.
+  std::vector<std::string> drawing_record() const;
   // Changes whenever anything on screen changes (backends redraw on it).
   std::uint64_t revision() const { return revision_; }
 
@@ -86,8 +87,14 @@ class Display {
   double to_pixel_y(float y) const;
   void scroll();
   void set_pixel(int x, int y);
-  void record(std::string entry);
-  std::string window_entry() const;
+  // One drawing call as passed: formatting it waits for a dump.
+  struct DrawCall {
+    enum Kind : std::uint8_t { kWindow, kLine, kPset, kEllipse } kind;
+    std::uint16_t pattern;
+    float values[4];
+  };
+  void record(const DrawCall& call) { record_.push_back(call); }
+  DrawCall window_call() const;
 
   std::vector<std::uint8_t> pixels_;  // 640 x 200, 0 or 1
   std::vector<std::uint8_t> chars_;   // 80 x 25
@@ -96,7 +103,7 @@ class Display {
   int column_ = 1;
   bool wrap_pending_ = false;  // column 80 written, the wrap waits for the next character
   float left_ = 0.0f, bottom_ = 199.0f, right_ = 639.0f, top_ = 0.0f;
-  std::vector<std::string> record_;
+  std::vector<DrawCall> record_;
   std::uint64_t revision_ = 0;
 };
 

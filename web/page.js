@@ -764,31 +764,45 @@ var volirexPage = (function () {
     }
     var file = 'volirex.wasm';
     var bar = el('loading-bar');
+    var broken = function () {
+      throw new Error(file + ' : fichier abîmé ou d\'une autre version ; recharger la page.');
+    };
     fetch(file, { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error(file + ' : le serveur répond ' + response.status + ' ' + response.statusText);
-      var total = Number(response.headers.get('Content-Length')) || 0;
-      if (!response.body || !total) return response.arrayBuffer();
+      // The size the build wrote into the page; a response's own length
+      // only when it is not compressed.
+      var total = Number(bar.getAttribute('data-bytes')) ||
+                  (response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length'))) || 0;
       if (total) bar.max = total;
-      var reader = response.body.getReader(), parts = [], got = 0;
+      var got = 0;
+      var count = function (chunk) {
+        got += chunk.length;
+        if (total) bar.value = Math.min(got, total);
+      };
+      // Compiled while it arrives, the bytes counted on their way through.
+      if (response.body && typeof WebAssembly.instantiateStreaming === 'function' &&
+          typeof TransformStream === 'function') {
+        var counted = response.body.pipeThrough(new TransformStream({
+          transform: function (chunk, out) { count(chunk); out.enqueue(chunk); } }));
+        return WebAssembly.instantiateStreaming(
+          new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports).catch(broken);
+      }
+      if (!response.body) return response.arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); }, broken);
+      var reader = response.body.getReader(), parts = [];
       return (function next() {
         return reader.read().then(function (r) {
           if (r.done) {
             var all = new Uint8Array(got);
             for (var i = 0, at = 0; i < parts.length; at += parts[i].length, i++) all.set(parts[i], at);
-            return all.buffer;
+            return WebAssembly.instantiate(all.buffer, imports).catch(broken);
           }
           parts.push(r.value);
-          got += r.value.length;
-          bar.value = got;
+          count(r.value);
           return next();
         });
       })();
     }, function () {
       throw new Error(file + ' : chargement impossible (réseau coupé ?)');
-    }).then(function (bytes) {
-      return WebAssembly.instantiate(bytes, imports).catch(function () {
-        throw new Error(file + ' : fichier abîmé ou d\'une autre version ; recharger la page.');
-      });
     }).then(function (r) {
       done(r.instance, r.module);
     }).catch(function (e) {

@@ -15,11 +15,14 @@ function hex(buffer) {
 
 // Every file as this version's build made it, or no install at all: a site
 // changed half-way (or a file from a cache of another version) is refused,
-// and the version in use stays until the next try.
+// and the version in use stays until the next try. Each file is asked of the
+// server anew, but a file the page has just loaded is answered from the
+// browser's HTTP cache once the server says it is unchanged, so that a first
+// visit does not carry the site twice.
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return Promise.all(FILES.map(function (entry) {
-      return fetch(new Request(entry[0], { cache: 'reload' })).then(function (response) {
+      return fetch(new Request(entry[0], { cache: 'no-cache' })).then(function (response) {
         if (!response.ok) throw new Error(entry[0] + ': ' + response.status);
         return response.clone().arrayBuffer().then(function (bytes) {
           return crypto.subtle.digest('SHA-256', bytes);

@@ -67,8 +67,14 @@ set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js ${VOLIREX_LIBRARY_FILES})
 # The page's static files, its icons (drawn by web/icon.py) and, last, the
 # service worker that keeps all of them for offline use.
-set(site_copied index.html manifest.webmanifest)
-set(site_outputs "")
+set(site_copied manifest.webmanifest)
+# The page learns the program's size from the build: served compressed, the
+# response's length is not the size of what arrives.
+add_custom_command(OUTPUT ${VOLIREX_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSITE=${VOLIREX_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html
+          -P ${CMAKE_SOURCE_DIR}/web/page_size.cmake
+  DEPENDS volirex-web ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page_size.cmake)
+set(site_outputs ${VOLIREX_SITE}/index.html)
 foreach(f ${site_copied})
   add_custom_command(OUTPUT ${VOLIREX_SITE}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${VOLIREX_SITE}/${f}
@@ -87,4 +93,18 @@ add_custom_command(OUTPUT ${VOLIREX_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${VOLIREX_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
           "-DFILES=${site_files}" -P ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake
   DEPENDS volirex-web ${site_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake)
-add_custom_target(web-page ALL DEPENDS ${site_outputs} ${VOLIREX_SITE}/sw.js)
+# Each file also compressed as a static host serves it (gzip, and brotli
+# where the browser asks for it), so that a slow link carries a third of
+# the bytes; the page's own server and the tests choose by Accept-Encoding.
+find_program(VOLIREX_GZIP gzip REQUIRED)
+find_program(VOLIREX_BROTLI brotli REQUIRED)
+string(REPLACE "," ";" compressed_files "${site_files},sw.js")
+set(compressed_outputs "")
+foreach(f ${compressed_files})
+  add_custom_command(OUTPUT ${VOLIREX_SITE}/${f}.gz ${VOLIREX_SITE}/${f}.br
+    COMMAND ${VOLIREX_GZIP} -9 -n -k -f ${VOLIREX_SITE}/${f}
+    COMMAND ${VOLIREX_BROTLI} -q 11 -k -f ${VOLIREX_SITE}/${f}
+    DEPENDS ${VOLIREX_SITE}/sw.js)
+  list(APPEND compressed_outputs ${VOLIREX_SITE}/${f}.gz ${VOLIREX_SITE}/${f}.br)
+endforeach()
+add_custom_target(web-page ALL DEPENDS ${site_outputs} ${VOLIREX_SITE}/sw.js ${compressed_outputs})

@@ -152,19 +152,49 @@ function dataFiles(dir) {
 
 // ---- the browser side -------------------------------------------------------
 
-// The site as any static server gives it. `faults` changes it for a test:
-// a file missing (404), a delay before each answer, no server at all.
+// The site as a static host gives it: each file, or its pre-compressed copy
+// when the browser accepts that encoding, with a tag that lets the browser
+// revalidate what it has. `faults` changes it for a test: a file missing
+// (404), a delay before each answer, no server at all, or `link` (bytes a
+// second, milliseconds a round trip) that every request shares, the worker's
+// too. `server.wire` counts the bytes of the bodies sent.
 function serve(root, faults = {}) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                   '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
   faults = { ...faults };
-  const served = fs.readdirSync(root);
+  const served = fs.readdirSync(root).filter((n) => !/\.(gz|br)$/.test(n));
+  let linkFree = 0;  // when the shared link has sent what it was given
+  const send = (res, status, headers, body) => {
+    server.wire += body.length;
+    const link = server.faults.link;
+    if (!link) {
+      res.writeHead(status, headers);
+      res.end(body);
+      return;
+    }
+    setTimeout(() => {
+      res.writeHead(status, headers);
+      const chunk = 16384;
+      const pump = (at) => {
+        if (at >= body.length) return res.end();
+        const piece = body.subarray(at, at + chunk);
+        linkFree = Math.max(linkFree, Date.now()) + piece.length * 1000 / link.rate;
+        setTimeout(() => { res.write(piece); pump(at + chunk); }, Math.max(0, linkFree - Date.now()));
+      };
+      pump(0);
+    }, link.latency);
+  };
   const server = http.createServer((req, res) => {
     const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
     const file = path.join(root, name);
     const answer = () => {
       if (faults.down) {
         req.socket.destroy();  // no network at all
+        return;
+      }
+      if (name === 'trivial.html') {  // what the browser takes for a page of one canvas
+        send(res, 200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' },
+             Buffer.from('<!doctype html><title>t</title><canvas width="640" height="480"></canvas>'));
         return;
       }
       if (name === 'sw.js' && faults.newer) {
@@ -182,14 +212,28 @@ function serve(root, faults = {}) {
         res.end();
         return;
       }
-      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
-                           'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache' });
-      fs.createReadStream(file).pipe(res);
+      const accepted = (req.headers['accept-encoding'] || '').split(',').map((e) => e.split(';')[0].trim());
+      const encoding = ['br', 'gzip'].find((e) => accepted.includes(e) &&
+                                                  fs.existsSync(file + (e === 'br' ? '.br' : '.gz')));
+      const variant = encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file;
+      const stat = fs.statSync(variant);
+      const tag = `"${encoding || 'identity'}-${stat.size}-${stat.mtimeMs}"`;
+      const headers = { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache', 'ETag': tag, 'Vary': 'Accept-Encoding' };
+      if ((req.headers['if-none-match'] || '').split(',').map((t) => t.trim()).includes(tag)) {
+        send(res, 304, headers, Buffer.alloc(0));
+        return;
+      }
+      if (encoding) headers['Content-Encoding'] = encoding;
+      const body = fs.readFileSync(variant);
+      headers['Content-Length'] = body.length;
+      send(res, 200, headers, body);
     };
     if (faults.delay) setTimeout(answer, faults.delay);
     else answer();
   });
   server.faults = faults;
+  server.wire = 0;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -694,9 +738,18 @@ async function offline(server, url) {
 // program or a browser without WebAssembly says so in the page's words.
 async function loading(server, url) {
   const browser = await launch('loading');
+  const link = { rate: 1.6e6 / 8, latency: 150 };  // a launch's mobile link, shared by every request
+  const slowServer = await serve(args.web, { link });
   try {
+    // A page of one canvas over the same link: what the browser itself takes.
+    const trivialPage = await browser.open(null);
+    const trivialAt = Date.now();
+    await trivialPage.goto(`http://127.0.0.1:${slowServer.address().port}/trivial.html`);
+    const trivial = Date.now() - trivialAt;
+    await trivialPage.close();
+    slowServer.wire = 0;
+
     const page = await browser.open(null);
-    await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 1.6e6 / 8, latency: 150 });
     const sign = [];
     await page.exposeFunction('volirexSign', (shown, text, value) => sign.push({ shown, text, value }));
     await page.evaluateOnNewDocument(() => {
@@ -708,14 +761,25 @@ async function loading(server, url) {
       document.addEventListener('DOMContentLoaded', look);
     });
     const t0 = Date.now();
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await page.goto(`http://127.0.0.1:${slowServer.address().port}/`, { waitUntil: 'domcontentloaded' });
     await waitFor(page, 'title over a slow link', () => window.volirexTest && volirexTest.state().waits >= 1);
     const slow = Date.now() - t0;
     check(sign.length > 2 && sign[0].shown && /Chargement/.test(sign[0].text) && sign.some((x) => x.value > 0),
           `no sign of progress over a slow link: ${JSON.stringify(sign.slice(0, 3))}`);
     check(await page.$eval('#loading', (e) => e.hidden), 'the sign of progress stays over the first screen');
-    console.log(`first screen over 1.6 Mbit/s and 150 ms: ${slow} ms`);
-    await page.emulateNetworkConditions(null);
+    // The offline copy taken from what the page loaded: the site crosses the link once.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const compressed = fs.readdirSync(args.web).filter((f) => /\.gz$/.test(f))
+      .reduce((n, f) => n + fs.statSync(path.join(args.web, f)).size, 0);
+    check(slowServer.wire < 1.25 * compressed,
+          `the first visit carried ${slowServer.wire} bytes for a site of ${compressed} compressed`);
+    // 3 s, or on a loaded machine what the browser takes for a trivial page
+    // plus 1.3 times the compressed program's transfer over the link.
+    const program = ['volirex.js', 'volirex.wasm'].reduce((n, f) => n + fs.statSync(path.join(args.web, f + '.gz')).size, 0);
+    const allowed = Math.max(3000, trivial + 1.3 * (program * 1000 / link.rate + 2 * link.latency));
+    check(slow <= allowed, `the first screen over a slow link took ${slow} ms (${allowed.toFixed(0)} allowed)`);
+    console.log(`first screen over 1.6 Mbit/s and 150 ms: ${slow} ms (a trivial page ${trivial} ms), ` +
+                `${slowServer.wire} bytes over the link for a site of ${compressed} compressed`);
     await page.close();
 
     const broken = [[{ missing: 'volirex.wasm' }, /volirex\.wasm.*404/], [{ missing: 'volirex.js' }, /volirex\.js/],
@@ -733,6 +797,7 @@ async function loading(server, url) {
       other.close();
     }
   } finally {
+    slowServer.close();
     await browser.close();
   }
 }
@@ -871,9 +936,13 @@ async function main() {
               `(${titleTimes.map((t) => t.toFixed(0)).join(', ')})`);
   console.log(`key to redrawn screen: median ${median(keyTimes).toFixed(2)} ms over ${keyTimes.length} keys, ` +
               `the first key ${keyTimes[0].toFixed(1)} ms, the slowest ${Math.max(...keyTimes).toFixed(1)} ms`);
-  const site = fs.readdirSync(args.web).reduce((n, f) => n + size(f), 0);
-  console.log(`the whole site ${site} bytes`);
+  const files = fs.readdirSync(args.web);
+  const site = files.filter((f) => !/\.(gz|br)$/.test(f)).reduce((n, f) => n + size(f), 0);
+  const brotli = files.filter((f) => /\.br$/.test(f)).reduce((n, f) => n + size(f), 0);
+  console.log(`the whole site ${site} bytes, ${brotli} in brotli`);
   check(site < 1.5e6, `the site is ${site} bytes`);
+  check(files.filter((f) => /\.br$/.test(f)).length === files.filter((f) => /\.gz$/.test(f)).length &&
+        files.includes('volirex.wasm.br'), 'the site is not all pre-compressed');
   if (failures) {
     console.error(`page_test: ${failures} failed`);
     process.exit(1);

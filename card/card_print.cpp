@@ -186,7 +186,9 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
   // The room left over shared out between the columns.
   const double spare = (roomW - face.labels - across * em) / static_cast<double>(widest.size());
   if (em * kFigureHeight < kLeastFigure) {
-    problem = "the card's figures would be less than 3 mm high: print fewer wind blocks or the larger card";
+    problem =
+        "the card's figures would be less than 3 mm high: print fewer wind blocks, shorter distances or the larger "
+        "card";
     return std::nullopt;
   }
   // The rows take the height that is left: the card's whole face.

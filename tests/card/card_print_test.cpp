@@ -145,7 +145,9 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
   small.winds = {CardWind::still, CardWind::head};
   std::string problem;
   EXPECT_FALSE(layout_card(d, compute_card(d, small), Paper::a4, "2026-12-25", problem));
-  EXPECT_EQ(problem, "the card's figures would be less than 3 mm high: print fewer wind blocks or the larger card");
+  EXPECT_EQ(problem,
+            "the card's figures would be less than 3 mm high: print fewer wind blocks, shorter distances or the "
+            "larger card");
 
   // The browser's plain SVG: every figure a text of its own, on a Letter
   // page in millimetres, the shades behind.
@@ -175,7 +177,7 @@ TEST(CardPrint, RowsInEnglishAndMetric) {
                             "SPEED TO FLY (km/h)",
                             "MC m/s 0 0.5 1 1.5 2 3",
                             "V 42 47 50 53 56 61",
-                            "FINAL GLIDE, headwind 15 km/h: height over goal (m)",
+                            "FINAL, headwind 15 km/h: height over goal (m)",
                             "V 47 51 56 61 61 66",
                             "L/D ground 7 6.8 6.5 5.9 5.9 5.4",
                             "5 km 819 832 875 942 942 1030",
@@ -252,7 +254,7 @@ TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {
             }
           }
           speeds = speeds || a.text == (metric ? "SPEED" : "VITESSE");
-          glide = glide || a.text == (metric ? "GLIDE," : "FINALE");
+          glide = glide || a.text == (metric ? "FINAL," : "FINALE");
           for (std::size_t j = k + 1; j < words.size(); ++j)
             EXPECT_FALSE(overlap(a, words[j])) << name << ": " << a.text << " over " << words[j].text;
         }
@@ -399,7 +401,8 @@ TEST(CardPrint, CalcCardAndItsRefusals) {
       {{"--card-winds", "head,head", "card"}, 2,
        "volirex-calc: --card-winds head,head: expected any of still,head,tail, each once\n"},
       {{"--card-size", "60x90", "--card-winds", "still,head", "--card-pdf", "c.pdf"}, 3,
-       "volirex-calc: the card's figures would be less than 3 mm high: print fewer wind blocks or the larger card\n"},
+       "volirex-calc: the card's figures would be less than 3 mm high: print fewer wind blocks, shorter "
+       "distances or the larger card\n"},
       {{"--reserve", "100", "polar"}, 2,
        "volirex-calc: --reserve, --card-wind, --card-distance, --card-size and --card-winds go with card, "
        "--card-pdf or --card-svg\n"},
@@ -474,7 +477,7 @@ TEST(CardPrint, CalcCardInTheUnitsAsked) {
   ASSERT_EQ(c.status, 0) << c.err;
   const std::string text = words_of(output_of("pdftotext -layout '" + (dir / "card.pdf").string() + "' -"));
   for (const char* shown : {"VOLIREX Flight card", "load 90.7 kg ballast 0 kg", "reserve 150 m", "SPEED TO FLY (km/h)",
-                            "FINAL GLIDE, headwind 20 km/h: height over goal (m)", "L/D ground", "20 km",
+                            "FINAL, headwind 20 km/h: height over goal (m)", "L/D ground", "20 km",
                             "Cut along the thin line; the reserve is included in the altitudes."})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
   for (const char* french : {"VITESSE", "vent", "charge", "finesse", "pi.", "Découper"})

@@ -67,10 +67,8 @@ std::string line_element(const PrintLine& l) {
          "/>\n";
 }
 
-// A label's box as DejaVu Sans draws figures, in em: digits 0.636 wide and
-// 0.729 high, the point 0.318 wide. The text is not measured here, so the
-// box of the figures stands in for their ink.
-constexpr double kDigitWidth = 0.636, kPointWidth = 0.318, kDigitHeight = 0.729;
+// The text is not measured here: the box of the figures stands in for
+// their ink.
 
 }  // namespace
 
@@ -99,11 +97,8 @@ std::string page_svg_text(const Page& page) {
 
   out += "<g fill=\"black\">\n";
   for (const PrintLabel& label : page.labels) {
-    double em = 0.0;
-    for (char ch : label.text) em += ch == '.' ? kPointWidth : kDigitWidth;
-    const double size = size_mm(label.size);
-    const double height = kDigitHeight * size;
-    const PagePoint box = label_box_centre(label, em * size, height);
+    const double height = label_height(label);
+    const PagePoint box = label_box_centre(label, label_width(label), height);
     out += text_element(label.text, {box.x, box.y + height / 2.0}, PrintFont::sans, label.size, "middle");
   }
   for (const PrintText& text : page.texts) out += text_element(text.text, text.at, text.font, text.size);

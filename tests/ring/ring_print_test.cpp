@@ -9,6 +9,7 @@
 #include <map>
 
 #include "frame/session.h"
+#include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "ring/ring_drawing.h"
 #include "ring/ring_screen.h"
@@ -118,6 +119,17 @@ TEST(RingPrintLayout, TicksAndLabelsFromTheTables) {
   std::vector<std::string> labels;
   for (const PrintLabel& l : page.labels) labels.push_back(l.text);
   EXPECT_EQ(labels, (std::vector<std::string>{"25", "30", "35", "40", "45", "50"}));
+}
+
+TEST(RingPrintLayout, OneVersionWithTheScreensAndTheCommandLine) {
+  // The figure the menus and ring screens show (the data's version, as the
+  // menu writes it), the page's title and --version: one version.
+  const FlightData d = ring_case(0.0f, 0.0f);
+  EXPECT_EQ(trim_spaces(format_fixed_value(3.0f, 1.0f, d.versionNumber)), VOLIREX_VERSION);
+  EXPECT_EQ(layout_ring_print(d, Paper::a4).texts.at(0).text,
+            std::string("VOLIREX ") + VOLIREX_VERSION + "     ANNEAU DE MacCREADY");
+  EXPECT_EQ(version_line("voli41"), std::string("voli41 (VOLIREX) ") + VOLIREX_VERSION);
+  EXPECT_STREQ(VOLIREX_VERSION, "1.1");
 }
 
 TEST(RingPrintLayout, LabelBoxTouchesItsAnchorFromOutside) {

@@ -62,11 +62,11 @@ struct FigureRow {
 // What the card shows, top to bottom: notes (one line of small text) and
 // rows of figures.
 struct Item {
+  bool isRow = false;
   std::string note;             // when not a row
   PrintFont font = PrintFont::sans;
   FigureRow row;
   bool gapBefore = false;       // a little room before a block's title
-  bool isRow() const { return note.empty(); }
 };
 
 }  // namespace
@@ -115,10 +115,10 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
 
   std::vector<Item> items;
   const auto note = [&](std::string text, PrintFont font = PrintFont::sans, bool gap = false) {
-    items.push_back({std::move(text), font, {}, gap});
+    items.push_back({false, std::move(text), font, {}, gap});
   };
   const auto row = [&](std::string label, std::vector<std::string> figures) {
-    items.push_back({"", PrintFont::monoBold, {std::move(label), std::move(figures)}});
+    items.push_back({true, "", PrintFont::monoBold, {std::move(label), std::move(figures)}});
   };
   const std::string wing = t.heading + "  " + cp437_to_utf8(trim_spaces(d.wingName));
   const std::string figures = t.load + " " + card_figure(shown(d.load, u.mass)) + " " + massUnit + "  " + t.ballast +
@@ -172,7 +172,7 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
   int rows = 0;
   double notes = 0.0;
   for (const Item& item : items) {
-    if (!item.isRow()) {
+    if (!item.isRow) {
       notes += face.notePitch + (item.gapBefore ? face.notePitch / 2.0 : 0.0);
       continue;
     }
@@ -200,7 +200,7 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
   double y = out.top + face.inner;
   bool shaded = false;
   for (const Item& item : items) {
-    if (!item.isRow()) {
+    if (!item.isRow) {
       if (item.gapBefore) y += face.notePitch / 2.0;
       y += face.notePitch;
       // On its baseline, a little above the line's foot; smaller when long.

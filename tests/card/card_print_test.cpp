@@ -264,6 +264,10 @@ TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {
         // The figures take the card's whole face, down and across.
         EXPECT_GT(lowest, 30.0 + h - 6.0) << name;
         EXPECT_GT(rightmost, 30.0 + w - 6.0) << name;
+        // The figures in bold, and in no lighter face.
+        const std::string fonts = output_of("pdffonts '" + (dir / (name + ".pdf")).string() + "'");
+        EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
+        EXPECT_EQ(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
         EXPECT_NE(output_of("pdfinfo '" + (dir / (name + ".pdf")).string() + "'")
                       .find(a4 ? "595.276 x 841.89 pts (A4)" : "612 x 792 pts (letter)"),
                   std::string::npos)

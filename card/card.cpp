@@ -15,11 +15,8 @@ namespace vx {
 
 namespace {
 
-constexpr int kSettingSteps = 5;     // above 0: six columns fit the small card
-constexpr float kSettingStep = 50.0f;  // ft/min, the finest a vario is read to
+constexpr int kDistanceRows = 5;
 constexpr float kDistanceStep = 0.1f;  // of the card's distance unit
-
-int distance_rows(CardSize size) { return size == CardSize::large ? 10 : 5; }
 
 bool has_data(const FlightData& d) {
   const int n = speed_points(d);
@@ -55,18 +52,57 @@ std::optional<CardSize> card_size_named(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::vector<CardWind>> card_winds_named(std::string_view list) {
+  std::vector<CardWind> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view word = list.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    CardWind w;
+    if (word == "still") w = CardWind::still;
+    else if (word == "head") w = CardWind::head;
+    else if (word == "tail") w = CardWind::tail;
+    else return std::nullopt;
+    if (std::find(out.begin(), out.end(), w) != out.end()) return std::nullopt;
+    out.push_back(w);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+std::vector<CardWind> card_default_winds(CardSize size) {
+  if (size == CardSize::small) return {CardWind::still};
+  return {CardWind::still, CardWind::head, CardWind::tail};
+}
+
+std::vector<CardWind> card_winds_of(const CardRequest& request) {
+  return request.winds.empty() ? card_default_winds(request.size) : request.winds;
+}
+
+const std::vector<float>& card_settings(Unit climb) {
+  static const std::vector<float> mps{0, 0.5f, 1, 1.5f, 2, 3}, knots{0, 1, 2, 3, 4, 6},
+      fpm{0, 100, 200, 300, 400, 600};
+  return climb == Unit::mps ? mps : climb == Unit::knotsClimb ? knots : fpm;
+}
+
 CardRequest card_request_in(const UnitChoice& units) {
   CardRequest r;
   r.units = units;
   if (units.altitude == Unit::metres) r.reserve = 100.0f;
   if (units.speed == Unit::kmh) r.wind = 15.0f;
-  if (units.distance == Unit::km) r.distance = 20.0f;
+  if (units.distance == Unit::km) r.distance = 25.0f;
   return r;
 }
 
 CardRequest screen_card_request(const FlightData& d) {
   CardRequest r = card_request_in(units());
-  if (d.windSpeed != 0.0f) r.wind = std::fabs(d.windSpeed) * unit_factor(r.units.speed);
+  // The screen's wind: still air and that wind alone, which leaves the
+  // figures room for the altitudes a strong wind asks.
+  if (d.windSpeed != 0.0f) {
+    r.wind = std::fabs(d.windSpeed) * unit_factor(r.units.speed);
+    r.winds = {CardWind::still, d.windSpeed < 0.0f ? CardWind::head : CardWind::tail};
+  }
   return r;
 }
 
@@ -120,54 +156,59 @@ float round_step(float top, int count) {
   return 1e9f;
 }
 
-float setting_step(float top, int count, float finest) {
-  float step = round_step(finest, 1);
-  // The next of 1, 2, 5 times a power of ten each time.
-  while (step < 1e9f && steps_to(top, step, 1).size() > static_cast<std::size_t>(count))
-    step = round_step(step * 1.5f, 1);
-  return step;
+int final_glide_index(const FlightData& data, float wind, float setting) {
+  FlightData d = data;
+  // The sink offset lowers the polar by the setting: the tangent from the
+  // origin to it is the tangent from (-wind, setting) to the polar.
+  find_best_glide(d, wind, -setting);
+  return d.ldMax > 0.0f ? idx(d.bestGlideIndex) : 0;
 }
 
 Card compute_card(const FlightData& data, const CardRequest& request) {
   FlightData d = data;
   d.sinkBetweenThermals = 0.0f;  // the settings are climbs; the air between them is still
+  d.windSpeed = 0.0f;            // the thermals drift with the air: its speed changes nothing there
   d.minSink = find_min_sink(d);
   Card card;
   card.request = request;
   const UnitChoice& u = request.units;
   card.reserve = in_data(request.reserve, u.altitude);
   card.bestClimb = checked(d.thermalLift + d.minSink);
-  // Round in the pilot's units, converted back for the computation.
-  const float climbFactor = unit_factor(u.climb);
-  card.shownSettings = {0.0f};
-  if (card.bestClimb > 0.0f) {
-    const float shownBest = card.bestClimb * climbFactor;
-    const std::vector<float> more =
-        steps_to(shownBest, setting_step(shownBest, kSettingSteps, kSettingStep * climbFactor), 1);
-    card.shownSettings.insert(card.shownSettings.end(), more.begin(), more.end());
+  // The pilot's round settings, up to the day's climb, converted for the
+  // computation.
+  for (float s : card_settings(u.climb)) {
+    if (s != 0.0f && !(in_data(s, u.climb) <= card.bestClimb * (1.0f + 1e-6f))) break;
+    card.shownSettings.push_back(s);
+    card.settings.push_back(in_data(s, u.climb));
   }
-  for (float s : card.shownSettings) card.settings.push_back(in_data(s, u.climb));
   card.shownDistances = steps_to(
-      request.distance, std::max(kDistanceStep, round_step(request.distance, distance_rows(request.size))), 1);
+      request.distance, std::max(kDistanceStep, round_step(request.distance, kDistanceRows)), 1);
   for (float x : card.shownDistances) card.distances.push_back(in_data(x, u.distance));
-  const float wind = in_data(request.wind, u.speed);
-  card.winds = {0.0f, -wind, wind};
 
-  for (int w = 0; w < kCardWinds; ++w) {
-    const float wind = card.winds[w];
-    d.windSpeed = wind;  // the final glide reads its wind from the data
-    const CycleSlopes slopes = best_cycle_slopes(d, wind, 0.0f);
+  // Between thermals: the ring's search in still air; at 0 no climb to wait
+  // for, the best glide.
+  const CycleSlopes slopes = best_cycle_slopes(d, 0.0f, 0.0f);
+  for (float setting : card.settings) {
+    Card::Speed c;
+    if (setting == 0.0f) {
+      c.index = final_glide_index(d, 0.0f, 0.0f);
+    } else {
+      find_best_cycle_speed(d, slopes, setting - d.minSink);
+      c.index = idx(d.bestCycleIndex);
+    }
+    if (c.index != 0) c.speed = d.speedTable[c.index];
+    card.cruise.push_back(c);
+  }
+
+  const float wind = in_data(request.wind, u.speed);
+  for (CardWind kind : card_winds_of(request)) {
+    Card::Final f;
+    f.kind = kind;
+    f.wind = kind == CardWind::still ? 0.0f : kind == CardWind::head ? -wind : wind;
+    d.windSpeed = f.wind;  // the final glide reads its wind from the data
     for (float setting : card.settings) {
       Card::Column c;
-      if (setting == 0.0f) {
-        // No climb to wait for: the best glide over the ground.
-        find_best_glide(d, wind, 0.0f);
-        if (d.ldMax > 0.0f) c.index = idx(d.bestGlideIndex);
-      } else {
-        // The ring's search: the lift that makes this net climb.
-        find_best_cycle_speed(d, slopes, setting - d.minSink);
-        c.index = idx(d.bestCycleIndex);
-      }
+      c.index = final_glide_index(d, f.wind, setting);
       if (c.index != 0) {
         c.speed = d.speedTable[c.index];
         c.slope = final_glide_slope(d, c.index);
@@ -177,8 +218,9 @@ Card compute_card(const FlightData& data, const CardRequest& request) {
         for (float distance : card.distances)
           c.altitude.push_back(checked(final_glide_height(c.slope, distance) + card.reserve));
       }
-      card.columns[w].push_back(std::move(c));
+      f.columns.push_back(std::move(c));
     }
+    card.finals.push_back(std::move(f));
   }
   return card;
 }

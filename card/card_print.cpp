@@ -16,13 +16,19 @@ namespace {
 constexpr double kPageLeft = 30.0;   // mm: the card's corner, clear of the ruler
 constexpr double kPageTop = 30.0;
 constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono, em
-constexpr double kAscent = 0.76;        // em above the baseline
-constexpr double kPitch = 1.3;          // em between rows
-constexpr double kLargestPoints = 9.0;
-constexpr int kLabelWidth = 12;  // characters before the first column, at least
-constexpr int kColumnWidth = 6;  // at least: a space and five figures
+constexpr double kFigureHeight = 0.729;  // its bold figures' ink, em
+// Read at arm's length in a shaking cockpit: figures no lower than this.
+constexpr double kLeastFigure = 3.0;  // mm
+constexpr double kLargestEm = 6.0;    // mm: no larger, however much room
+constexpr double kLeastPitch = 1.1;   // em between the figures' rows
+constexpr double kGap = 0.4;          // figures between two figures
+constexpr double kShade = 0.85;       // grey behind every other row
+// DejaVu Sans at its widest on average (capitals, bold): a note sized by
+// this stays inside the card.
+constexpr double kSansAdvance = 0.62, kSansBoldAdvance = 0.68;
+constexpr double kLeastFigures = 3.0;  // a column's room, in figures
 
-double mm_of(double points) { return points * kMmPerInch / kPointsPerInch; }
+double points_of(double mm) { return mm * kPointsPerInch / kMmPerInch; }
 
 // Characters, not bytes: the texts are UTF-8.
 std::size_t length_of(const std::string& t) {
@@ -31,32 +37,36 @@ std::size_t length_of(const std::string& t) {
   return n;
 }
 
-// A row's label, padded to `width` so that every row's columns line up.
-std::string label(const std::string& t, std::size_t width) {
-  const std::size_t n = length_of(t);
-  return t + std::string(n < width ? width - n : 1, ' ');
+// The sizes of one card: the 100 x 150 upright, the 60 x 90 across (its
+// six columns of figures take its length).
+struct Face {
+  double width, height;  // mm, as laid on the page
+  double inner;          // mm inside the cut line
+  double labels;         // mm: the room of the rows' names
+  double notePoints;     // the lines between the tables
+  double notePitch;      // mm
+  bool oneHeading;       // the wing and its figures on one line
+};
+
+Face face_of(CardSize size) {
+  if (size == CardSize::large) return {100.0, 150.0, 4.0, 16.0, 7.5, 3.4, false};
+  return {90.0, 60.0, 3.0, 14.0, 6.0, 2.6, true};
 }
 
-// A text at the right of a column `width` characters wide (the columns
-// widen to fill the card; the figures keep to their five places).
-std::string cell(int width, const std::string& t) {
-  const std::size_t n = length_of(t);
-  return std::string(n < static_cast<std::size_t>(width) ? width - n : 1, ' ') + t;
-}
+// One row of figures: its name, and a figure per setting.
+struct FigureRow {
+  std::string label;
+  std::vector<std::string> figures;
+};
 
-// A figure in a column: "*" across it when it does not fit, as the screens do.
-std::string figure_cell(int width, float v, float decimals) {
-  return std::string(width - kColumnWidth + 1, ' ') + format_fixed_value(kColumnWidth - 1.0f, decimals, v);
-}
-
-std::string speed_cell(int width, float v) {
-  const std::string t = card_figure(v);
-  return t.size() < static_cast<std::size_t>(kColumnWidth) ? cell(width, t) : figure_cell(width, v, 0.0f);
-}
-
-struct Row {
-  std::string text;
-  PrintFont font = PrintFont::mono;
+// What the card shows, top to bottom: notes (one line of small text) and
+// rows of figures.
+struct Item {
+  bool isRow = false;
+  std::string note;             // when not a row
+  PrintFont font = PrintFont::sans;
+  FigureRow row;
+  bool gapBefore = false;       // a little room before a block's title
 };
 
 }  // namespace
@@ -71,113 +81,157 @@ std::string card_date() {
     localtime_r(&now, &when);
   }
   char text[32];
-  std::strftime(text, sizeof text, "%d/%m/%Y", &when);
+  std::strftime(text, sizeof text, "%Y-%m-%d", &when);
   return text;
 }
 
-CardPrint layout_card(const FlightData& d, const Card& card, Paper paper, const std::string& date) {
+std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Paper paper, const std::string& date,
+                                     std::string& problem) {
   const CardTexts t = card_texts();
   const UnitChoice& u = card.request.units;
+  const Face face = face_of(card.request.size);
   CardPrint out;
   Page& page = out.page;
   page.width = paper == Paper::a4 ? 210.0 : 8.5 * kMmPerInch;
   page.height = paper == Paper::a4 ? 297.0 : 11.0 * kMmPerInch;
   page.title = t.fileTitle;
-  const bool large = card.request.size == CardSize::large;
   out.left = kPageLeft;
   out.top = kPageTop;
-  out.width = large ? 100.0 : 60.0;
-  out.height = large ? 150.0 : 90.0;
-  const double inner = large ? 4.0 : 3.0;  // mm inside the cut line
+  out.width = face.width;
+  out.height = face.height;
 
   // A figure of the data in the card's unit: x 1 exactly in the data's own.
   const auto shown = [&](float value, Unit unit) { return value * unit_factor(unit); };
   const std::string speedUnit = card_unit(u.speed), climbUnit = card_unit(u.climb),
                     altitudeUnit = card_unit(u.altitude), distanceUnit = card_unit(u.distance),
                     massUnit = card_unit(u.mass);
-
-  // The rows' labels, and room for the longest of them and a space (a
-  // wind of 12.5 makes "12.5 de face" longer than the rest).
-  const std::string wind = card_figure(card.request.wind);
-  const std::string settingLabel = t.setting + " " + climbUnit;
-  const auto wind_label = [&](int w) { return w == 0 ? t.stillAir : wind + " " + (w == 1 ? t.headwind : t.tailwind); };
-  const auto distance_label = [&](std::size_t k) {
-    return cell(kColumnWidth - 1, card_figure(card.shownDistances[k])) + " " + distanceUnit;
+  // The polar's speeds: whole in a unit of their own, else to the nearest
+  // whole of the pilot's.
+  const auto speed_figure = [&](const Card::Speed& c) {
+    if (c.index == 0) return t.none;
+    return card_figure(u.speed == Unit::mph ? c.speed : std::floor(shown(c.speed, u.speed) + 0.5f));
   };
-  std::size_t labelWidth = kLabelWidth;
-  for (const std::string& l : {settingLabel, t.glideRatio, wind_label(0), wind_label(1), wind_label(2)})
-    labelWidth = std::max(labelWidth, length_of(l) + 1);
-  for (std::size_t k = 0; k < card.shownDistances.size(); ++k)
-    labelWidth = std::max(labelWidth, length_of(distance_label(k)) + 1);
+  const std::string wind = card_figure(card.request.wind) + " " + speedUnit;
 
-  // The rows, top to bottom.
-  const auto make_rows = [&](int cw) {
-    std::vector<Row> rows;
-    std::string settings = label(settingLabel, labelWidth);
-    for (float s : card.shownSettings) settings += cell(cw, card_figure(s));
-
-    rows.push_back({t.heading + "  " + cp437_to_utf8(trim_spaces(d.wingName)), PrintFont::sansBold});
-    rows.push_back({t.load + " " + card_figure(shown(d.load, u.mass)) + " " + massUnit + "  " + t.ballast + " " +
-                    card_figure(shown(d.ballast, u.mass)) + " " + massUnit});
-    rows.push_back({t.reserve + " " + card_figure(card.request.reserve) + " " + altitudeUnit + "  " + t.made + " " +
-                    date});
-    rows.push_back({t.stillBetween});
-    rows.push_back({""});
-    rows.push_back({t.speedTitle + " (" + speedUnit + ")", PrintFont::sansBold});
-    rows.push_back({settings});
-    for (int w = 0; w < kCardWinds; ++w) {
-      std::string row = label(wind_label(w), labelWidth);
-      // The polar's speeds: whole in a unit of their own, else to the
-      // nearest whole of the pilot's.
-      for (const Card::Column& c : card.columns[w])
-        row += c.index == 0             ? cell(cw, t.none)
-               : u.speed == Unit::mph ? speed_cell(cw, c.speed)
-                                        : speed_cell(cw, std::floor(shown(c.speed, u.speed) + 0.5f));
-      rows.push_back({row});
-    }
-    rows.push_back({""});
-    rows.push_back({t.glideTitle + " (" + altitudeUnit + ")", PrintFont::sansBold});
-    rows.push_back({settings});
-    for (int w = 0; w < kCardWinds; ++w) {
-      rows.push_back({w == 0 ? t.stillAir : filled_in(w == 1 ? t.headwindTitle : t.tailwindTitle, wind + " " + speedUnit),
-                      PrintFont::sansBold});
-      std::string ratios = label(t.glideRatio, labelWidth);
-      for (const Card::Column& c : card.columns[w]) ratios += c.glideRatio > 0.0f ? figure_cell(cw, c.glideRatio, 1.0f) : cell(cw, t.none);
-      rows.push_back({ratios});
-      for (std::size_t k = 0; k < card.distances.size(); ++k) {
-        std::string row = label(distance_label(k), labelWidth);
-        // Rounded up to the foot or metre, so the card never asks for less
-        // than the glide needs (after a tenth, so a single's last bit adds
-        // nothing).
-        for (const Card::Column& c : card.columns[w])
-          row += c.altitude.empty()
-                     ? cell(cw, t.none)
-                     : figure_cell(cw, std::ceil(std::round(shown(c.altitude[k], u.altitude) * 10.0f) / 10.0f), 0.0f);
-        rows.push_back({row});
-      }
-    }
-    return rows;
+  std::vector<Item> items;
+  const auto note = [&](std::string text, PrintFont font = PrintFont::sans, bool gap = false) {
+    items.push_back({false, std::move(text), font, {}, gap});
   };
+  const auto row = [&](std::string label, std::vector<std::string> figures) {
+    items.push_back({true, "", PrintFont::monoBold, {std::move(label), std::move(figures)}});
+  };
+  const std::string wing = t.heading + "  " + cp437_to_utf8(trim_spaces(d.wingName));
+  const std::string figures = t.load + " " + card_figure(shown(d.load, u.mass)) + " " + massUnit + "  " + t.ballast +
+                              " " + card_figure(shown(d.ballast, u.mass)) + " " + massUnit + "  " + t.reserve + " " +
+                              card_figure(card.request.reserve) + " " + altitudeUnit + "  " + t.made + " " + date;
+  if (face.oneHeading) {
+    note(wing + "  " + figures, PrintFont::sansBold);
+  } else {
+    note(wing, PrintFont::sansBold);
+    note(figures);
+  }
+  note(t.air);
 
-  // One size for every row: the largest that fits the card's height and,
-  // with the narrowest columns, its width; then the columns take the width.
-  std::vector<Row> rows = make_rows(kColumnWidth);
-  std::size_t widest = 0;
-  for (const Row& r : rows)
-    if (r.font == PrintFont::mono) widest = std::max(widest, length_of(r.text));
-  const double roomW = out.width - 2.0 * inner, roomH = out.height - 2.0 * inner;
-  const double n = static_cast<double>(rows.size());
-  const double em = std::min({mm_of(kLargestPoints), roomW / (static_cast<double>(widest) * kMonoAdvance),
-                              roomH / ((n - 1.0) * kPitch + 1.0)});
-  const int room = static_cast<int>(std::floor(roomW / (em * kMonoAdvance) + 1e-9));
-  const int columns = static_cast<int>(card.settings.size());
-  rows = make_rows(std::max(kColumnWidth, (room - static_cast<int>(labelWidth)) / columns));
-  out.textPoints = em * kPointsPerInch / kMmPerInch;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    out.rows.push_back(rows[k].text);
-    if (rows[k].text.empty()) continue;
-    const double y = out.top + inner + kAscent * em + static_cast<double>(k) * kPitch * em;
-    page.texts.push_back({rows[k].text, {out.left + inner, y}, rows[k].font, out.textPoints});
+  std::vector<std::string> settings, cruise;
+  for (float s : card.shownSettings) settings.push_back(card_figure(s));
+  for (const Card::Speed& c : card.cruise) cruise.push_back(speed_figure(c));
+  note(t.speedTitle + " (" + speedUnit + ")", PrintFont::sansBold, true);
+  row(t.setting + " " + climbUnit, settings);
+  row(t.speed, cruise);
+  for (const Card::Final& f : card.finals) {
+    const std::string windName = f.kind == CardWind::still  ? t.stillAir
+                                 : f.kind == CardWind::head ? filled_in(t.headwind, wind)
+                                                            : filled_in(t.tailwind, wind);
+    note(filled_in(t.finalTitle, windName) + " (" + altitudeUnit + ")", PrintFont::sansBold, true);
+    std::vector<std::string> speeds, ratios;
+    for (const Card::Column& c : f.columns) {
+      speeds.push_back(speed_figure(c));
+      ratios.push_back(c.glideRatio > 0.0f ? card_figure(std::round(c.glideRatio * 10.0f) / 10.0f) : t.none);
+    }
+    row(t.speed, speeds);
+    row(t.glideRatio, ratios);
+    for (std::size_t k = 0; k < card.distances.size(); ++k) {
+      std::vector<std::string> altitudes;
+      // Rounded up to the foot or metre, so the card never asks for less
+      // than the glide needs (after a tenth, so a single's last bit adds
+      // nothing).
+      for (const Card::Column& c : f.columns)
+        altitudes.push_back(c.altitude.empty() ? t.none
+                                               : card_figure(std::ceil(std::round(shown(c.altitude[k], u.altitude) *
+                                                                                  10.0f) / 10.0f)));
+      row(card_figure(card.shownDistances[k]) + " " + distanceUnit, altitudes);
+    }
+  }
+
+  // The figures' size: the largest that fits each column's widest figure
+  // across the card and every row in its height, and no smaller than a
+  // cockpit needs. A column is as wide as its figures: the high settings'
+  // altitudes into wind take a figure more.
+  const double roomW = face.width - 2.0 * face.inner, roomH = face.height - 2.0 * face.inner;
+  std::vector<double> widest(card.settings.size(), kLeastFigures);
+  int rows = 0;
+  double notes = 0.0;
+  for (const Item& item : items) {
+    if (!item.isRow) {
+      notes += face.notePitch + (item.gapBefore ? face.notePitch / 2.0 : 0.0);
+      continue;
+    }
+    ++rows;
+    for (std::size_t k = 0; k < item.row.figures.size(); ++k)
+      widest[k] = std::max(widest[k], static_cast<double>(length_of(item.row.figures[k])));
+  }
+  double across = 0.0;  // em across the columns
+  for (double w : widest) across += (w + kGap) * kMonoAdvance;
+  const double em = std::min({kLargestEm, (roomW - face.labels) / across, (roomH - notes) / (rows * kLeastPitch)});
+  // The room left over shared out between the columns.
+  const double spare = (roomW - face.labels - across * em) / static_cast<double>(widest.size());
+  if (em * kFigureHeight < kLeastFigure) {
+    problem =
+        "the card's figures would be less than 3 mm high: print fewer wind blocks, shorter distances or the larger "
+        "card";
+    return std::nullopt;
+  }
+  // The rows take the height that is left: the card's whole face.
+  const double pitch = (roomH - notes) / rows;
+  out.textPoints = points_of(em);
+  out.figureHeight = em * kFigureHeight;
+
+  const double left = out.left + face.inner, right = out.left + face.width - face.inner;
+  double y = out.top + face.inner;
+  bool shaded = false;
+  for (const Item& item : items) {
+    if (!item.isRow) {
+      if (item.gapBefore) y += face.notePitch / 2.0;
+      y += face.notePitch;
+      // On its baseline, a little above the line's foot; smaller when long.
+      const double advance = item.font == PrintFont::sansBold ? kSansBoldAdvance : kSansAdvance;
+      const double size =
+          std::min(face.notePoints, points_of(roomW / (static_cast<double>(length_of(item.note)) * advance)));
+      page.texts.push_back({item.note, {left, y - 0.25 * face.notePitch}, item.font, size});
+      out.rows.push_back(item.note);
+      shaded = false;
+      continue;
+    }
+    // The figures' ink centred in the row.
+    const double baseline = y + (pitch + em * kFigureHeight) / 2.0;
+    if (shaded) page.boxes.push_back({{left - 1.0, y}, right - left + 2.0, pitch, kShade});
+    shaded = !shaded;
+    // The row's name, in the figures' size when it fits its room.
+    const std::string& label = item.row.label;
+    const double labelEm =
+        std::min(em, (face.labels - 1.0) / (static_cast<double>(length_of(label)) * kMonoAdvance));
+    page.texts.push_back({label, {left, baseline}, PrintFont::monoBold, points_of(labelEm)});
+    std::string line = label;
+    double columnRight = left + face.labels;
+    for (std::size_t k = 0; k < item.row.figures.size(); ++k) {
+      const std::string& f = item.row.figures[k];
+      columnRight += (widest[k] + kGap) * kMonoAdvance * em + spare;
+      const double x = columnRight - static_cast<double>(length_of(f)) * kMonoAdvance * em;
+      page.texts.push_back({f, {x, baseline}, PrintFont::monoBold, out.textPoints});
+      line += " " + f;
+    }
+    out.rows.push_back(line);
+    y += pitch;
   }
 
   // The cut line round the card.
@@ -201,7 +255,7 @@ std::optional<CardPrint> card_page(const FlightData& d, const CardRequest& reque
                                    std::string& problem) {
   problem = card_problem(d, request);
   if (!problem.empty()) return std::nullopt;
-  return layout_card(d, compute_card(d, request), paper, card_date());
+  return layout_card(d, compute_card(d, request), paper, card_date(), problem);
 }
 
 Platform::PrintExtra card_print_offer(const FlightData& d) {

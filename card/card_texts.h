@@ -19,18 +19,17 @@ struct CardTexts {
   std::string ballast;
   std::string made;          // before the date
   std::string reserve;
-  std::string speedTitle;    // the speed-to-fly table
-  std::string glideTitle;    // the final-glide tables
+  std::string speedTitle;    // the speed between thermals
+  std::string finalTitle;    // a final-glide block's, "%s" its wind
   std::string setting;       // the settings' row
+  std::string speed;         // a speed's row
   std::string stillAir;      // no wind
-  std::string headwind;      // after the wind's strength
+  std::string headwind;      // "%s" the wind with its unit
   std::string tailwind;
-  std::string headwindTitle;  // a final-glide table's title, "%s" the wind with its unit
-  std::string tailwindTitle;
   std::string glideRatio;    // the glide ratio's row
   std::string none;          // no speed, no glide
   std::string cutNote;       // under the card, on the page
-  std::string stillBetween;  // how the figures are made
+  std::string air;           // how the air between thermals is taken
 };
 
 // UTF-8 of a catalogue text (code page 437 both ways).
@@ -45,17 +44,16 @@ inline CardTexts card_texts() {
       card_text(tr("faite le")),
       card_text(tr(cp437("réserve"))),
       card_text(tr("VITESSE A VOLER")),
-      card_text(tr("FINALE : altitude sur le but")),
+      card_text(tr("FINALE %s : altitude sur le but")),
       "MC",
+      "V",
       card_text(tr("vent nul")),
-      card_text(tr("de face")),
-      card_text(tr("de dos")),
       card_text(tr("vent %s de face")),
       card_text(tr("vent %s de dos")),
       card_text(tr("finesse/sol")),
       "-",
       card_text(tr(cp437("Découper sur le trait fin ; la réserve est comprise dans les altitudes."))),
-      card_text(tr("air calme entre les thermiques")),
+      card_text(tr(cp437("les thermiques dérivent avec l'air, calme entre eux"))),
   };
 }
 

@@ -7,7 +7,7 @@
 
 namespace vx {
 
-// `NAME (VOLIREX) 1.0.0`
+// `NAME (VOLIREX) 1.1`
 std::string version_line(const std::string& program);
 
 // The status to end with when the command line is not a plain start (help

@@ -36,6 +36,14 @@ PagePoint label_box_centre(const PrintLabel& label, double width, double height)
   return {label.anchor.x + reach * label.ux, label.anchor.y + reach * label.uy};
 }
 
+double label_width(const PrintLabel& label) {
+  double em = 0.0;
+  for (char ch : label.text) em += ch == '.' ? kLabelPointWidth : kLabelDigitWidth;
+  return em * label.size * kMmPerInch / kPointsPerInch;
+}
+
+double label_height(const PrintLabel& label) { return kLabelDigitHeight * label.size * kMmPerInch / kPointsPerInch; }
+
 double check_ruler_length(Paper paper) { return paper == Paper::a4 ? 100.0 : 4.0 * kMmPerInch; }
 
 CheckRuler check_ruler(Paper paper, double x, double top) {

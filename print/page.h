@@ -39,7 +39,14 @@ struct PrintLine {
   bool dashed = false;  // a cut line
 };
 
-enum class PrintFont { sans, sansBold, mono };
+enum class PrintFont { sans, sansBold, mono, monoBold };
+
+// A filled rectangle without a stroke: a shade behind a row.
+struct PrintBox {
+  PagePoint corner;      // top left
+  double width, height;  // mm
+  double grey;           // 0 black to 1 white
+};
 
 // Text on its baseline, starting at `at` (left aligned).
 struct PrintText {
@@ -63,10 +70,18 @@ struct PrintLabel {
 // anchor with its side or corner nearest the direction's origin.
 PagePoint label_box_centre(const PrintLabel& label, double width, double height);
 
-// What a writer draws, in this order: circles, lines, labels, texts.
+// A label's box as DejaVu Sans draws figures, in em: digits 0.636 wide and
+// 0.729 high, the point 0.318 wide; the ink of the figures lies inside it.
+constexpr double kLabelDigitWidth = 0.636, kLabelPointWidth = 0.318, kLabelDigitHeight = 0.729;
+// That box's width and height, mm.
+double label_width(const PrintLabel& label);
+double label_height(const PrintLabel& label);
+
+// What a writer draws, in this order: boxes, circles, lines, labels, texts.
 struct Page {
   double width = 0.0, height = 0.0;  // mm
   std::string title;                 // the file's title
+  std::vector<PrintBox> boxes;
   std::vector<PrintCircle> circles;
   std::vector<PrintLine> lines;
   std::vector<PrintLabel> labels;

@@ -23,11 +23,14 @@ namespace {
 
 double pt(double mm) { return mm * kPointsPerInch / kMmPerInch; }
 
-const char* family(PrintFont font) { return font == PrintFont::mono ? "DejaVu Sans Mono" : "DejaVu Sans"; }
+const char* family(PrintFont font) {
+  return font == PrintFont::mono || font == PrintFont::monoBold ? "DejaVu Sans Mono" : "DejaVu Sans";
+}
 
 void use_font(cairo_t* cr, PrintFont font, double points) {
+  const bool bold = font == PrintFont::sansBold || font == PrintFont::monoBold;
   cairo_select_font_face(cr, family(font), CAIRO_FONT_SLANT_NORMAL,
-                         font == PrintFont::sansBold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, points);
 }
 
@@ -51,6 +54,11 @@ void stroke_line(cairo_t* cr, const PrintLine& l) {
 void draw_page(cairo_t* cr, const Page& page) {
   cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
   cairo_paint(cr);
+  for (const PrintBox& box : page.boxes) {
+    cairo_set_source_rgb(cr, box.grey, box.grey, box.grey);
+    cairo_rectangle(cr, pt(box.corner.x), pt(box.corner.y), pt(box.width), pt(box.height));
+    cairo_fill(cr);
+  }
   cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);  // ticks exactly as long as laid out
 

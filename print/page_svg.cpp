@@ -44,7 +44,8 @@ std::string escaped(const std::string& text) {
 }
 
 const char* family(PrintFont font) {
-  return font == PrintFont::mono ? "'DejaVu Sans Mono', monospace" : "'DejaVu Sans', sans-serif";
+  return font == PrintFont::mono || font == PrintFont::monoBold ? "'DejaVu Sans Mono', monospace"
+                                                                 : "'DejaVu Sans', sans-serif";
 }
 
 double size_mm(double points) { return points * kMmPerInch / kPointsPerInch; }
@@ -55,7 +56,7 @@ std::string text_element(const std::string& text, PagePoint at, PrintFont font, 
   // browsers heed this on the text itself, not on a group around it.
   std::string out = "<text xml:space=\"preserve\" x=\"" + num(at.x) + "\" y=\"" + num(at.y) + "\" font-family=\"" + family(font) +
                     "\" font-size=\"" + num(size_mm(points)) + "\"";
-  if (font == PrintFont::sansBold) out += " font-weight=\"bold\"";
+  if (font == PrintFont::sansBold || font == PrintFont::monoBold) out += " font-weight=\"bold\"";
   if (anchor) out += std::string(" text-anchor=\"") + anchor + "\"";
   return out + ">" + escaped(text) + "</text>\n";
 }
@@ -66,10 +67,8 @@ std::string line_element(const PrintLine& l) {
          "/>\n";
 }
 
-// A label's box as DejaVu Sans draws figures, in em: digits 0.636 wide and
-// 0.729 high, the point 0.318 wide. The text is not measured here, so the
-// box of the figures stands in for their ink.
-constexpr double kDigitWidth = 0.636, kPointWidth = 0.318, kDigitHeight = 0.729;
+// The text is not measured here: the box of the figures stands in for
+// their ink.
 
 }  // namespace
 
@@ -80,6 +79,12 @@ std::string page_svg_text(const Page& page) {
       num(page.height) + "mm\" viewBox=\"0 0 " + num(page.width) + " " + num(page.height) + "\">\n"
       "<title>" + escaped(page.title) + "</title>\n"
       "<rect width=\"" + num(page.width) + "\" height=\"" + num(page.height) + "\" fill=\"white\"/>\n";
+
+  for (const PrintBox& b : page.boxes) {
+    const std::string grey = std::to_string(static_cast<int>(std::lround(b.grey * 255.0)));
+    out += "<rect x=\"" + num(b.corner.x) + "\" y=\"" + num(b.corner.y) + "\" width=\"" + num(b.width) +
+           "\" height=\"" + num(b.height) + "\" fill=\"rgb(" + grey + "," + grey + "," + grey + ")\"/>\n";
+  }
 
   // The strokes: black, squarely cut so that a tick is exactly as long as laid out.
   out += "<g fill=\"none\" stroke=\"black\" stroke-linecap=\"butt\">\n";
@@ -92,11 +97,8 @@ std::string page_svg_text(const Page& page) {
 
   out += "<g fill=\"black\">\n";
   for (const PrintLabel& label : page.labels) {
-    double em = 0.0;
-    for (char ch : label.text) em += ch == '.' ? kPointWidth : kDigitWidth;
-    const double size = size_mm(label.size);
-    const double height = kDigitHeight * size;
-    const PagePoint box = label_box_centre(label, em * size, height);
+    const double height = label_height(label);
+    const PagePoint box = label_box_centre(label, label_width(label), height);
     out += text_element(label.text, {box.x, box.y + height / 2.0}, PrintFont::sans, label.size, "middle");
   }
   for (const PrintText& text : page.texts) out += text_element(text.text, text.at, text.font, text.size);

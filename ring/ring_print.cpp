@@ -39,8 +39,9 @@ std::string speed_words(float speed) {
 
 PagePoint along(PagePoint c, double radius, double ux, double uy) { return {c.x + radius * ux, c.y + radius * uy}; }
 
-// A tick of the page: its size (0 short, 1 middle, 2 long) and, on a long
-// one, the speed written beside it.
+// A tick of the page: its size (0 short, 1 middle, 2 long) and, on a
+// middle or long one, the speed written beside it: every 5 mph, 10 km/h or
+// 5 kt, the speeds of the screen's table.
 struct PageTick {
   int index;
   float angle;
@@ -54,10 +55,38 @@ std::vector<PageTick> page_ticks(const FlightData& d) {
   std::vector<PageTick> ticks;
   for (const RingMark& m : ring_marks(d)) {
     std::string label;
-    if (m.size == 2) label = mph ? speed_words(d.speedTable[m.index]) : scale_value_text(m.shown);
+    if (m.size >= 1) label = mph ? speed_words(d.speedTable[m.index]) : scale_value_text(m.shown);
     ticks.push_back({m.index, m.angle, m.size, label});
   }
   return ticks;
+}
+
+// The labels' boxes, as the writers draw them.
+struct LabelBox {
+  double left, top, right, bottom;
+};
+
+LabelBox box_of(const PrintLabel& l) {
+  const double w = label_width(l), h = label_height(l);
+  const PagePoint m = label_box_centre(l, w, h);
+  return {m.x - w / 2.0, m.y - h / 2.0, m.x + w / 2.0, m.y + h / 2.0};
+}
+
+// Every label apart from the others by `gap` and inside the circle of
+// `radius` about c.
+bool labels_fit(const std::vector<PrintLabel>& labels, PagePoint c, double radius, double gap) {
+  std::vector<LabelBox> boxes;
+  for (const PrintLabel& l : labels) {
+    const LabelBox b = box_of(l);
+    for (double x : {b.left, b.right})
+      for (double y : {b.top, b.bottom})
+        if (std::hypot(x - c.x, y - c.y) > radius - gap) return false;
+    for (const LabelBox& o : boxes)
+      if (b.left < o.right + gap && o.left < b.right + gap && b.top < o.bottom + gap && o.top < b.bottom + gap)
+        return false;
+    boxes.push_back(b);
+  }
+  return true;
 }
 
 }  // namespace
@@ -87,8 +116,8 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
   bool pastOneTurn = false, pastFullScale = false;
   // The reading at the vario's full scale, as an angle of the ring.
   const double fullScaleAngle = static_cast<double>(fullScale) * d.ringScale / 1000.0;
-  // A short or middle tick closer to the one before than this, along the
-  // inner circle, is left out: on a small vario they would run together.
+  // A short tick closer to the one before than this, along the inner
+  // circle, is left out: on a small vario they would run together.
   constexpr double kTickGap = 0.6;  // mm
   double lastAngle = -1e9;
   for (const PageTick& tick : page_ticks(d)) {
@@ -103,7 +132,7 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
       continue;
     }
     const double gap = r * (static_cast<double>(tick.angle) - lastAngle) * std::numbers::pi / 180.0;
-    if (tick.size < 2 && std::fabs(gap) < kTickGap) continue;
+    if (tick.size == 0 && std::fabs(gap) < kTickGap) continue;
     lastAngle = tick.angle;
     // From the index at the left, counterclockwise on the page toward the
     // bottom of the ring (y grows downward here).
@@ -113,7 +142,27 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
     const double length = mm(tick.size == 2 ? kRingWidth : tick.size == 1 ? 0.25 : 0.1);
     page.ticks.push_back({tick.index, tick.angle, length,
                           {along(c, r, ux, uy), along(c, r + length, ux, uy), kRingStroke}});
-    if (tick.size == 2) page.labels.push_back({tick.label, along(c, page.outerRadius + kLabelGap, ux, uy), ux, uy});
+    if (tick.size >= 1) page.labels.push_back({tick.label, along(c, page.outerRadius + kLabelGap, ux, uy), ux, uy});
+  }
+  // The speeds at the size that keeps each apart from the next and inside
+  // the cut line: smaller on a small vario, where the ticks stand close;
+  // where even the smallest would touch, every other one a lane further out.
+  constexpr double kLabelClearance = 0.3;  // mm
+  constexpr double kSmallestLabel = 5.0;   // points
+  bool staggered = false;
+  for (;;) {
+    if (labels_fit(page.labels, c, page.cutRadius, kLabelClearance)) break;
+    if (page.labels.front().size > kSmallestLabel) {
+      for (PrintLabel& l : page.labels) l.size -= 0.5;
+      continue;
+    }
+    if (staggered) break;  // the best there is
+    staggered = true;
+    for (std::size_t k = 1; k < page.labels.size(); k += 2) {
+      PrintLabel& l = page.labels[k];
+      const double out = std::hypot(label_width(l) * l.ux, label_height(l) * l.uy) + kLabelClearance;
+      l.anchor = {l.anchor.x + out * l.ux, l.anchor.y + out * l.uy};
+    }
   }
 
   page.texts.push_back({cp437_to_utf8(trim_spaces(t.title)), {kPageMargin, 16.0}, PrintFont::sansBold, 13.0});

@@ -508,7 +508,7 @@ void print_help() {
             << "Starts from the defaults or the wing given, applies each --set in order, writes\n"
             << "one JSON object with a member per analysis, and on A4 or Letter the ring at true\n"
             << "size (--vario-full-scale CLIMB) and the card (--reserve ALT --card-wind SPEED\n"
-            << "--card-distance DIST --card-size S), all in the units of --units (ft, mph, mi)\n\n"
+            << "--card-distance DIST --card-size S --card-winds W), in the units of --units\n\n"
             << "WING, at most one of:\n"
             << "  --file NAME.VLX       a data file\n"
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
@@ -561,6 +561,7 @@ struct Request {
   vx::CardRequest card;  // in the units of --units, imperial without
   std::optional<float> reserve, cardWind, cardDistance;
   std::optional<vx::CardSize> cardSize;
+  std::optional<std::vector<vx::CardWind>> cardWinds;
   bool help = false;
   bool version = false;
 };
@@ -581,9 +582,10 @@ vx::Card card_of(const Request& q, const FlightData& d) {
   return vx::compute_card(d, q.card);
 }
 
-// card: the settings, distances and winds, and for each wind and setting the
-// speed to fly, its glide ratio over the ground and the altitudes needed
-// (ft over the goal, reserve included) at each distance. With --units, the
+// card: the settings, distances, the speed to fly between thermals per
+// setting, and for each final-glide block its wind and per setting the speed
+// to fly, its glide ratio over the ground and the altitudes needed (ft over
+// the goal, reserve included) at each distance. With --units, the
 // card's steps are round in those units, and each member that holds a
 // quantity is followed by its twin in them, as the other analyses have.
 Json card(const Request& q, const FlightData& d) {
@@ -600,15 +602,16 @@ Json card(const Request& q, const FlightData& d) {
     return out;
   };
   Json winds = Json::array();
-  for (int w = 0; w < vx::kCardWinds; ++w) {
+  for (const vx::Card::Final& f : c.finals) {
     Json speeds = Json::array(), ratios = Json::array(), altitudes = Json::array();
-    for (const vx::Card::Column& col : c.columns[w]) {
+    for (const vx::Card::Column& col : f.columns) {
       speeds.push_back(number(col.speed));
       ratios.push_back(number(col.glideRatio));
       altitudes.push_back(numbers(col.altitude));
     }
     Json one;
-    put(one, "windSpeed", number(c.winds[w]), u.speed, converted_to(number(c.winds[w]), u.speed));
+    one["wind"] = f.kind == vx::CardWind::still ? "still" : f.kind == vx::CardWind::head ? "head" : "tail";
+    put(one, "windSpeed", number(f.wind), u.speed, converted_to(number(f.wind), u.speed));
     put(one, "speedToFly", speeds, u.speed, converted_to(speeds, u.speed));
     one["glideRatio"] = ratios;
     put(one, "altitudeNeeded", altitudes, u.altitude, converted_to(altitudes, u.altitude));
@@ -620,6 +623,9 @@ Json card(const Request& q, const FlightData& d) {
   // The steps as the card shows them, not converted there and back.
   put(out, "settings", numbers(c.settings), u.climb, numbers(c.shownSettings));
   put(out, "distances", numbers(c.distances), u.distance, numbers(c.shownDistances));
+  Json cruise = Json::array();
+  for (const vx::Card::Speed& s : c.cruise) cruise.push_back(number(s.speed));
+  put(out, "cruiseSpeed", cruise, u.speed, converted_to(cruise, u.speed));
   out["winds"] = winds;
   return out;
 }
@@ -627,10 +633,12 @@ Json card(const Request& q, const FlightData& d) {
 // The card on its page, from the same figures as the card analysis.
 void write_card_files(const Request& q, const FlightData& d) {
   if (!q.cardPdf && !q.cardSvg) return;
-  const vx::CardPrint page = vx::layout_card(d, card_of(q, d), q.paper.value_or(vx::Paper::a4), vx::card_date());
   std::string error;
-  if (q.cardPdf && !vx::write_page_pdf(page.page, *q.cardPdf, error)) throw OutputError{error};
-  if (q.cardSvg && !vx::write_page_svg(page.page, *q.cardSvg, error)) throw OutputError{error};
+  const std::optional<vx::CardPrint> page =
+      vx::layout_card(d, card_of(q, d), q.paper.value_or(vx::Paper::a4), vx::card_date(), error);
+  if (!page) throw CardError{error};
+  if (q.cardPdf && !vx::write_page_pdf(page->page, *q.cardPdf, error)) throw OutputError{error};
+  if (q.cardSvg && !vx::write_page_svg(page->page, *q.cardSvg, error)) throw OutputError{error};
 }
 
 // The ring drawing at true size, from the same tables as the ring analysis.
@@ -704,6 +712,11 @@ Request parse_arguments(int argc, char** argv) {
       const std::string text = operand();
       value = parse_number(text);
       if (!value) throw UsageError{arg + " " + text + ": not a number"};
+    } else if (arg == "--card-winds") {
+      if (q.cardWinds) throw UsageError{"--card-winds given twice"};
+      const std::string list = operand();
+      q.cardWinds = vx::card_winds_named(list);
+      if (!q.cardWinds) throw UsageError{"--card-winds " + list + ": expected any of still,head,tail, each once"};
     } else if (arg == "--card-size") {
       if (q.cardSize) throw UsageError{"--card-size given twice"};
       const std::string name = operand();
@@ -748,9 +761,12 @@ Request parse_arguments(int argc, char** argv) {
   if (q.cardWind) q.card.wind = *q.cardWind;
   if (q.cardDistance) q.card.distance = *q.cardDistance;
   if (q.cardSize) q.card.size = *q.cardSize;
-  const bool cardAsked = q.reserve || q.cardWind || q.cardDistance || q.cardSize;
+  if (q.cardWinds) q.card.winds = *q.cardWinds;
+  const bool cardAsked = q.reserve || q.cardWind || q.cardDistance || q.cardSize || q.cardWinds;
   if (cardAsked && !cardFiles && !cardAnalysis)
-    throw UsageError{"--reserve, --card-wind, --card-distance and --card-size go with card, --card-pdf or --card-svg"};
+    throw UsageError{
+        "--reserve, --card-wind, --card-distance, --card-size and --card-winds go with card, --card-pdf or "
+        "--card-svg"};
   if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
     throw UsageError{"no analysis named (see --help)"};
   return q;

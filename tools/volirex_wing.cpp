@@ -34,10 +34,6 @@
 #include "wing/units.h"
 #include "wing/wing.h"
 
-#ifndef VOLIREX_VERSION
-#define VOLIREX_VERSION "1.0.0"
-#endif
-
 namespace {
 
 using vx::FlightData;

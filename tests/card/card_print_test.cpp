@@ -53,124 +53,156 @@ bool same_page(const fs::path& a, const fs::path& b) {
   return std::regex_replace(read_text_file(a), surface, "") == std::regex_replace(read_text_file(b), surface, "");
 }
 
+// The height of the ink of a word on the page (mm), rendered at 600 dpi
+// inside the word's box: its first dark row to its last.
+double ink_height(const fs::path& pdf, const PdfWord& w) {
+  const double px = 600.0 / 25.4;
+  const fs::path out = pdf.parent_path() / "ink";
+  char args[256];
+  std::snprintf(args, sizeof args, "pdftoppm -r 600 -gray -singlefile -x %d -y %d -W %d -H %d ",
+                static_cast<int>(w.xMin * px), static_cast<int>(w.yMin * px),
+                static_cast<int>((w.xMax - w.xMin) * px) + 1, static_cast<int>((w.yMax - w.yMin) * px) + 1);
+  output_of(args + ("'" + pdf.string() + "' '" + out.string() + "'"));
+  std::istringstream in(read_text_file(out.string() + ".pgm"));
+  std::string magic;
+  int width = 0, height = 0, top = 0;
+  in >> magic >> width >> height >> top;
+  in.get();
+  std::string pixels(static_cast<std::size_t>(width) * height, '\xff');
+  in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  int first = -1, last = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128) {
+        if (first < 0) first = y;
+        last = y;
+      }
+  return first < 0 ? 0.0 : (last - first + 1) / px;
+}
+
+// Two words' boxes overlap, each box trimmed of the room its font keeps
+// above the capitals and below the baseline: the rows of figures stand
+// closer than that room, their ink does not touch.
 bool overlap(const PdfWord& a, const PdfWord& b) {
-  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+  const double ta = 0.15 * (a.yMax - a.yMin), tb = 0.15 * (b.yMax - b.yMin);
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin + ta < b.yMax - tb && b.yMin + tb < a.yMax - ta;
+}
+
+CardPrint laid(const FlightData& d, const CardRequest& request, Paper paper = Paper::a4) {
+  std::string problem;
+  std::optional<CardPrint> card = layout_card(d, compute_card(d, request), paper, "2026-12-25", problem);
+  EXPECT_TRUE(card) << problem;
+  return card ? *card : CardPrint{};
 }
 
 TEST(CardPrint, RowsOfTheDefaultCard) {
   FlightData d;
   set_defaults(d);
-  const CardPrint large = layout_card(d, compute_card(d, CardRequest{}), Paper::a4, "25/12/2026");
-  ASSERT_EQ(large.rows.size(), 49u);
-  const std::vector<std::string> top(large.rows.begin(), large.rows.begin() + 14);
-  // The columns widen to the card: 12 characters of label, then 6 of 9.
-  EXPECT_EQ(top, (std::vector<std::string>{
-                     "VOLIREX  Sensor 510 X vg",
-                     "charge 200 lb.  ballast 0 lb.",
-                     "réserve 300 pi.  faite le 25/12/2026",
-                     "air calme entre les thermiques",
-                     "",
-                     "VITESSE A VOLER (mph)",
-                     "MC pi./min.         0      200      400      600      800     1000",
-                     "vent nul           26       31       35       38       41       43",
-                     "10 de face         31       33       35       38       41       43",
-                     "10 de dos          26       31       34       38       38       43",
-                     "",
-                     "FINALE : altitude sur le but (pi.)",
-                     "MC pi./min.         0      200      400      600      800     1000",
-                     "vent nul",
-                 }));
-  // Rounded up to the foot: 805.38 at 0 over one mile is 806.
-  EXPECT_EQ(large.rows[14], "finesse/sol      10.4      9.9      8.8      7.9      7.0      6.4");
-  EXPECT_EQ(large.rows[15], "    1 mi          806      833      900      972     1058     1121");
-  EXPECT_EQ(large.rows[25], "vent 10 mph de face");
-  EXPECT_EQ(large.rows[48], "   10 mi         3950     4325     4787     5613     5613     6957");
+  const CardPrint large = laid(d, CardRequest{});
+  ASSERT_EQ(large.rows.size(), 30u);
+  // Rounded up to the foot: 1310.77 at 0 over two miles is 1311; into the
+  // wind at 600 ft/min 10990.91 for ten.
+  EXPECT_EQ(std::vector<std::string>(large.rows.begin(), large.rows.begin() + 10),
+            (std::vector<std::string>{
+                "VOLIREX  Sensor 510 X vg",
+                "charge 200 lb.  ballast 0 lb.  réserve 300 pi.  faite le 2026-12-25",
+                "les thermiques dérivent avec l'air, calme entre eux",
+                "VITESSE A VOLER (mph)",
+                "MC pi./min. 0 100 200 300 400 600",
+                "V 26 29 31 33 35 38",
+                "FINALE vent nul : altitude sur le but (pi.)",
+                "V 26 29 31 33 35 38",
+                "finesse/sol 10.4 10.2 9.9 9.4 8.8 7.9",
+                "2 mi 1311 1331 1365 1428 1500 1643",
+            }));
+  EXPECT_EQ(large.rows[14], "FINALE vent 10 mph de face : altitude sur le but (pi.)");
+  EXPECT_EQ(large.rows[15], "V 31 32 35 38 38 43");
+  EXPECT_EQ(large.rows[21], "10 mi 8158 8264 8700 9408 9408 10991");
+  EXPECT_EQ(large.rows[22], "FINALE vent 10 mph de dos : altitude sur le but (pi.)");
+  EXPECT_GE(large.figureHeight, 3.0);
+  // Every other row of a block shaded: one of the two speeds' rows, three of
+  // each final glide's seven; each across the card, inside its cut line.
+  ASSERT_EQ(large.page.boxes.size(), 10u);
+  for (const PrintBox& b : large.page.boxes) {
+    EXPECT_GT(b.corner.x, large.left);
+    EXPECT_LT(b.corner.x + b.width, large.left + large.width);
+    EXPECT_GT(b.width, large.width - 10.0);
+    EXPECT_LT(b.corner.y + b.height, large.top + large.height);
+  }
 
+  // The small card: one final glide, the figures as large.
   CardRequest small;
   small.size = CardSize::small;
-  const CardPrint card = layout_card(d, compute_card(d, small), Paper::letter, "25/12/2026");
-  ASSERT_EQ(card.rows.size(), 34u);
-  EXPECT_EQ(card.rows[6], "MC pi./min.      0   200   400   600   800  1000");
-  EXPECT_EQ(card.rows[15], "    2 mi      1311  1365  1500  1643  1817  1941");
-  EXPECT_GT(card.textPoints, 5.0);
-  EXPECT_LT(card.textPoints, large.textPoints);
+  const CardPrint card = laid(d, small, Paper::letter);
+  ASSERT_EQ(card.rows.size(), 13u);
+  EXPECT_EQ(card.rows[0], "VOLIREX  Sensor 510 X vg  charge 200 lb.  ballast 0 lb.  réserve 300 pi.  faite le 2026-12-25");
+  EXPECT_EQ(card.rows[12], "10 mi 5354 5452 5623 5937 6300 7011");
+  EXPECT_GE(card.figureHeight, 3.0);
+  EXPECT_EQ(card.width, 90.0);  // across: six columns take its length
+  EXPECT_EQ(card.height, 60.0);
 
-  // A wind with a decimal makes a longer label: the columns still line up.
-  CardRequest gusty;
-  gusty.wind = 12.5f;
-  const CardPrint g = layout_card(d, compute_card(d, gusty), Paper::a4, "25/12/2026");
-  EXPECT_EQ(g.rows[8].substr(0, 13), "12.5 de face ");
-  for (int k : {7, 8, 9, 12, 14, 15}) EXPECT_EQ(g.rows[k].size(), g.rows[6].size()) << g.rows[k];
+  // More than a card holds at figures 3 mm high: no page, and why.
+  small.winds = {CardWind::still, CardWind::head};
+  std::string problem;
+  EXPECT_FALSE(layout_card(d, compute_card(d, small), Paper::a4, "2026-12-25", problem));
+  EXPECT_EQ(problem,
+            "the card's figures would be less than 3 mm high: print fewer wind blocks, shorter distances or the "
+            "larger card");
 
-  // The browser's plain SVG: every row a text of its own, its spaces kept,
-  // on a Letter page in millimetres.
+  // The browser's plain SVG: every figure a text of its own, on a Letter
+  // page in millimetres, the shades behind.
   const std::string svg = page_svg_text(card.page);
   EXPECT_NE(svg.find("width=\"215.9mm\" height=\"279.4mm\""), std::string::npos);
   EXPECT_NE(svg.find("<title>Carte de vol</title>"), std::string::npos);
-  int texts = 0;
-  for (std::size_t at = svg.find("<text xml:space=\"preserve\""); at != std::string::npos;
-       at = svg.find("<text xml:space=\"preserve\"", at + 1))
-    ++texts;
-  int rows = 0;
-  for (const std::string& row : card.rows) {
-    if (row.empty()) continue;
-    ++rows;
-    EXPECT_NE(svg.find(">" + row + "</text>"), std::string::npos) << row;
-  }
-  // Besides the rows: the title, how to print, what to cut, and the ruler's
-  // five figures (0 to 4 inches) and its unit.
-  EXPECT_EQ(texts, rows + 3 + 5 + 1);
+  EXPECT_NE(svg.find("font-weight=\"bold\">7011</text>"), std::string::npos);
+  for (const char* figure : {">5354</text>", ">finesse/sol</text>", ">MC pi./min.</text>"})
+    EXPECT_NE(svg.find(figure), std::string::npos) << figure;
+  EXPECT_NE(svg.find("fill=\"rgb(217,217,217)\""), std::string::npos);
 }
 
 TEST(CardPrint, RowsInEnglishAndMetric) {
   InEnglish english;
   FlightData d;
   set_defaults(d);
-  const CardPrint large = layout_card(d, compute_card(d, card_request_in(metric_units())), Paper::a4, "25/12/2026");
-  ASSERT_EQ(large.rows.size(), 49u);
-  const std::vector<std::string> top(large.rows.begin(), large.rows.begin() + 16);
-  // 200 lb = 90.72 kg; 26, 31, 35 ... mph to the nearest km/h (41.8, 49.9,
-  // 56.3 ...) at 0 to 5 m/s; 291.43 m rounded up for 2 km in still air.
-  EXPECT_EQ(top, (std::vector<std::string>{
-                     "VOLIREX  Sensor 510 X vg",
-                     "load 90.7 kg  ballast 0 kg",
-                     "reserve 100 m  made 25/12/2026",
-                     "still air between the thermals",
-                     "",
-                     "SPEED TO FLY (km/h)",
-                     "MC m/s              0        1        2        3        4        5",
-                     "still air          42       50       56       61       66       69",
-                     "15 headwind        47       51       56       61       66       69",
-                     "15 tailwind        42       50       55       61       61       69",
-                     "",
-                     "FINAL GLIDE: height over goal (m)",
-                     "MC m/s              0        1        2        3        4        5",
-                     "still air",
-                     "L/D ground       10.4      9.9      8.8      7.9      7.0      6.4",
-                     "    2 km          292      302      328      355      388      411",
-                 }));
-  // 2975.64 m for 20 km into 15 km/h at 29 mph; 1509.17 m with it behind
-  // at 26 mph, a glide of 14.19.
-  EXPECT_EQ(large.rows[25], "headwind 15 km/h");
-  EXPECT_EQ(large.rows[36], "   20 km         2976     3027     3198     3468     3817     4068");
-  EXPECT_EQ(large.rows[38], "L/D ground       14.2     12.9     11.6      9.8      9.8      7.8");
-  EXPECT_EQ(large.rows[48], "   20 km         1510     1651     1826     2142     2142     2655");
+  CardRequest request = card_request_in(metric_units());
+  request.winds = {CardWind::head};
+  const CardPrint large = laid(d, request);
+  // 200 lb = 90.72 kg; 26, 29, 31 ... mph to the nearest km/h (41.8, 46.7,
+  // 49.9 ...). Into 15 km/h at 0, 29 mph (46.7 km/h), 3694.55 m for 25 km
+  // rounded up.
+  EXPECT_EQ(large.rows, (std::vector<std::string>{
+                            "VOLIREX  Sensor 510 X vg",
+                            "load 90.7 kg  ballast 0 kg  reserve 100 m  made 2026-12-25",
+                            "thermals drift with the air, still air between them",
+                            "SPEED TO FLY (km/h)",
+                            "MC m/s 0 0.5 1 1.5 2 3",
+                            "V 42 47 50 53 56 61",
+                            "FINAL, headwind 15 km/h: height over goal (m)",
+                            "V 47 51 56 61 61 66",
+                            "L/D ground 7 6.8 6.5 5.9 5.9 5.4",
+                            "5 km 819 832 875 942 942 1030",
+                            "10 km 1538 1564 1649 1784 1784 1959",
+                            "15 km 2257 2295 2424 2626 2626 2888",
+                            "20 km 2976 3027 3198 3468 3468 3817",
+                            "25 km 3695 3758 3972 4310 4310 4746",
+                        }));
 
-  // Knots and nautical miles on the small card: settings of 2 kt below the
-  // 9.87 kt best climb, 26 mph as 22.6 kt, 31 as 26.9.
+  // Knots and nautical miles on the small card: 26 mph as 22.6 kt, 29 as 25.2.
   UnitChoice knots = metric_units();
   knots.speed = Unit::knots;
   knots.climb = Unit::knotsClimb;
   knots.distance = Unit::nmiles;
   CardRequest small = card_request_in(knots);
   small.size = CardSize::small;
-  const CardPrint card = layout_card(d, compute_card(d, small), Paper::letter, "25/12/2026");
+  const CardPrint card = laid(d, small, Paper::letter);
+  EXPECT_EQ(std::vector<std::string>(card.rows.begin() + 2, card.rows.begin() + 5),
+            (std::vector<std::string>{"SPEED TO FLY (kt)", "MC kt 0 1 2 3 4 6", "V 23 25 27 29 30 33"}));
   // 2 nm (2.30 mi) at 505.38 ft a mile and 100 m: 454.6 m.
-  EXPECT_EQ(std::vector<std::string>(card.rows.begin() + 5, card.rows.begin() + 9),
-            (std::vector<std::string>{"SPEED TO FLY (kt)", "MC kt            0     2     4     6     8",
-                                      "still air       23    27    30    33    36",
-                                      "10 headwind     27    29    30    33    36"}));
-  EXPECT_EQ(card.rows[15], "    2 nm       455   474   521   571   632");
+  EXPECT_EQ(card.rows[8].substr(0, 9), "2 nm 455 ");
+  EXPECT_GE(card.figureHeight, 3.0);
+  // The day in the same form in every language.
+  FixedDay day;
+  EXPECT_EQ(card_date(), "2026-12-25");
 }
 
 TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {
@@ -190,7 +222,9 @@ TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {
         const ToolRun c = calc(args, dir);
         ASSERT_EQ(c.status, 0) << c.err;
         const bool a4 = std::string(paper) == "a4";
-        const double w = std::string(size) == "60x90" ? 60.0 : 100.0, h = w * 1.5;
+        // The small card lies across the page.
+        const bool small = std::string(size) == "60x90";
+        const double w = small ? 90.0 : 100.0, h = small ? 60.0 : 150.0;
 
         // The words: every one of the card inside its cut line, none over
         // another, the tables' titles among them.
@@ -198,6 +232,8 @@ TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {
         ASSERT_FALSE(words.empty()) << name;
         int inside = 0;
         bool speeds = false, glide = false;
+        double lowest = 0.0, rightmost = 0.0;
+        int measured = 0;
         for (std::size_t k = 0; k < words.size(); ++k) {
           const PdfWord& a = words[k];
           EXPECT_GT(a.xMin, 0.0) << a.text;
@@ -209,14 +245,29 @@ TEST(CardPrint, BothSizesOnBothPapersFitAndMeasure) {
             EXPECT_GT(a.xMin, 30.0 + 1.0) << name << " " << a.text;
             EXPECT_LT(a.xMax, 30.0 + w - 1.0) << name << " " << a.text;
             EXPECT_LT(a.yMax, 30.0 + h - 1.0) << name << " " << a.text;
+            lowest = std::max(lowest, a.yMax);
+            rightmost = std::max(rightmost, a.xMax);
+            // Every figure of the tables at least 3 mm high, as printed.
+            if (a.text == "1311" || a.text == "5354" || a.text == "579") {
+              EXPECT_GE(ink_height(dir / (name + ".pdf"), a), 3.0) << name << " " << a.text;
+              ++measured;
+            }
           }
           speeds = speeds || a.text == (metric ? "SPEED" : "VITESSE");
-          glide = glide || a.text == (metric ? "GLIDE:" : "FINALE");
+          glide = glide || a.text == (metric ? "FINAL," : "FINALE");
           for (std::size_t j = k + 1; j < words.size(); ++j)
             EXPECT_FALSE(overlap(a, words[j])) << name << ": " << a.text << " over " << words[j].text;
         }
         EXPECT_TRUE(speeds && glide) << name;
-        EXPECT_GT(inside, metric ? 150 : 200) << name;  // four rows of 5 km on the small metric card
+        EXPECT_GT(measured, 0) << name;
+        EXPECT_GT(inside, small ? 70 : 180) << name;
+        // The figures take the card's whole face, down and across.
+        EXPECT_GT(lowest, 30.0 + h - 6.0) << name;
+        EXPECT_GT(rightmost, 30.0 + w - 6.0) << name;
+        // The figures in bold, and in no lighter face.
+        const std::string fonts = output_of("pdffonts '" + (dir / (name + ".pdf")).string() + "'");
+        EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
+        EXPECT_EQ(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
         EXPECT_NE(output_of("pdfinfo '" + (dir / (name + ".pdf")).string() + "'")
                       .find(a4 ? "595.276 x 841.89 pts (A4)" : "612 x 792 pts (letter)"),
                   std::string::npos)
@@ -260,12 +311,16 @@ TEST(CardPrint, PrintScreenOnTheRingDataTableWritesTheCard) {
   ASSERT_EQ(calc({"--card-svg", "card.svg", "--paper", "letter"}, calcDir).status, 0);
   EXPECT_TRUE(same_page(dir / "volirex-card-0001.svg", calcDir / "card.svg"));
 
-  // The wind set on the ring screen is the card's head- and tailwind.
+  // The wind set on the ring screen is the card's, beside still air.
   const fs::path windy = fresh_dir("card-screen-wind");
   put_working_file(windy);
   run = run_headless("voli41", "ov-12<Enter>gd<PrtSc>", windy, {{"PAPERSIZE", "a4"}});
   ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(calc({"--set", "windSpeed=-12", "--card-wind", "12", "--card-svg", "card.svg"}, calcDir).status, 0);
+  ASSERT_EQ(calc({"--set", "windSpeed=-12", "--card-wind", "12", "--card-winds", "still,head", "--card-svg",
+                  "card.svg"},
+                 calcDir)
+                .status,
+            0);
   EXPECT_TRUE(same_page(windy / "volirex-card-0001.svg", calcDir / "card.svg"));
   EXPECT_NE(output_of("pdftotext '" + (windy / "volirex-card-0001.pdf").string() + "' -").find("vent 12 mph de face"),
             std::string::npos);
@@ -288,8 +343,8 @@ TEST(CardPrint, PrintScreenOnTheRingDataTableWritesTheCard) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text =
       words_of(output_of("pdftotext -layout '" + (enWindy / "volirex-card-0001.pdf").string() + "' -"));
-  for (const char* shown : {"SPEED TO FLY (km/h)", "MC m/s 0 1 2 3 4 5", "20 headwind", "headwind 20 km/h",
-                            "tailwind 20 km/h", "reserve 100 m", "Flight card"})
+  for (const char* shown : {"SPEED TO FLY (km/h)", "MC m/s 0 0.5 1 1.5 2 3", "still air: height over goal (m)",
+                            "headwind 20 km/h: height over goal (m)", "reserve 100 m", "Flight card"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 }
 
@@ -311,14 +366,21 @@ TEST(CardPrint, APrintThatCannotBeWrittenBeepsAndLeavesNoPage) {
 
 TEST(CardPrint, CalcCardAndItsRefusals) {
   const fs::path dir = fresh_dir("card-calc");
-  ToolRun c = calc({"--reserve", "0", "--card-wind", "15", "--card-distance", "4", "--card-size", "60x90", "card"}, dir);
+  ToolRun c = calc({"--reserve", "0", "--card-wind", "15", "--card-distance", "4", "--card-size", "60x90",
+                    "--card-winds", "still,tail,head", "card"},
+                   dir);
   ASSERT_EQ(c.status, 0) << c.err;
   const auto json = nlohmann::json::parse(c.out)["card"];
   EXPECT_EQ(json["reserve"], 0.0);
-  EXPECT_EQ(json["settings"], nlohmann::json::parse("[0, 200, 400, 600, 800, 1000]"));
+  EXPECT_EQ(json["settings"], nlohmann::json::parse("[0, 100, 200, 300, 400, 600]"));
   EXPECT_EQ(json["distances"], nlohmann::json::parse("[1, 2, 3, 4]"));
+  EXPECT_EQ(json["cruiseSpeed"], nlohmann::json::parse("[26, 29, 31, 33, 35, 38]"));
   ASSERT_EQ(json["winds"].size(), 3u);
-  EXPECT_EQ(json["winds"][1]["windSpeed"], -15.0);
+  EXPECT_EQ(json["winds"][2]["wind"], "head");
+  EXPECT_EQ(json["winds"][2]["windSpeed"], -15.0);
+  // Behind 15 mph at 600 ft/min the tangent from (-15, 600): 33 mph
+  // (48/910 against 49/929 at 34), slower than the 38 between thermals.
+  EXPECT_EQ(json["winds"][1]["speedToFly"][5], 33.0);
   // Still air at 0: 26 mph, 219 ft/min: 505.38 ft a mile, none of reserve.
   EXPECT_EQ(json["winds"][0]["speedToFly"][0], 26.0);
   EXPECT_NEAR(json["winds"][0]["glideRatio"][0].get<double>(), 5280.0 * 26.0 / (60.0 * 219.0), 1e-5);
@@ -340,9 +402,14 @@ TEST(CardPrint, CalcCardAndItsRefusals) {
        "volirex-calc: the thermalLift is beyond what the programs take: no card\n"},
       {{"--card-distance", "ten", "card"}, 2, "volirex-calc: --card-distance ten: not a number\n"},
       {{"--card-size", "a6", "card"}, 2, "volirex-calc: --card-size a6: expected 100x150 or 60x90\n"},
+      {{"--card-winds", "head,head", "card"}, 2,
+       "volirex-calc: --card-winds head,head: expected any of still,head,tail, each once\n"},
+      {{"--card-size", "60x90", "--card-winds", "still,head", "--card-pdf", "c.pdf"}, 3,
+       "volirex-calc: the card's figures would be less than 3 mm high: print fewer wind blocks, shorter "
+       "distances or the larger card\n"},
       {{"--reserve", "100", "polar"}, 2,
-       "volirex-calc: --reserve, --card-wind, --card-distance and --card-size go with card, --card-pdf or "
-       "--card-svg\n"},
+       "volirex-calc: --reserve, --card-wind, --card-distance, --card-size and --card-winds go with card, "
+       "--card-pdf or --card-svg\n"},
       {{"--card-pdf", "a.pdf", "--card-pdf", "b.pdf"}, 2, "volirex-calc: --card-pdf given twice\n"},
   };
   FlightData empty;
@@ -364,7 +431,7 @@ TEST(CardPrint, CalcCardInTheUnitsAsked) {
   // its twin.
   const fs::path dir = fresh_dir("card-calc-metric");
   ToolRun c = calc({"--units", "metric", "--reserve", "150", "--card-wind", "20", "--card-distance", "10",
-                    "--card-size", "60x90", "card"},
+                    "--card-size", "60x90", "--card-winds", "tail,head", "card"},
                    dir);
   ASSERT_EQ(c.status, 0) << c.err;
   const auto json = nlohmann::json::parse(c.out)["card"];
@@ -372,8 +439,9 @@ TEST(CardPrint, CalcCardInTheUnitsAsked) {
   EXPECT_FLOAT_EQ(json["reserve"].get<float>(), 150.0f / 0.3048f);
   EXPECT_FLOAT_EQ(json["bestClimb"].get<float>(), 1000.0f);
   EXPECT_FLOAT_EQ(json["bestClimb_ms"].get<float>(), 5.08f);
-  EXPECT_EQ(json["settings_ms"], nlohmann::json::parse("[0, 1, 2, 3, 4, 5]"));
-  EXPECT_FLOAT_EQ(json["settings"][1].get<float>(), 1.0f / 0.00508f);
+  EXPECT_EQ(json["settings_ms"], nlohmann::json::parse("[0, 0.5, 1, 1.5, 2, 3]"));
+  EXPECT_FLOAT_EQ(json["settings"][2].get<float>(), 1.0f / 0.00508f);
+  EXPECT_NEAR(json["cruiseSpeed_kmh"][2].get<double>(), 31.0 * 1.609344, 1e-4);
   EXPECT_EQ(json["distances_km"], nlohmann::json::parse("[2, 4, 6, 8, 10]"));
   EXPECT_FLOAT_EQ(json["distances"][4].get<float>(), 10.0f / 1.609344f);
   const auto& head = json["winds"][1];
@@ -400,7 +468,7 @@ TEST(CardPrint, CalcCardInTheUnitsAsked) {
   c = calc({"--card-wind", "15", "card"}, dir);
   unsetenv("VOLIREX_UNITS");
   ASSERT_EQ(c.status, 0) << c.err;
-  EXPECT_EQ(nlohmann::json::parse(c.out)["card"]["winds"][2]["windSpeed"], 15.0);
+  EXPECT_EQ(nlohmann::json::parse(c.out)["card"]["winds"][2]["windSpeed"], 15.0);  // still, head, tail
   EXPECT_FALSE(nlohmann::json::parse(c.out)["card"].contains("reserve_m"));
   c = calc({"--reserve", "100", "--reserve", "200", "card"}, dir);
   EXPECT_EQ(c.status, 2);
@@ -413,7 +481,7 @@ TEST(CardPrint, CalcCardInTheUnitsAsked) {
   ASSERT_EQ(c.status, 0) << c.err;
   const std::string text = words_of(output_of("pdftotext -layout '" + (dir / "card.pdf").string() + "' -"));
   for (const char* shown : {"VOLIREX Flight card", "load 90.7 kg ballast 0 kg", "reserve 150 m", "SPEED TO FLY (km/h)",
-                            "FINAL GLIDE: height over goal (m)", "headwind 20 km/h", "L/D ground", "20 km",
+                            "FINAL, headwind 20 km/h: height over goal (m)", "L/D ground", "20 km",
                             "Cut along the thin line; the reserve is included in the altitudes."})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
   for (const char* french : {"VITESSE", "vent", "charge", "finesse", "pi.", "Découper"})

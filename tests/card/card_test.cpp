@@ -31,39 +31,92 @@ float sink_at(int mph) {
 TEST(Card, DefaultWingAgainstTheHandFigures) {
   const Card card = compute_card(defaults(), CardRequest{});  // reserve 300 ft, wind 10 mph, 10 miles
   EXPECT_EQ(card.bestClimb, 1000.0f);  // 1205 of lift less 205 of minimum sink
-  EXPECT_EQ(card.settings, (std::vector<float>{0, 200, 400, 600, 800, 1000}));
-  EXPECT_EQ(card.distances, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(card.winds, (std::array<float, 3>{0, -10, 10}));
+  EXPECT_EQ(card.settings, (std::vector<float>{0, 100, 200, 300, 400, 600}));
+  EXPECT_EQ(card.distances, (std::vector<float>{2, 4, 6, 8, 10}));
+  ASSERT_EQ(card.finals.size(), 3u);
+  EXPECT_EQ(card.finals[kHead].wind, -10.0f);
+  EXPECT_EQ(card.finals[kTail].wind, 10.0f);
 
-  // Speeds to fly. Still air: the best of V / sink at 0 (26 mph: 26/219),
-  // of V x m / (m + sink) at m = 200 (31 mph: 13.05 against 13.01 at 32)
-  // and m = 1000 (43 mph: 27.08 against 27.04 at 42 and 26.99 at 44). At 0
-  // in wind, the best of (V + wind) / sink: 31 mph in the headwind (21/275
-  // against 20/262), 26 in the tailwind (36/219 against 35/213).
+  // Between thermals, in any wind: the best of V x m / (m + sink), 29 mph
+  // at m = 100 (29/349 against 30/362), 38 at 600 (38/1088 against 37/1059).
+  std::vector<float> cruise;
+  for (const Card::Speed& s : card.cruise) cruise.push_back(s.speed);
+  EXPECT_EQ(cruise, (std::vector<float>{26, 29, 31, 33, 35, 38}));
+
+  // A final glide: the tangent from (-wind, m), the best of (V + wind) /
+  // (m + sink). Into 10 mph at m = 600: 43 mph (33/1188 against 32/1153 at
+  // 42); at 200: 35 (25/550 against 24/529). With 10 mph behind at 600: 35
+  // (45/950 against 44/929); at 200: 29 (39/449 against 38/438). At 0 the
+  // best glide over the ground: 31 into the wind (21/275), 26 with it.
   struct Speed {
     int wind, setting;
     float mph;
   };
-  for (const Speed& s : {Speed{kStill, 0, 26}, Speed{kStill, 1, 31}, Speed{kStill, 5, 43}, Speed{kHead, 0, 31},
-                         Speed{kTail, 0, 26}})
-    EXPECT_EQ(card.columns[s.wind][s.setting].speed, s.mph) << s.wind << " " << s.setting;
+  for (const Speed& s : {Speed{kStill, 0, 26}, Speed{kStill, 5, 38}, Speed{kHead, 0, 31}, Speed{kHead, 2, 35},
+                         Speed{kHead, 5, 43}, Speed{kTail, 0, 26}, Speed{kTail, 2, 29}, Speed{kTail, 5, 35}})
+    EXPECT_EQ(card.finals[s.wind].columns[s.setting].speed, s.mph) << s.wind << " " << s.setting;
 
-  // Final glide: 60 x sink / (V + wind) feet per mile, times the distance,
+  // Its altitude: 60 x sink / (V + wind) feet per mile, times the distance,
   // plus the reserve; the glide ratio 5280 over the feet per mile.
   struct Glide {
     int wind, setting, mph;
     float groundSpeed;
   };
-  for (const Glide& g : {Glide{kStill, 0, 26, 26}, Glide{kStill, 5, 43, 43}, Glide{kHead, 0, 31, 21},
-                         Glide{kTail, 0, 26, 36}}) {
-    const Card::Column& c = card.columns[g.wind][g.setting];
+  for (const Glide& g : {Glide{kStill, 0, 26, 26}, Glide{kStill, 5, 38, 38}, Glide{kHead, 5, 43, 33},
+                         Glide{kTail, 2, 29, 39}}) {
+    const Card::Column& c = card.finals[g.wind].columns[g.setting];
     const double perMile = 60.0 * sink_at(g.mph) / g.groundSpeed;
     EXPECT_NEAR(c.glideRatio, 5280.0 / perMile, 1e-4) << g.mph;
-    for (int k : {0, 4, 9})
-      EXPECT_NEAR(c.altitude[k], perMile * (k + 1) + 300.0, 1e-3) << g.mph << " at " << k + 1 << " miles";
+    for (int k : {0, 4})
+      EXPECT_NEAR(c.altitude[k], perMile * 2 * (k + 1) + 300.0, 1e-3) << g.mph << " at " << 2 * (k + 1) << " miles";
   }
-  // For instance, still air at 0: 505.38 ft a mile, 2827 ft for 5 miles.
-  EXPECT_NEAR(card.columns[kStill][0].altitude[4], 2826.92, 0.01);
+  // For instance, into the wind at 600: 588 ft/min at 33 mph over the
+  // ground, 1069.09 ft a mile, 10990.9 ft for 10 miles.
+  EXPECT_NEAR(card.finals[kHead].columns[5].altitude[4], 10990.91, 0.01);
+}
+
+TEST(Card, TheSpeedBetweenThermalsIsTheSameInAnyWind) {
+  // The thermals drift with the air: neither the card's wind nor the
+  // screen's moves it, where each moves the final glide.
+  FlightData windy = defaults();
+  windy.windSpeed = -15.0f;
+  CardRequest strong;
+  strong.wind = 25.0f;
+  const Card calm = compute_card(defaults(), CardRequest{}), blown = compute_card(windy, strong);
+  ASSERT_EQ(calm.cruise.size(), blown.cruise.size());
+  for (std::size_t s = 0; s < calm.cruise.size(); ++s) {
+    EXPECT_EQ(calm.cruise[s].speed, blown.cruise[s].speed) << s;
+    EXPECT_EQ(calm.cruise[s].speed, calm.finals[kStill].columns[s].speed) << s;  // the still air's tangent
+  }
+  EXPECT_GT(blown.finals[kHead].columns[5].speed, calm.finals[kHead].columns[5].speed);
+}
+
+TEST(Card, WindBlocksAsChosen) {
+  struct Case {
+    std::string list;
+    std::optional<std::vector<CardWind>> winds;
+  };
+  const Case cases[] = {
+      {"still,head,tail", std::vector{CardWind::still, CardWind::head, CardWind::tail}},
+      {"tail,still", std::vector{CardWind::tail, CardWind::still}},
+      {"head", std::vector{CardWind::head}},
+      {"", std::nullopt},
+      {"head,head", std::nullopt},
+      {"still,", std::nullopt},
+      {"side", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(card_winds_named(c.list), c.winds) << c.list;
+
+  CardRequest small;
+  small.size = CardSize::small;
+  const Card one = compute_card(defaults(), small);
+  ASSERT_EQ(one.finals.size(), 1u);
+  EXPECT_EQ(one.finals[0].kind, CardWind::still);
+  small.winds = {CardWind::tail, CardWind::head};
+  const Card two = compute_card(defaults(), small);
+  ASSERT_EQ(two.finals.size(), 2u);
+  EXPECT_EQ(two.finals[0].wind, 10.0f);
+  EXPECT_EQ(two.finals[1].wind, -10.0f);
 }
 
 UnitChoice knots_and_metres() {
@@ -84,13 +137,13 @@ TEST(Card, GlideRatioIsTheFinalLegsOwn) {
     request.reserve = 0.0f;
     const FlightData d0 = defaults();
     const Card card = compute_card(d0, request);
-    for (int w = 0; w < kCardWinds; ++w) {
+    for (const Card::Final& f : card.finals) {
       FlightData d = d0;
-      d.windSpeed = card.winds[w];
+      d.windSpeed = f.wind;
       d.cloudBase = 1.0e6f;
       d.minSink = find_min_sink(d);
       for (std::size_t s = 0; s < card.settings.size(); ++s) {
-        const Card::Column& c = card.columns[w][s];
+        const Card::Column& c = f.columns[s];
         ASSERT_NE(c.index, 0);
         for (std::size_t k : {std::size_t{0}, card.distances.size() - 1}) {
           const float distance = card.distances[k];
@@ -98,8 +151,8 @@ TEST(Card, GlideRatioIsTheFinalLegsOwn) {
           const float time = evaluate_final_leg(d, static_cast<float>(c.index), start, distance);
           ASSERT_GT(time, 0.0f);
           EXPECT_EQ(d.finalLegCode, 2.0f);
-          EXPECT_NEAR(d.finalAltitude, 1000.0f, 1e-3f * start) << w << " " << s;
-          EXPECT_FLOAT_EQ(d.finalFirstTime, distance / (c.speed + card.winds[w]) * 60.0f);
+          EXPECT_NEAR(d.finalAltitude, 1000.0f, 1e-3f * start) << f.wind << " " << s;
+          EXPECT_FLOAT_EQ(d.finalFirstTime, distance / (c.speed + f.wind) * 60.0f);
         }
       }
     }
@@ -108,79 +161,110 @@ TEST(Card, GlideRatioIsTheFinalLegsOwn) {
 
 TEST(Card, AgreesWithTheCoursesFinalGlide) {
   // A goal the course reaches in one final glide from the start, climbing
-  // first in the start's thermal at the day's climb: the altitude it climbs
-  // to is the card's at its best setting, within 1 %.
-  struct Goal {
-    float wind, miles;
-  };
-  for (const Goal& g : {Goal{0, 2}, Goal{0, 6}, Goal{-10, 4}, Goal{10, 4}, Goal{10, 8}}) {
+  // first in the start's thermal at the day's climb (the card's top
+  // setting, 600 ft/min): the altitude it climbs to is the card's at that
+  // setting, within 1 %. In still air only: in a wind the course drifts
+  // with its climb, which the card's glide from altitude does not.
+  for (const float miles : {2.0f, 6.0f, 8.0f}) {
     FlightData d = defaults();
+    d.thermalLift = 805.0f;
     CardRequest request;
     request.reserve = 0.0f;
-    request.wind = std::fabs(g.wind);
     const Card card = compute_card(d, request);
-    const int w = g.wind < 0 ? kHead : g.wind > 0 ? kTail : kStill;
-    const float needed = card.columns[w].back().altitude[static_cast<std::size_t>(g.miles) - 1];
+    const Card::Column& top = card.finals[kStill].columns.back();
+    const float needed = top.altitude[static_cast<std::size_t>(miles) / 2 - 1];
     ASSERT_EQ(card.settings.back(), card.bestClimb);
 
-    d.windSpeed = g.wind;
-    d.goalDistance = g.miles;
+    d.goalDistance = miles;
     d.startAltitude = needed - 150.0f;  // a short climb, so the drift stays small
     d.minSink = find_min_sink(d);
     simulate_course_to_goal(d, nullptr);
     // The course at the card's speed: one cycle, its final glide from the
     // altitude the card gives.
-    const int i = card.columns[w].back().index;
+    const int i = top.index;
     EXPECT_GT(d.flightTimeTable[i], 0.0f);
     EXPECT_EQ(d.cycleCountTable[i], 1.0f);
     EXPECT_EQ(d.finalLegCodeTable[i], 1.0f);
-    EXPECT_NEAR(d.climbToTable[i], needed, 0.01f * needed) << g.wind << " " << g.miles;
+    EXPECT_NEAR(d.climbToTable[i], needed, 0.01f * needed) << miles;
     // And the quickest final leg from the start is flown at that speed.
     const float speed = best_final_leg(d, d.startAltitude, d.goalDistance);
-    ASSERT_NE(speed, 0.0f) << g.wind << " " << g.miles;
+    ASSERT_NE(speed, 0.0f) << miles;
     EXPECT_EQ(d.finalLegCode, 1.0f);
-    EXPECT_NEAR(d.finalAltitude, needed, 0.01f * needed) << g.wind << " " << g.miles;
-    EXPECT_EQ(speed, card.columns[w].back().speed) << g.wind << " " << g.miles;
+    EXPECT_NEAR(d.finalAltitude, needed, 0.01f * needed) << miles;
+    EXPECT_EQ(speed, top.speed) << miles;
   }
 }
 
 TEST(Card, MetricAgainstTheHandFigures) {
-  // Reserve 100 m, wind 15 km/h, up to 20 km; settings in whole m/s below
-  // the best climb of 1000 ft/min = 5.08 m/s, each 1 / 0.00508 ft/min.
+  // Reserve 100 m, wind 15 km/h, up to 25 km; the settings each 1 / 0.00508
+  // ft/min.
   const Card card = compute_card(defaults(), card_request_in(metric_units()));
-  EXPECT_EQ(card.shownSettings, (std::vector<float>{0, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(card.shownDistances, (std::vector<float>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20}));
+  EXPECT_EQ(card.shownSettings, (std::vector<float>{0, 0.5f, 1, 1.5f, 2, 3}));
+  EXPECT_EQ(card.shownDistances, (std::vector<float>{5, 10, 15, 20, 25}));
   for (std::size_t k = 0; k < card.settings.size(); ++k)
-    EXPECT_FLOAT_EQ(card.settings[k], static_cast<float>(k) / 0.00508f);
-  EXPECT_FLOAT_EQ(card.distances[9], 20.0f / 1.609344f);
-  EXPECT_FLOAT_EQ(card.winds[kHead], -15.0f / 1.609344f);
+    EXPECT_FLOAT_EQ(card.settings[k], card.shownSettings[k] / 0.00508f);
+  EXPECT_FLOAT_EQ(card.distances[4], 25.0f / 1.609344f);
+  EXPECT_FLOAT_EQ(card.finals[kHead].wind, -15.0f / 1.609344f);
   EXPECT_FLOAT_EQ(card.reserve, 100.0f / 0.3048f);
 
-  // The best of V x m / (m + sink) at m = 196.85 ft/min (1 m/s) is 31 mph,
-  // at 5 m/s 43; at 0 in a 9.32 mph headwind the best of (V - 9.32) / sink
-  // is 29 mph.
-  EXPECT_EQ(card.columns[kStill][1].speed, 31.0f);
-  EXPECT_EQ(card.columns[kStill][5].speed, 43.0f);
-  EXPECT_EQ(card.columns[kHead][0].speed, 29.0f);
+  // Between thermals the best of V x m / (m + sink): at m = 196.85 ft/min
+  // (1 m/s) 31 mph, at 590.55 (3 m/s) 38. A final glide the best of
+  // (V + wind) / (m + sink): at 0 in a 9.32 mph headwind 29 mph (19.68/249
+  // against 20.68/262), at 3 m/s with it behind 35 (44.32/940.55 against
+  // 43.32/919.55).
+  EXPECT_EQ(card.cruise[2].speed, 31.0f);
+  EXPECT_EQ(card.cruise[5].speed, 38.0f);
   // 60 x sink / ground speed ft a mile, then in metres with the reserve:
-  // still air at 0, 505.38 ft a mile over 2 km (1.2427 mi) and 100 m make
-  // 291.43 m; the glide ratio 5280 over the feet per mile, in every unit.
+  // still air at 0, 505.38 ft a mile over 5 km (3.1069 mi) and 100 m make
+  // 578.58 m; the glide ratio 5280 over the feet per mile, in every unit.
   struct Glide {
     int wind, setting, mph;
     float groundMph, km, metres;
   };
-  for (const Glide& g : {Glide{kStill, 0, 26, 26, 2, 291.434f}, Glide{kStill, 5, 43, 43, 20, 3207.822f},
-                         Glide{kHead, 0, 29, 29 - 15 / 1.609344f, 20, 2975.637f},
-                         Glide{kTail, 0, 26, 26 + 15 / 1.609344f, 2, 240.917f}}) {
-    const Card::Column& c = card.columns[g.wind][g.setting];
+  for (const Glide& g : {Glide{kStill, 0, 26, 26, 5, 578.584f}, Glide{kStill, 5, 38, 38, 25, 3277.333f},
+                         Glide{kHead, 0, 29, 29 - 15 / 1.609344f, 25, 3694.547f},
+                         Glide{kTail, 5, 35, 35 + 15 / 1.609344f, 5, 548.694f}}) {
+    const Card::Column& c = card.finals[g.wind].columns[g.setting];
     EXPECT_EQ(c.speed, static_cast<float>(g.mph));
-    const std::size_t k = static_cast<std::size_t>(g.km / 2) - 1;
+    const std::size_t k = static_cast<std::size_t>(g.km / 5) - 1;
     EXPECT_NEAR(c.altitude[k] * 0.3048, g.metres, 0.01) << g.mph;
     EXPECT_NEAR(c.glideRatio, 5280.0 * g.groundMph / (60.0 * sink_at(g.mph)), 1e-3) << g.mph;
   }
 }
 
-TEST(Card, RoundSteps) {
+TEST(Card, TheSettingsPilotsUseUpToTheDaysClimb) {
+  // In each climb unit its own round settings, as far as the best climb
+  // (lift less 205 ft/min of minimum sink) reaches, a setting equal to it
+  // included; no climb at all: 0 alone.
+  UnitChoice knots = knots_and_metres();
+  struct Case {
+    UnitChoice units;
+    float bestClimb;  // ft/min
+    std::vector<float> shown;
+  };
+  const Case cases[] = {
+      {imperial_units(), 1000, {0, 100, 200, 300, 400, 600}},
+      {imperial_units(), 599, {0, 100, 200, 300, 400}},
+      {imperial_units(), 250, {0, 100, 200}},
+      {imperial_units(), 0, {0}},
+      {imperial_units(), -5, {0}},
+      {metric_units(), 1000, {0, 0.5f, 1, 1.5f, 2, 3}},
+      {metric_units(), 1.1f / 0.00508f, {0, 0.5f, 1}},
+      {metric_units(), 2.0f / 0.00508f, {0, 0.5f, 1, 1.5f, 2}},
+      {knots, 1000, {0, 1, 2, 3, 4, 6}},
+      {knots, 3.0f / 0.0098747300f, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    FlightData d = defaults();
+    d.thermalLift = 205.0f + c.bestClimb;
+    const Card card = compute_card(d, card_request_in(c.units));
+    EXPECT_EQ(card.shownSettings, c.shown) << c.bestClimb;
+    EXPECT_EQ(card.settings.size(), card.cruise.size());
+    EXPECT_EQ(card.settings.size(), card.finals[0].columns.size());
+  }
+}
+
+TEST(Card, FiveRoundDistances) {
   struct Step {
     float top;
     int count;
@@ -189,35 +273,18 @@ TEST(Card, RoundSteps) {
   for (const Step& s : {Step{1000, 5, 200}, Step{730, 5, 200}, Step{1001, 5, 500}, Step{10, 10, 1}, Step{10, 5, 2},
                         Step{0.3f, 10, 0.05f}, Step{100, 10, 10}})
     EXPECT_FLOAT_EQ(round_step(s.top, s.count), s.step) << s.top;
-  // A weak day: steps of no less than 50 ft/min; no climb at all: 0 alone.
-  FlightData d = defaults();
-  d.thermalLift = 305.0f;
-  EXPECT_EQ(compute_card(d, CardRequest{}).settings, (std::vector<float>{0, 50, 100}));
-  d.thermalLift = 200.0f;
-  EXPECT_EQ(compute_card(d, CardRequest{}).settings, (std::vector<float>{0}));
-  CardRequest small;
-  small.size = CardSize::small;
-  small.distance = 7.0f;
-  EXPECT_EQ(compute_card(defaults(), small).distances, (std::vector<float>{2, 4, 6}));
-
-  // The settings: the finest round step that makes at most five of them up
-  // to the best climb without passing it, no finer than 50 ft/min in the
-  // pilot's unit (0.254 m/s or 0.49 kt: 0.5).
-  struct Setting {
-    float top, finest, step;
+  struct Case {
+    UnitChoice units;
+    float distance;
+    std::vector<float> shown;
   };
-  for (const Setting& s : {Setting{1000, 50, 200}, Setting{1001, 50, 200}, Setting{1300, 50, 500},
-                           Setting{100, 50, 50}, Setting{5.08f, 0.254f, 1}, Setting{9.87f, 0.494f, 2},
-                           Setting{2.4f, 0.254f, 0.5f}, Setting{0.3f, 0.254f, 0.5f}})
-    EXPECT_FLOAT_EQ(setting_step(s.top, 5, s.finest), s.step) << s.top;
-  d.thermalLift = 205.0f + 1.1f / 0.00508f;  // a best climb of 1.1 m/s
-  EXPECT_EQ(compute_card(d, card_request_in(metric_units())).shownSettings, (std::vector<float>{0, 0.5f, 1}));
-  CardRequest knots = card_request_in(knots_and_metres());
-  knots.size = CardSize::small;
-  const Card inKnots = compute_card(defaults(), knots);  // 10 nm over five rows, a best climb of 9.87 kt
-  EXPECT_EQ(inKnots.shownSettings, (std::vector<float>{0, 2, 4, 6, 8}));
-  EXPECT_EQ(inKnots.shownDistances, (std::vector<float>{2, 4, 6, 8, 10}));
-  EXPECT_FLOAT_EQ(inKnots.winds[kTail], 10.0f / 0.86897624f);
+  for (const Case& c : {Case{imperial_units(), 10, {2, 4, 6, 8, 10}}, Case{imperial_units(), 7, {2, 4, 6}},
+                        Case{metric_units(), 25, {5, 10, 15, 20, 25}}, Case{metric_units(), 0.3f, {0.1f, 0.2f, 0.3f}},
+                        Case{knots_and_metres(), 10, {2, 4, 6, 8, 10}}}) {
+    CardRequest r = card_request_in(c.units);
+    r.distance = c.distance;
+    EXPECT_EQ(compute_card(defaults(), r).shownDistances, c.shown) << c.distance;
+  }
 }
 
 TEST(Card, Refusals) {
@@ -274,8 +341,8 @@ TEST(Card, Refusals) {
   EXPECT_EQ(card_problem(d, edge), "");
   // A headwind that only the top speed flies into still makes a card.
   const Card strong = compute_card(d, edge);
-  EXPECT_NE(strong.columns[kHead][0].index, 0);  // the 50 mph point still goes forward
-  EXPECT_GT(strong.columns[kHead][0].glideRatio, 0.0f);
+  EXPECT_NE(strong.finals[kHead].columns[0].index, 0);  // the 50 mph point still goes forward
+  EXPECT_GT(strong.finals[kHead].columns[0].glideRatio, 0.0f);
 }
 
 }  // namespace

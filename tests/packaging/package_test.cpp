@@ -115,7 +115,7 @@ TEST_F(Package, HoldsThePiecesOfAnInstalledProgram) {
                            "usr/share/icons/hicolor/scalable/apps/volirex.svg"})
     EXPECT_TRUE(fs::exists(root / path)) << path;
   EXPECT_EQ(field("Package"), "volirex");
-  EXPECT_EQ(field("Version"), "1.0.0");
+  EXPECT_EQ(field("Version"), "1.1");
 }
 
 TEST_F(Package, DependsOnRuntimePackagesOnly) {
@@ -334,7 +334,7 @@ TEST(Install, GoesUnderThePrefixInsideDestdir) {
   EXPECT_TRUE(fs::exists(dest / "opt/volirex/share/man/man1/volirex-calc.1"));
   EXPECT_TRUE(fs::exists(dest / "opt/volirex/share/applications/volirex.desktop"));
   Shell version = shell(quoted((dest / "opt/volirex/bin/voli41").string()) + " --version");
-  EXPECT_EQ(version.out, "voli41 (VOLIREX) 1.0.0\n");
+  EXPECT_EQ(version.out, "voli41 (VOLIREX) 1.1\n");
 }
 
 }  // namespace

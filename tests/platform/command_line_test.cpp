@@ -50,7 +50,7 @@ class CommandLine : public testing::TestWithParam<const char*> {};
 TEST_P(CommandLine, VersionIsOneLineOnStdout) {
   const Answer a = ask(GetParam(), "--version");
   EXPECT_EQ(a.status, 0);
-  EXPECT_EQ(a.out, std::string(GetParam()) + " (VOLIREX) 1.0.0\n");
+  EXPECT_EQ(a.out, std::string(GetParam()) + " (VOLIREX) 1.1\n");
   EXPECT_EQ(a.err, "");
 }
 

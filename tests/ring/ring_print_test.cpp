@@ -9,6 +9,7 @@
 #include <map>
 
 #include "frame/session.h"
+#include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "ring/ring_drawing.h"
 #include "ring/ring_screen.h"
@@ -100,7 +101,7 @@ TEST(RingPrintLayout, TicksAndLabelsFromTheTables) {
       ASSERT_TRUE(want.count(t.index));
       EXPECT_NEAR(t.length, want.at(t.index), 1e-9);
       EXPECT_EQ(t.angle, ring_angle(shown, t.index));
-      if (t.length == 25.4 * 0.5) {
+      if (t.length == 25.4 * 0.5 || t.length == 25.4 * 0.25) {  // the long and middle ones
         char text[16];
         const float v = shown.speedTable[t.index];
         std::snprintf(text, sizeof text, v == std::floor(v) ? "%.0f" : "%.1f", v);
@@ -110,13 +111,25 @@ TEST(RingPrintLayout, TicksAndLabelsFromTheTables) {
     for (const PrintLabel& l : page.labels) {
       labels.push_back(l.text);
       EXPECT_NEAR(distance({l.anchor.x, l.anchor.y}, {page.centre.x, page.centre.y}), page.outerRadius + 1.0, 1e-9);
+      EXPECT_EQ(l.size, kLabelPoints);  // room enough on a 4 inch ring
     }
     EXPECT_EQ(labels, wantLabels);
   }
   const RingPrint page = layout_ring_print(ring_case(0.0f, 0.0f), Paper::a4);
   std::vector<std::string> labels;
   for (const PrintLabel& l : page.labels) labels.push_back(l.text);
-  EXPECT_EQ(labels, (std::vector<std::string>{"30", "40", "50"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"25", "30", "35", "40", "45", "50"}));
+}
+
+TEST(RingPrintLayout, OneVersionWithTheScreensAndTheCommandLine) {
+  // The figure the menus and ring screens show (the data's version, as the
+  // menu writes it), the page's title and --version: one version.
+  const FlightData d = ring_case(0.0f, 0.0f);
+  EXPECT_EQ(trim_spaces(format_fixed_value(3.0f, 1.0f, d.versionNumber)), VOLIREX_VERSION);
+  EXPECT_EQ(layout_ring_print(d, Paper::a4).texts.at(0).text,
+            std::string("VOLIREX ") + VOLIREX_VERSION + "     ANNEAU DE MacCREADY");
+  EXPECT_EQ(version_line("voli41"), std::string("voli41 (VOLIREX) ") + VOLIREX_VERSION);
+  EXPECT_STREQ(VOLIREX_VERSION, "1.1");
 }
 
 TEST(RingPrintLayout, LabelBoxTouchesItsAnchorFromOutside) {
@@ -382,11 +395,11 @@ TEST(RingPrintSvg, GeometryInMillimetresAgainstTheTables) {
     }
     EXPECT_TRUE(indexMark && crossH && crossV);
 
-    // A speed beside each long tick: a glyph run between the outer circle
-    // and the cut line, along the tick, of as many glyphs as the speed has
-    // characters.
+    // A speed beside each middle and long tick: a glyph run between the
+    // outer circle and the cut line, along the tick, of as many glyphs as
+    // the speed has characters.
     const RingPrint page = layout_ring_print(d, Paper::a4);
-    ASSERT_EQ(page.labels.size(), 3u);
+    ASSERT_EQ(page.labels.size(), 6u);
     for (const PrintLabel& l : page.labels) {
       const double a = ring_angle_at(centre, {l.anchor.x, l.anchor.y});
       int found = 0;
@@ -394,7 +407,7 @@ TEST(RingPrintSvg, GeometryInMillimetresAgainstTheTables) {
         Pt mid{0, 0};
         for (Pt p : run.origins) mid = {mid.x + p.x / run.origins.size(), mid.y + p.y / run.origins.size()};
         const double at = distance(mid, centre);
-        if (at > r + 12.7 && at < circles[2].radius && angle_gap(ring_angle_at(centre, mid), a) < 6.0 &&
+        if (at > r + 12.7 && at < circles[2].radius && angle_gap(ring_angle_at(centre, mid), a) < 3.0 &&
             run.glyphs.size() == l.text.size())
           ++found;
       }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "console/language.h"
+#include "e2e.h"
 #include "console/units.h"
 #include "ring/ring_drawing.h"
 #include "support_print.h"
@@ -55,9 +56,9 @@ TEST(RingPrintUnits, SpeedsAtRoundValuesOfTheUnitAtTheirMacCreadyAngles) {
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-      {"ms-57", metric_units(), 27.0f, 57.0f, 1.609344f, {"40", "60", "80"}},
-      {"ms-80", metric_units(), 27.0f, 80.0f, 1.609344f, {"40", "60", "80"}},
-      {"kt-57", knots_vario(), 15.0f, 57.0f, 0.86897624f, {"20", "30", "40"}},
+      {"ms-57", metric_units(), 27.0f, 57.0f, 1.609344f, {"40", "50", "60", "70", "80"}},
+      {"ms-80", metric_units(), 27.0f, 80.0f, 1.609344f, {"40", "50", "60", "70", "80"}},
+      {"kt-57", knots_vario(), 15.0f, 57.0f, 0.86897624f, {"20", "25", "30", "35", "40"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,14 +73,14 @@ TEST(RingPrintUnits, SpeedsAtRoundValuesOfTheUnitAtTheirMacCreadyAngles) {
     std::vector<std::string> labels;
     for (const PrintLabel& l : page.labels) labels.push_back(l.text);
     EXPECT_EQ(labels, c.labels);
-    // Each labelled tick (the long ones) at its speed's angle.
-    int long_ticks = 0;
+    // Each labelled tick (the middle and long ones) at its speed's angle.
+    int labelled = 0;
     for (const RingPrint::Tick& t : page.ticks) {
-      if (std::fabs(t.length - 12.7) > 1e-9) continue;
-      const double speed = std::stod(labels.at(static_cast<std::size_t>(long_ticks++))) / c.speedFactor;
+      if (std::fabs(t.length - 12.7) > 1e-9 && std::fabs(t.length - 6.35) > 1e-9) continue;
+      const double speed = std::stod(labels.at(static_cast<std::size_t>(labelled++))) / c.speedFactor;
       EXPECT_NEAR(t.angle, maccready_angle(d, speed), 0.25) << speed << " mph";
     }
-    EXPECT_EQ(long_ticks, static_cast<int>(c.labels.size()));
+    EXPECT_EQ(labelled, static_cast<int>(c.labels.size()));
 
     // The caption in English, with the scale and the diameter in the pilot's units.
     const auto has = [&](const std::string& text) {
@@ -179,7 +180,7 @@ TEST(RingPrintUnits, NoMarkPastTheVariosFullScaleAndTheCaptionSaysSo) {
     for (const RingPrint::Tick& t : whole.ticks) {
       if (t.angle > limit + 1e-3) break;
       expected.push_back({t.index, t.angle});
-      labels += std::fabs(t.length - 12.7) < 1e-9;
+      labels += std::fabs(t.length - 12.7) < 1e-9 || std::fabs(t.length - 6.35) < 1e-9;
     }
     for (const RingPrint::Tick& t : cut.ticks) kept.push_back({t.index, t.angle});
     EXPECT_EQ(kept, expected);
@@ -200,6 +201,62 @@ TEST(RingPrintUnits, NoMarkPastTheVariosFullScaleAndTheCaptionSaysSo) {
   }
 }
 
+TEST(RingPrintUnits, TheRenderedPageNumbersEveryListedSpeedWithinTheDial) {
+  // Read back from the PDF: every 5 mph, 10 km/h or 5 kt of the wing's
+  // range (21 to 50 mph) beside its tick, at its MacCready angle, between
+  // the outer circle and the cut line, none over another; on the pilots'
+  // 57 and 80 mm varios and on a 1 inch one, where they must shrink.
+  struct Case {
+    const char* name;
+    UnitChoice units;
+    float degreesPerUnit, diameterMm, speedFactor;
+    std::vector<int> speeds;  // in the unit
+  };
+  const Case cases[] = {
+      {"mph-57", imperial_units(), 44.0f, 57.0f, 1.0f, {25, 30, 35, 40, 45, 50}},
+      {"kmh-57", metric_units(), 27.0f, 57.0f, 1.609344f, {40, 50, 60, 70, 80}},
+      {"kt-80", knots_vario(), 15.0f, 80.0f, 0.86897624f, {20, 25, 30, 35, 40}},
+      {"kt-57", knots_vario(), 15.0f, 57.0f, 0.86897624f, {20, 25, 30, 35, 40}},
+      {"mph-25", imperial_units(), 44.0f, 25.4f, 1.0f, {25, 30, 35, 40, 45, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Presentation in(c.units, "en");
+    FlightData d = ring_case(0.0f, 0.0f);
+    if (c.units.climb != Unit::fpm) d.ringScale = c.degreesPerUnit * 1000.0f * unit_factor(units().climb);
+    d.varioDiameter = c.diameterMm / 25.4f;
+    const RingPrint page = layout_ring_print(d, Paper::a4);
+    const fs::path file = fresh_dir("ring-numbers") / "ring.pdf";
+    std::string error;
+    ASSERT_TRUE(write_ring_pdf(page, file.string(), error)) << error;
+    const Pt centre{page.centre.x, page.centre.y};
+    std::vector<PdfWord> dial;
+    for (const PdfWord& w : pdf_words(file))
+      if (distance(w.middle(), centre) < page.cutRadius + 5.0) dial.push_back(w);
+    for (int speed : c.speeds) {
+      const double angle = maccready_angle(d, speed / c.speedFactor);
+      const auto w = std::find_if(dial.begin(), dial.end(), [&](const PdfWord& w) {
+        return w.text == std::to_string(speed) && angle_gap(ring_angle_at(centre, w.middle()), angle) < 2.5;
+      });
+      ASSERT_NE(w, dial.end()) << speed << " at " << angle << " degrees";
+      for (double x : {w->xMin, w->xMax})
+        for (double y : {w->yMin + 0.15 * (w->yMax - w->yMin), w->yMax - 0.15 * (w->yMax - w->yMin)}) {
+          EXPECT_GT(distance({x, y}, centre), page.outerRadius) << speed;
+          EXPECT_LT(distance({x, y}, centre), page.cutRadius) << speed;
+        }
+    }
+    EXPECT_EQ(dial.size(), c.speeds.size());  // and nothing else on the dial
+    for (std::size_t a = 0; a < dial.size(); ++a)
+      for (std::size_t b = a + 1; b < dial.size(); ++b) {
+        const PdfWord &p = dial[a], &q = dial[b];
+        // The font's box less the room it keeps above the figures and below them.
+        const double tp = 0.15 * (p.yMax - p.yMin), tq = 0.15 * (q.yMax - q.yMin);
+        EXPECT_FALSE(p.xMin < q.xMax && q.xMin < p.xMax && p.yMin + tp < q.yMax - tq && q.yMin + tq < p.yMax - tp)
+            << p.text << " over " << q.text;
+      }
+  }
+}
+
 TEST(RingPrintUnits, OnASmallVarioTheTicksStayApart) {
   for (const UnitChoice& u : {imperial_units(), metric_units()}) {
     Presentation in(u, "fr");
@@ -208,14 +265,14 @@ TEST(RingPrintUnits, OnASmallVarioTheTicksStayApart) {
     d.varioDiameter = 1.0f;  // 25.4 mm
     const RingPrint small = layout_ring_print(d, Paper::a4);
     // Every speed still labelled; fewer short ticks, none within 0.6 mm of
-    // the one before along the inner circle, but beside a long one.
+    // the one before along the inner circle, but beside a labelled one.
     EXPECT_EQ(small.labels.size(), large.labels.size());
     EXPECT_LT(small.ticks.size(), large.ticks.size());
     for (std::size_t k = 1; k < small.ticks.size(); ++k) {
       const auto& a = small.ticks[k - 1];
       const auto& b = small.ticks[k];
       const double gap = small.innerRadius * (b.angle - a.angle) * M_PI / 180.0;
-      if (std::fabs(b.length - 12.7) < 1e-9) continue;
+      if (b.length > 2.54 + 1e-9) continue;
       EXPECT_GE(gap, 0.6) << "ticks " << k - 1 << " and " << k;
     }
   }

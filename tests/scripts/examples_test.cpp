@@ -218,13 +218,15 @@ const std::map<std::string, Check>& checks() {
          EXPECT_NE(text.find("Speeds beyond the vario's full scale (5 m/s) are not marked."), std::string::npos) << text;
          EXPECT_NE(text.find("27.0 degrees per 1 m/s"), std::string::npos) << text;
        }},
-      {"build/volirex-calc --card-pdf card.pdf --card-size 60x90 --reserve 500 --card-wind 15 --paper letter",
+      {"build/volirex-calc --card-pdf card.pdf --card-size 60x90 --card-distance 5 --reserve 500 --card-wind 15 "
+       "--card-winds head --paper letter",
        [](const Scratch& s, const Shell& run) {
          expect_small_card(s, run);
          const Shell info = shell("pdfinfo " + quoted((s.dir / "card.pdf").string()));
          EXPECT_NE(info.out.find("612 x 792 pts (letter)"), std::string::npos) << info.out;
        }},
-      {"volirex-calc --card-pdf card.pdf --card-size 60x90 --card-distance 8 --reserve 500 --card-wind 15",
+      {"volirex-calc --card-pdf card.pdf --card-size 60x90 --card-distance 5 --reserve 500 --card-wind 15 "
+       "--card-winds head",
        expect_small_card},
       {"VOLIREX_LANG=en build/volirex-calc --units metric --card-pdf card.pdf --reserve 150 --card-wind 20",
        [](const Scratch& s, const Shell&) {

@@ -493,7 +493,7 @@ TEST(WingTool, HelpAndVersion) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   const ToolRun version = wing_tool({"--version"}, dir);
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "volirex-wing (VOLIREX) 1.0.0\n");
+  EXPECT_EQ(version.out, "volirex-wing (VOLIREX) 1.1\n");
 }
 
 // ---------------------------------------------------------------- paths

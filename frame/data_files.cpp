@@ -135,7 +135,7 @@ bool save_under_a_name(Session& s) {
       show_status(screen, question);
       int key = s.platform.read_key();
       if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
-      if (key != 'o') return false;
+      if (!answers_yes(key)) return false;
       // The old file is not deleted first: the write replaces it only once the
       // new one is complete, so a failed save leaves it whole.
     }

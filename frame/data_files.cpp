@@ -213,8 +213,11 @@ Step recover_data_file(Session& s) {
   }
 
   add_extension(name);
-  // A file that cannot be opened goes to the general handler as it is.
+  // A file that cannot be opened goes to the general handler as it is, which
+  // can name it.
+  s.failureFile = name;
   s.files().check_readable(name);
+  s.failureFile.clear();
   // The reader names the file it read as current; a file it refuses leaves
   // the current one as it was, so no later save writes over the refused one.
   read_working_file(s.files(), d, name);

@@ -1,5 +1,8 @@
 #include "frame/error_handler.h"
 
+#include <cctype>
+#include <utility>
+
 #include "console/fields.h"
 #include "console/language.h"
 #include "console/units.h"
@@ -8,6 +11,12 @@
 #include "platform/cp437.h"
 
 namespace vx {
+
+namespace {
+
+constexpr int kMissingFile = 53;
+
+}  // namespace
 
 FailureGroup failure_group(int number) {
   if (number == 24 || number == 25 || number == 27) return FailureGroup::printer;
@@ -39,6 +48,9 @@ Step handle_error(Session& s) {
   Display& screen = s.display();
   const int number = s.failureNumber;
   s.platform.beep();
+  // Kept for this report only.
+  std::string file = std::exchange(s.failureFile, {});
+  for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   switch (failure_group(number)) {
     case FailureGroup::printer: {
       // Nothing in the system prints, so there is never an output to try
@@ -54,8 +66,14 @@ Step handle_error(Session& s) {
     }
     case FailureGroup::disk: {
       screen.locate(24, 1);
-      screen.print(tr("ERREUR DISQUE ") + d.operationName);
-      std::string message = disk_message(number, d.versionNumber) + tr(kMsgPressKey);
+      // In another language than French a missing file is named as such,
+      // not as a fault of the disk.
+      const bool named = number == kMissingFile && !file.empty() && language() != "fr";
+      if (named)
+        screen.print(tr("Fichier introuvable : ") + file);
+      else
+        screen.print(tr("ERREUR DISQUE ") + d.operationName);
+      std::string message = (named ? std::string() : disk_message(number, d.versionNumber)) + tr(kMsgPressKey);
       show_status(screen, message);
       wait_key(s.platform, d);
       break;

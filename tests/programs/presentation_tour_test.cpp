@@ -102,6 +102,18 @@ TEST(EnglishTour, EveryFieldOpensOverItsValueAfterTheEnglishWord) {
   }
 }
 
+// A missing file is named as missing, not as a fault of the disk; the
+// French screen keeps its disk error.
+TEST(EnglishTour, AMissingFileIsNamedNotADiskError) {
+  const Outcome en = run_headless("voli40", "xrnothere<Enter>", fresh_dir("missing-en"), {{"VOLIREX_LANG", "en"}});
+  const Outcome fr = run_headless("voli40", "xrnothere<Enter>", fresh_dir("missing-fr"));
+  ASSERT_EQ(en.status, 0) << en.err;
+  EXPECT_EQ(en.row(en.last(), 24), "File not found: NOTHERE.VLX");
+  EXPECT_EQ(en.row(en.last(), 25), "  press a key to go on");
+  EXPECT_EQ(fr.row(fr.last(), 24), "ERREUR DISQUE en recuperant");
+  EXPECT_EQ(fr.row(fr.last(), 25), "FICHIER INTROUVABLE.   taper une touche pour continuer");
+}
+
 // The X-C screen starts with one minute of activity and flies one cycle:
 // singular in English, the French screen as it is.
 TEST(EnglishTour, OneMinuteAndOneCycleAreSingular) {

@@ -221,6 +221,10 @@ Step recover_data_file(Session& s) {
   // The reader names the file it read as current; a file it refuses leaves
   // the current one as it was, so no later save writes over the refused one.
   read_working_file(s.files(), d, name);
+  // The library's wings (drive L:) carry French names: the catalogue's in
+  // another language.
+  if (name.size() > 1 && name[1] == ':' && (name[0] == kLibraryDrive || name[0] == kLibraryDrive + ('a' - 'A')))
+    d.wingName = pad_text(tr(trim_right(d.wingName)), 20);
   d.changedFlag = 0.0f;
   return go(show_menu);
 }

@@ -171,9 +171,18 @@ std::string cpp_literal(const std::string& text, std::size_t at, const std::stri
 
 // Every literal handed to tr("...") or tr(cp437("...")) in a source file,
 // every one marked N_("...") to go through tr() later from a table, and
-// every one handed to tr_count("...", n), with its singular.
+// every one handed to tr_count("...", n), with its singular; from a library
+// entry (.wing), its wing's name.
 void collect_used(const std::string& path, std::set<std::string>& used) {
   const std::string text = read_file(path);
+  if (path.size() > 5 && path.compare(path.size() - 5, 5, ".wing") == 0) {
+    // A library entry: its wing's name, as the screens show it.
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+      if (l.rfind("wing: ", 0) == 0) used.insert(to_cp437(l.substr(6), path));
+    return;
+  }
   std::size_t line = 1, counted = 0;
   for (std::size_t at = 0; at + 3 < text.size(); ++at) {
     const bool counted_call = text.compare(at, 9, "tr_count(") == 0;

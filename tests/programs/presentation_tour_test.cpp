@@ -114,6 +114,16 @@ TEST(EnglishTour, AMissingFileIsNamedNotADiskError) {
   EXPECT_EQ(fr.row(fr.last(), 25), "FICHIER INTROUVABLE.   taper une touche pour continuer");
 }
 
+// A wing of the library read on drive L: in English has its English name.
+TEST(EnglishTour, TheLibraryWingsHaveEnglishNames) {
+  const Outcome en = run_headless("voli40", "xrl:class3<Enter>", fresh_dir("library-en"), {{"VOLIREX_LANG", "en"}});
+  const Outcome fr = run_headless("voli40", "xrl:class3<Enter>", fresh_dir("library-fr"));
+  ASSERT_EQ(en.status, 0) << en.err;
+  ASSERT_EQ(fr.status, 0) << fr.err;
+  EXPECT_EQ(en.row(en.last(), 4), "[A] wing Class 3 hang glider");
+  EXPECT_EQ(fr.row(fr.last(), 4), "Aile Delta classe 3");
+}
+
 // The X-C screen starts with one minute of activity and flies one cycle:
 // singular in English, the French screen as it is.
 TEST(EnglishTour, OneMinuteAndOneCycleAreSingular) {

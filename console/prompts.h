@@ -3,16 +3,15 @@
 // over the value shown, the check (a beep when refused), the value stored and
 // the results that depend on it marked stale. A prompt never redraws.
 
-#include <string>
-
 #include "model/flight_data.h"
 #include "platform/platform.h"
 
 namespace vx {
 
-// The column just after a word of a panel or a menu, where the value a
-// field opens over starts: the word's length follows the language.
-float column_after(const std::string& word);
+// The column just after a word of a panel or a menu (its French text, shown
+// through tr()), where the value a field opens over starts: the word's
+// length follows the language.
+float column_after(const char* french);
 
 // Conditions, with their fields on the parameter panel.
 void enter_cloud_base(Platform& p, FlightData& d);

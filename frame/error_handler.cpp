@@ -1,7 +1,6 @@
 #include "frame/error_handler.h"
 
 #include <cctype>
-#include <utility>
 
 #include "console/fields.h"
 #include "console/language.h"
@@ -15,6 +14,24 @@ namespace vx {
 namespace {
 
 constexpr int kMissingFile = 53;
+
+// Writes row 24 of a disk error and gives the status line's message. In
+// another language than French a missing file is named as such, not as a
+// fault of the disk. Out of line: the handler waits for a key, and in the
+// page every line of a function that waits costs more.
+// The file is the recovery's (cleared: it names this failure only).
+[[gnu::noinline]] std::string disk_report(Display& screen, int number, std::string& failureFile, FlightData& d) {
+  std::string file;
+  file.swap(failureFile);
+  screen.locate(24, 1);
+  if (number == kMissingFile && !file.empty() && language() != "fr") {
+    for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    screen.print(tr("Fichier introuvable : ") + file);
+    return tr(kMsgPressKey);
+  }
+  screen.print(tr("ERREUR DISQUE ") + d.operationName);
+  return disk_message(number, d.versionNumber) + tr(kMsgPressKey);
+}
 
 }  // namespace
 
@@ -48,9 +65,6 @@ Step handle_error(Session& s) {
   Display& screen = s.display();
   const int number = s.failureNumber;
   s.platform.beep();
-  // Kept for this report only.
-  std::string file = std::exchange(s.failureFile, {});
-  for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   switch (failure_group(number)) {
     case FailureGroup::printer: {
       // Nothing in the system prints, so there is never an output to try
@@ -65,15 +79,7 @@ Step handle_error(Session& s) {
       break;
     }
     case FailureGroup::disk: {
-      screen.locate(24, 1);
-      // In another language than French a missing file is named as such,
-      // not as a fault of the disk.
-      const bool named = number == kMissingFile && !file.empty() && language() != "fr";
-      if (named)
-        screen.print(tr("Fichier introuvable : ") + file);
-      else
-        screen.print(tr("ERREUR DISQUE ") + d.operationName);
-      std::string message = (named ? std::string() : disk_message(number, d.versionNumber)) + tr(kMsgPressKey);
+      std::string message = disk_report(screen, number, s.failureFile, d);
       show_status(screen, message);
       wait_key(s.platform, d);
       break;

@@ -120,7 +120,7 @@ float at_mark(const SpeedTable& table, const RingMark& m) {
 float scale_per_shown() { return 1000.0f * unit_factor(units().climb); }
 
 // The scale's field, over its figure one column after the word.
-float scale_column() { return column_after(tr("Echelle ")) + 1.0f; }
+float scale_column() { return column_after(N_("Echelle ")) + 1.0f; }
 
 // A setting of the wing: kept whether or not it changed, changedFlag set
 // only when it did. Nothing entered or a refused value leaves it alone.

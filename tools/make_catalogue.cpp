@@ -6,9 +6,14 @@
 // a context, "one\004TEXT"; msgctxt "page" is a word of the web page around
 // the screen, kept in UTF-8 and written to the page's own table (--page-js).
 //
-// usage: make_catalogue OUTPUT.inc --po FILE.po... --sources FILE.cpp... [--page-js OUT.js]
+// usage: make_catalogue OUTPUT.inc --po FILE.po... --sources FILE.cpp...
+//                       [--page-js OUT.js --page-code CODE.js]
+// OUT.js is the page's tables, then CODE.js without its comment lines and
+// indentation: the page's site counts every byte, so a table is keyed by a
+// digest of the French text (page_key, which web/words.js computes alike).
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -238,6 +243,21 @@ std::string js_literal(const std::string& text) {
   return out + "\"";
 }
 
+// The page's key of a French text: FNV-1a (32 bits) of its UTF-8, in base 36.
+std::string page_key(const std::string& french) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : french) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  std::string out;
+  do {
+    out.insert(out.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[h % 36]);
+    h /= 36;
+  } while (h);
+  return out;
+}
+
 // Written only when it changes, so that nothing is rebuilt for nothing.
 void write_if_changed(const std::string& path, const std::string& text) {
   {
@@ -264,13 +284,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> pos, sources;
-  std::string pageJs;
+  std::string pageJs, pageCode;
   std::vector<std::string>* list = nullptr;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--po") list = &pos;
     else if (arg == "--sources") list = &sources;
     else if (arg == "--page-js" && i + 1 < argc) pageJs = argv[++i];
+    else if (arg == "--page-code" && i + 1 < argc) pageCode = argv[++i];
     else if (list) list->push_back(arg);
     else fail(arg, "--po or --sources expected first");
   }
@@ -281,15 +302,19 @@ int main(int argc, char** argv) {
   out << "// Made by make_catalogue from po/*.po; do not edit.\n\n";
   std::vector<std::pair<std::string, std::size_t>> languages;
   std::ostringstream page;
-  page << "// Made by make_catalogue from po/*.po; do not edit.\n"
-       << "// The page's words in each language, keyed by the French text.\nvar volirexPageTexts = {";
+  page << "// Made by make_catalogue from po/*.po: the page's words, keyed by a digest of the French text.\n"
+       << "var volirexPageTexts={";
   for (std::size_t l = 0; l < pos.size(); ++l) {
     std::vector<Entry> pageEntries;
     const auto entries = read_po(pos[l], &pageEntries);
-    page << (l ? ",\n" : "\n") << "  " << js_literal(language_of(pos[l])) << ": {";
-    for (std::size_t k = 0; k < pageEntries.size(); ++k)
-      page << (k ? ",\n" : "\n") << "    " << js_literal(pageEntries[k].french) << ": " << js_literal(pageEntries[k].text);
-    page << "\n  }";
+    page << (l ? "," : "") << js_literal(language_of(pos[l])) << ":{";
+    std::set<std::string> keys;
+    for (std::size_t k = 0; k < pageEntries.size(); ++k) {
+      const std::string key = page_key(pageEntries[k].french);
+      if (!keys.insert(key).second) fail(pos[l], "two texts of the page with one key: \"" + pageEntries[k].french + "\"");
+      page << (k ? ",\n" : "\n") << js_literal(key) << ":" << js_literal(pageEntries[k].text);
+    }
+    page << "}";
     out << "const CatalogueEntry kEntries" << l << "[] = {\n";
     for (const Entry& e : entries)
       out << "  {" << c_literal(e.french) << ", " << c_literal(e.text) << ", " << e.width << "},\n";
@@ -307,7 +332,14 @@ int main(int argc, char** argv) {
   if (used.empty()) out << "  \"\",\n";
   out << "};\nconst std::size_t kUsedTextCount = " << used.size() << ";\n";
 
-  page << "\n};\n";
+  page << "};\n";
+  if (!pageCode.empty()) {
+    std::istringstream code(read_file(pageCode));
+    for (std::string l; std::getline(code, l);) {
+      l.erase(0, l.find_first_not_of(' '));
+      if (!l.empty() && l.rfind("//", 0) != 0) page << l << '\n';
+    }
+  }
   write_if_changed(argv[1], out.str());
   if (!pageJs.empty()) write_if_changed(pageJs, page.str());
   return 0;

@@ -208,15 +208,17 @@ void collect_used(const std::string& path, std::set<std::string>& used) {
   }
 }
 
-std::string c_literal(const std::string& bytes) {
+// A quoted literal: for C++ every byte outside printable ASCII as an octal
+// escape; for JavaScript (JSON's form, UTF-8 kept) the control characters.
+std::string quoted(const std::string& bytes, bool js) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 32 || c >= 127) {
+    } else if (c < 32 || (!js && c >= 127)) {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
+      std::snprintf(buf, sizeof buf, js ? "\\u%04x" : "\\%03o", c);
       out += buf;
     } else {
       out += static_cast<char>(c);
@@ -225,23 +227,8 @@ std::string c_literal(const std::string& bytes) {
   return out + "\"";
 }
 
-// A JavaScript string literal of UTF-8 text (JSON's form).
-std::string js_literal(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 32) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string c_literal(const std::string& bytes) { return quoted(bytes, false); }
+std::string js_literal(const std::string& text) { return quoted(text, true); }
 
 // The page's key of a French text: FNV-1a (32 bits) of its UTF-8, in base 36.
 std::string page_key(const std::string& french) {

@@ -102,39 +102,32 @@ TEST(EnglishTour, EveryFieldOpensOverItsValueAfterTheEnglishWord) {
   }
 }
 
-// A missing file is named as missing, not as a fault of the disk; the
-// French screen keeps its disk error.
-TEST(EnglishTour, AMissingFileIsNamedNotADiskError) {
-  const Outcome en = run_headless("voli40", "xrnothere<Enter>", fresh_dir("missing-en"), {{"VOLIREX_LANG", "en"}});
-  const Outcome fr = run_headless("voli40", "xrnothere<Enter>", fresh_dir("missing-fr"));
-  ASSERT_EQ(en.status, 0) << en.err;
-  EXPECT_EQ(en.row(en.last(), 24), "File not found: NOTHERE.VLX");
-  EXPECT_EQ(en.row(en.last(), 25), "  press a key to go on");
-  EXPECT_EQ(fr.row(fr.last(), 24), "ERREUR DISQUE en recuperant");
-  EXPECT_EQ(fr.row(fr.last(), 25), "FICHIER INTROUVABLE.   taper une touche pour continuer");
-}
-
-// A wing of the library read on drive L: in English has its English name.
-TEST(EnglishTour, TheLibraryWingsHaveEnglishNames) {
-  const Outcome en = run_headless("voli40", "xrl:class3<Enter>", fresh_dir("library-en"), {{"VOLIREX_LANG", "en"}});
-  const Outcome fr = run_headless("voli40", "xrl:class3<Enter>", fresh_dir("library-fr"));
-  ASSERT_EQ(en.status, 0) << en.err;
-  ASSERT_EQ(fr.status, 0) << fr.err;
-  EXPECT_EQ(en.row(en.last(), 4), "[A] wing Class 3 hang glider");
-  EXPECT_EQ(fr.row(fr.last(), 4), "Aile Delta classe 3");
-}
-
-// The X-C screen starts with one minute of activity and flies one cycle:
-// singular in English, the French screen as it is.
-TEST(EnglishTour, OneMinuteAndOneCycleAreSingular) {
-  const Outcome en = run_headless("voli40", "xxg", fresh_dir("one-en"), {{"VOLIREX_LANG", "en"}});
-  const Outcome fr = run_headless("voli40", "xxg", fresh_dir("one-fr"));
-  ASSERT_EQ(en.status, 0) << en.err;
-  ASSERT_EQ(fr.status, 0) << fr.err;
-  EXPECT_EQ(en.row(en.last(), 17), "Minutes of thermal activity    1 minute");
-  EXPECT_EQ(en.row(en.last(), 19), "  optimum     11.87 miles @ 26.0 mph  in   32.4 minutes  (  1 cycle )");
-  EXPECT_EQ(fr.row(fr.last(), 17), "Minutes d'activite thermique   1 minutes");
-  EXPECT_EQ(fr.row(fr.last(), 19), "  optimum     11.87 milles @ 26.0 mph  en   32.4 minutes  (  1 cycles )");
+// Rows that English says otherwise than word for word, each beside the
+// French row of the same keys, which stays as it is: a missing file named as
+// missing rather than as a fault of the disk, a library wing's name, and the
+// X-C screen's one minute of activity and one cycle in the singular.
+TEST(EnglishTour, RowsThatEnglishSaysItsOwnWay) {
+  struct Case {
+    std::string keys;
+    int row;
+    std::string english, french;
+  };
+  const Case cases[] = {
+      {"xrnothere<Enter>", 24, "File not found: NOTHERE.VLX", "ERREUR DISQUE en recuperant"},
+      {"xrnothere<Enter>", 25, "  press a key to go on", "FICHIER INTROUVABLE.   taper une touche pour continuer"},
+      {"xrl:class3<Enter>", 4, "[A] wing Class 3 hang glider", "Aile Delta classe 3"},
+      {"xxg", 17, "Minutes of thermal activity    1 minute", "Minutes d'activite thermique   1 minutes"},
+      {"xxg", 19, "  optimum     11.87 miles @ 26.0 mph  in   32.4 minutes  (  1 cycle )",
+       "  optimum     11.87 milles @ 26.0 mph  en   32.4 minutes  (  1 cycles )"},
+  };
+  for (const Case& c : cases) {
+    const Outcome en = run_headless("voli40", c.keys, fresh_dir("own-en"), {{"VOLIREX_LANG", "en"}});
+    const Outcome fr = run_headless("voli40", c.keys, fresh_dir("own-fr"));
+    ASSERT_EQ(en.status, 0) << en.err;
+    ASSERT_EQ(fr.status, 0) << fr.err;
+    EXPECT_EQ(en.row(en.last(), c.row), c.english) << c.keys;
+    EXPECT_EQ(fr.row(fr.last(), c.row), c.french) << c.keys;
+  }
 }
 
 // "y" answers yes in English, and "o" still does (the keys are the French
@@ -152,7 +145,9 @@ TEST(EnglishTour, YesIsYInEnglishAndOStillAnswers) {
     // Quitting ends at the key; otherwise the menu waits once more.
     EXPECT_EQ(events[events.size() - 2] == "key " + c.keys.substr(2), c.quits) << c.lang << " " << c.keys;
     EXPECT_EQ(run.screens(), c.quits ? 3 : 4) << c.lang << " " << c.keys;
-    if (c.lang == "en") EXPECT_EQ(run.row(3, 25), " Do you want to QUIT VOLIREX? (y/N)");
+    if (c.lang == "en") {
+      EXPECT_EQ(run.row(3, 25), " Do you want to QUIT VOLIREX? (y/N)");
+    }
   }
   // Writing over a file: "y" and "Y" alike, as "o" and "O" in French.
   for (const std::string key : {"y", "Y", "n"}) {

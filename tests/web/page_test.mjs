@@ -506,6 +506,15 @@ async function presentation(server, url) {
     check(/load/.test(native.rows(2).join('\n')), 'the native English menu has no "load"');
     await session(page, 'English and metric', keys, native, browser.downloads);
     await checkEnglishPage(page, 'the session ended in English');
+    // A tap on a line whose key letter stands in brackets types that letter.
+    await page.goto(url);
+    await atTitle(page);
+    await typeKeys(page, '<Enter>');
+    const row = (await state(page)).rows.findIndex((r) => r.startsWith('[T] polar plot'));
+    const c = await page.$eval('#screen', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+    await page.mouse.click(c[0] + c[2] / 2, c[1] + (row + 0.5) * c[3] / 25);
+    await waitFor(page, 'the polar plot from a tap on "[T] polar plot"',
+                  () => volirexTest.state().waiting && volirexTest.state().rows.some((r) => r.startsWith('  Sink rate')));
     await page.select('#lang', '');
     await page.select('#units', '');
     await page.goto(url);

@@ -68,12 +68,28 @@ std::string tr(std::string_view french) {
   return std::string(found == s.table.end() ? french : found->second);
 }
 
+std::string tr_count(std::string_view french, float count) {
+  const State& s = state();
+  if (count == 1.0f && !s.table.empty()) {
+    auto found = s.table.find("one\004" + std::string(french));
+    if (found != s.table.end()) return std::string(found->second);
+  }
+  return tr(french);
+}
+
 const std::string& language() { return state().code; }
 
 bool set_language(std::string_view code) {
   if (code != "fr" && !find_language(code)) return false;
   load(state(), std::string(code));
   return true;
+}
+
+bool answers_yes(int key) {
+  if (key == 'o') return true;
+  // The catalogue's one letter for "oui".
+  const std::string yes = tr("o");
+  return yes.size() == 1 && key == static_cast<unsigned char>(yes[0]);
 }
 
 std::vector<std::string> known_languages() {

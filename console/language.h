@@ -12,6 +12,10 @@ namespace vx {
 
 // The screen's text for a French text (code page 437 bytes both ways).
 std::string tr(std::string_view french);
+// The text that follows a count ("1 minute", "2 minutes"): the catalogue's
+// singular (context "one") when the count is exactly 1, the text otherwise.
+// French keeps its one form.
+std::string tr_count(std::string_view french, float count);
 // Marks a French text of a table that goes through tr() where it is shown.
 constexpr const char* N_(const char* french) { return french; }
 
@@ -20,6 +24,10 @@ constexpr const char* N_(const char* french) { return french; }
 const std::string& language();
 // False, and nothing changed, for a language with no catalogue.
 bool set_language(std::string_view code);
+// Whether a key answers yes to a yes/no question: "o" in every language (the
+// French letter the keys keep), and the language's own letter for yes.
+bool answers_yes(int key);
+
 // "fr" and the catalogue's languages.
 std::vector<std::string> known_languages();
 

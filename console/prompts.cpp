@@ -62,16 +62,20 @@ float read_quantity_field(Platform& p, Quantity q, float row, float column, floa
 
 }  // namespace
 
+// Out of line: the prompts wait for keys, and in the page every line of a
+// function that waits costs more.
+[[gnu::noinline]] float column_after(const char* french) { return static_cast<float>(tr(french).size()) + 1.0f; }
+
 void enter_cloud_base(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {tr(" inscrire l'altitude de la base des nuages"), Quantity::altitude, false, 8, 12, 5,
+                {tr(" inscrire l'altitude de la base des nuages"), Quantity::altitude, false, 8, column_after(N_("Nuage base ")), 5,
                  [](const FlightData& f, float v) { return v > f.minimumAltitude && v > f.startAltitude; },
                  &FlightData::cloudBase, kCrossCountry});
 }
 
 void enter_start_altitude(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {tr(" inscrire l'altitude du depart"), Quantity::altitude, false, 9, 8, 5,
+                {tr(" inscrire l'altitude du depart"), Quantity::altitude, false, 9, column_after(N_("Depart ")), 5,
                  [](const FlightData& f, float v) { return v > f.minimumAltitude && v < f.cloudBase; },
                  &FlightData::startAltitude, kCrossCountry});
 }
@@ -85,13 +89,13 @@ void enter_thermal_lift(Platform& p, FlightData& d) {
 
 void enter_thermal_spacing(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {tr(" inscrire la distance entre les thermiques"), Quantity::distance, false, 13, 11, 3,
+                {tr(" inscrire la distance entre les thermiques"), Quantity::distance, false, 13, column_after(N_("Espace de ")), 3,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::thermalSpacing, kCrossCountry});
 }
 
 void enter_wind(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {tr(" inscrire la vitesse du vent horizontal ( - de face )  en"), Quantity::speed, true, 14, 6, 3,
+                {tr(" inscrire la vitesse du vent horizontal ( - de face )  en"), Quantity::speed, true, 14, column_after(N_("Vent ")), 3,
                  [](const FlightData& f, float v) { return v < top_speed(f); }, &FlightData::windSpeed,
                  kCrossCountry | kRing});
 }
@@ -105,7 +109,7 @@ void enter_air_sink(Platform& p, FlightData& d) {
 
 void enter_goal_distance(Platform& p, FlightData& d) {
   run_condition(p, d,
-                {tr(" inscrire la distance du BUT a parcourir"), Quantity::distance, false, 17, 10, 5,
+                {tr(" inscrire la distance du BUT a parcourir"), Quantity::distance, false, 17, column_after(N_("Parcours ")), 5,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::goalDistance,
                  kGoal | kBallastGoal});
 }
@@ -142,7 +146,7 @@ void enter_ballast(Platform& p, FlightData& d, float row, float column) {
 void enter_wing_name(Platform& p, FlightData& d) {
   show_status_value(p.display(), tr(" inscrire le nom de l'aile"));
   // Over the name on the menu's row 4, just after its word.
-  const float column = static_cast<float>(tr("Aile ").size()) + 1.0f;
+  const float column = column_after(N_("Aile "));
   const std::string t = read_text_field_value(p, 4.0f, column, 20.0f);
   if (t == kEscapeKey || t.empty()) return;
   // Compared unpadded: a short name always counts as a change.
@@ -171,7 +175,7 @@ void enter_vne(Platform& p, FlightData& d) {
 void enter_load(Platform& p, FlightData& d) {
   show_status_value(p.display(),
                     tr("    inscrire la charge en") + unit_text(Quantity::mass) + tr(". SANS CHANGER LA POLAIRE"));
-  const float v = read_quantity_field(p, Quantity::mass, 8.0f, 8.0f, 3.0f, -1.0f);
+  const float v = read_quantity_field(p, Quantity::mass, 8.0f, column_after(N_("Charge ")), 3.0f, -1.0f);
   if (v < 0.0f) return;
   if (v != d.load) {
     d.load = v;

@@ -8,6 +8,11 @@
 
 namespace vx {
 
+// The column just after a word of a panel or a menu (its French text, shown
+// through tr()), where the value a field opens over starts: the word's
+// length follows the language.
+float column_after(const char* french);
+
 // Conditions, with their fields on the parameter panel.
 void enter_cloud_base(Platform& p, FlightData& d);
 void enter_start_altitude(Platform& p, FlightData& d);

@@ -224,7 +224,7 @@ Step course_results_screen(Session& s) {
   const int cycles = idx(d.cycleCountTable[o]);
   const float lastGlide =
       cycles == 1 ? d.goalDistance : d.goalDistance - d.trajectoryBottom[o][std::clamp(cycles - 1, 0, kCycleSlots)][1];
-  screen.print(tr(" cycles.  Derniere glissade de ") + format_quantity_value(Quantity::distance, 5.0f, 1.0f, lastGlide) + unit_text(Quantity::distance));
+  screen.print(tr_count(" cycles.  Derniere glissade de ", r.optimumCycles) + format_quantity_value(Quantity::distance, 5.0f, 1.0f, lastGlide) + unit_text(Quantity::distance));
   if (d.finalSpeedTable[o] != 0.0f) {
     screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
     screen.new_line();

@@ -166,7 +166,7 @@ Step course_trajectory_screen(Session& s) {
   screen.print(tr("   Optimum  @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr(" en") +
                format_fixed(8.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  ("));
   display_number(screen, r.optimumCycles);
-  screen.print(tr(" cycles)"));
+  screen.print(tr_count(" cycles)", r.optimumCycles));
   screen.new_line();
   screen.new_line();
 
@@ -182,7 +182,7 @@ Step course_trajectory_screen(Session& s) {
     if (cycles != 1.0f && d.finalLegCodeTable[c] == 2.0f) cycles -= 1.0f;
     screen.print(tr("  en") + format_fixed_value(8.0f, 1.0f, time) + tr(" minutes  ("));
     display_number(screen, cycles);
-    screen.print(tr(" cycles)    "));
+    screen.print(tr_count(" cycles)    ", cycles));
     screen.new_line();
     screen.print(tr("               derniere glissade de "));
     display_quantity(screen, Quantity::altitude, std::floor(d.climbToTable[c]));
@@ -219,7 +219,8 @@ Step xc_trajectory_screen(Session& s) {
   screen.print(tr("    optimum   ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + "  " +
                format_quantity(Quantity::distance, 9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + tr("  en ") +
                format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
-               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + tr(" cycles)"));
+               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) +
+               tr_count(" cycles)", d.cycleCountTable[o] - d.finalLegCodeTable[o]));
   screen.new_line();
   screen.new_line();
 
@@ -230,7 +231,8 @@ Step xc_trajectory_screen(Session& s) {
   } else {
     screen.print("  " + format_quantity(Quantity::distance, 9.0f, 2.0f, d.xcDistanceTable[c]) + unit_text(Quantity::distance) + tr("  en ") +
                  format_fixed(6.0f, 1.0f, d.flightTimeTable[c]) + tr(" minutes  (") +
-                 format_fixed_value(3.0f, 0.0f, d.cycleCountTable[c] - d.finalLegCodeTable[c]) + tr(" cycles)"));
+                 format_fixed_value(3.0f, 0.0f, d.cycleCountTable[c] - d.finalLegCodeTable[c]) +
+                 tr_count(" cycles)", d.cycleCountTable[c] - d.finalLegCodeTable[c]));
     screen.new_line();
     if (d.finalSpeedTable[c] != d.speedTable[c])
       screen.print(tr("     finale @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));

@@ -192,7 +192,8 @@ Step xc_results_screen(Session& s) {
   screen.print(tr("  optimum ") + format_quantity(Quantity::distance, 9.0f, 2.0f, r.optimumDistance) + unit_text(Quantity::distance) + " @ " +
                format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed) + tr("  en ") +
                format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
-               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) + tr(" cycles )"));
+               format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) +
+               tr_count(" cycles )", d.cycleCountTable[o] - d.finalLegCodeTable[o]));
   screen.new_line();
   if (d.finalSpeedTable[o] != d.speedTable[o])
     screen.print(tr("                    finale @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));

@@ -1,5 +1,7 @@
 #include "frame/data_files.h"
 
+#include <cctype>
+
 #include "console/fields.h"
 #include "console/language.h"
 #include "console/number_format.h"
@@ -29,6 +31,14 @@ std::string typed_name(std::string text) {
 // A "." anywhere, a directory part included, means the name is complete.
 void add_extension(std::string& name) {
   if (name.find('.') == std::string::npos) name += kExtension;
+}
+
+// The library's wings (drive L:) carry French names: the catalogue's in
+// another language. Out of line, as the recovery waits for keys (each line
+// of a function that waits costs the page more).
+[[gnu::noinline]] void name_library_wing(const std::string& file, FlightData& d) {
+  if (file.size() > 1 && file[1] == ':' && std::toupper(static_cast<unsigned char>(file[0])) == kLibraryDrive)
+    d.wingName = pad_text(tr(trim_right(d.wingName)), 20);
 }
 
 // Whether the recovery's listing shows a file of this name: a drive or a
@@ -135,7 +145,7 @@ bool save_under_a_name(Session& s) {
       show_status(screen, question);
       int key = s.platform.read_key();
       if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
-      if (key != 'o') return false;
+      if (!answers_yes(key)) return false;
       // The old file is not deleted first: the write replaces it only once the
       // new one is complete, so a failed save leaves it whole.
     }
@@ -213,11 +223,15 @@ Step recover_data_file(Session& s) {
   }
 
   add_extension(name);
-  // A file that cannot be opened goes to the general handler as it is.
+  // A file that cannot be opened goes to the general handler as it is, which
+  // can name it.
+  s.failureFile = name;
   s.files().check_readable(name);
+  s.failureFile.clear();
   // The reader names the file it read as current; a file it refuses leaves
   // the current one as it was, so no later save writes over the refused one.
   read_working_file(s.files(), d, name);
+  name_library_wing(name, d);
   d.changedFlag = 0.0f;
   return go(show_menu);
 }

@@ -1,5 +1,7 @@
 #include "frame/error_handler.h"
 
+#include <cctype>
+
 #include "console/fields.h"
 #include "console/language.h"
 #include "console/units.h"
@@ -8,6 +10,30 @@
 #include "platform/cp437.h"
 
 namespace vx {
+
+namespace {
+
+constexpr int kMissingFile = 53;
+
+// Writes row 24 of a disk error and gives the status line's message. In
+// another language than French a missing file is named as such, not as a
+// fault of the disk. Out of line: the handler waits for a key, and in the
+// page every line of a function that waits costs more.
+// The file is the recovery's (cleared: it names this failure only).
+[[gnu::noinline]] std::string disk_report(Display& screen, int number, std::string& failureFile, FlightData& d) {
+  std::string file;
+  file.swap(failureFile);
+  screen.locate(24, 1);
+  if (number == kMissingFile && !file.empty() && language() != "fr") {
+    for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    screen.print(tr("Fichier introuvable : ") + file);
+    return tr(kMsgPressKey);
+  }
+  screen.print(tr("ERREUR DISQUE ") + d.operationName);
+  return disk_message(number, d.versionNumber) + tr(kMsgPressKey);
+}
+
+}  // namespace
 
 FailureGroup failure_group(int number) {
   if (number == 24 || number == 25 || number == 27) return FailureGroup::printer;
@@ -53,9 +79,7 @@ Step handle_error(Session& s) {
       break;
     }
     case FailureGroup::disk: {
-      screen.locate(24, 1);
-      screen.print(tr("ERREUR DISQUE ") + d.operationName);
-      std::string message = disk_message(number, d.versionNumber) + tr(kMsgPressKey);
+      std::string message = disk_report(screen, number, s.failureFile, d);
       show_status(screen, message);
       wait_key(s.platform, d);
       break;

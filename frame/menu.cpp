@@ -215,8 +215,8 @@ Step quit_program(Session& s) {
   std::string question = s.is_voli42() ? tr("VOULEZ-VOUS QUITTER VOLIREX POUR DOS ( o/N ) ?")
                                        : tr(" Voulez-vous QUITTER  VOLIREX  pour DOS ( o/N ) ?");
   show_status(screen, question);
-  // Not lower-cased: only "o" quits.
-  if (s.platform.read_key() == 'o') return Step{nullptr, "", true};
+  // Not lower-cased: only a lower-case yes quits.
+  if (answers_yes(s.platform.read_key())) return Step{nullptr, "", true};
   return go(show_menu);
 }
 

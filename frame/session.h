@@ -43,6 +43,9 @@ struct Session {
   MenuTable menu;  // the letters of this program's menu; empty for a screen run alone
   FlightData data;
   int failureNumber = 0;  // the failure the error handler reports
+  // The data file the recovery was reading, for the handler to name when it
+  // is missing; cleared by the handler.
+  std::string failureFile;
   // Set while the menu draws itself: a failure then would only bring the
   // pilot back to the same failure, so the handler leads to the quit
   // sequence instead.

@@ -13,6 +13,7 @@
 #include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
+#include "console/prompts.h"
 #include "ring/ring_print.h"
 #include "ring/ring_screen.h"
 #include "ring/ring_tables.h"
@@ -117,6 +118,9 @@ float at_mark(const SpeedTable& table, const RingMark& m) {
 
 // Degrees per 1000 ft/min for 1 degree per unit of climb shown (5.08 for m/s).
 float scale_per_shown() { return 1000.0f * unit_factor(units().climb); }
+
+// The scale's field, over its figure one column after the word.
+float scale_column() { return column_after(N_("Echelle ")) + 1.0f; }
 
 // A setting of the wing: kept whether or not it changed, changedFlag set
 // only when it did. Nothing entered or a refused value leaves it alone.
@@ -258,10 +262,10 @@ Step ring_drawing(Session& s) {
         return go(ring_drawing);
       case 'e':
         if (unit_factor(units().climb) == 1.0f)
-          enter_setting(p, d, {tr(" inscrire le nombre de degre pour 1000 pi./min."), 4, 10, 3, 360.0f,
+          enter_setting(p, d, {tr(" inscrire le nombre de degre pour 1000 pi./min."), 4, scale_column(), 3, 360.0f,
                                &FlightData::ringScale});
         else
-          enter_setting(p, d, {tr(" inscrire le nombre de degres pour 1") + unit_text(Quantity::climb), 4, 10, 4, 360.0f,
+          enter_setting(p, d, {tr(" inscrire le nombre de degres pour 1") + unit_text(Quantity::climb), 4, scale_column(), 4, 360.0f,
                                &FlightData::ringScale, scale_per_shown()});
         return go(ring_drawing);
       case 'p':

@@ -32,6 +32,13 @@ var volirexPage = (function () {
 
   function el(id) { return document.getElementById(id); }
 
+  // The page's words in the pilot's language (web/words.js, loaded first).
+  var t = typeof volirexWords === 'object' ? volirexWords.t : function (f) {
+    var a = arguments, i = 1;
+    return f.replace(/%s/g, function () { return String(a[i++]); });
+  };
+  var english = typeof volirexWords === 'object' && volirexWords.lang === 'en';
+
   function say(text) { var s = el('status'); if (s) s.textContent = text; }
 
   // ---- keys ---------------------------------------------------------------
@@ -160,7 +167,9 @@ var volirexPage = (function () {
   function tapKey(row) {
     // Any key will do, in the screens' French or English.
     if (/taper une touche|press a key|type a key/.test(rows.join('\n').toLowerCase())) return 13;
-    var c = (rows[row] || '').charAt(0);
+    // A key letter set apart in brackets ("[T] polar plot") is the key.
+    var line = rows[row] || '';
+    var c = /^\[.\]/.test(line) ? line.charAt(1) : line.charAt(0);
     if (!c || c === ' ') return null;
     return CHARACTER + c.toLowerCase().codePointAt(0);
   }
@@ -181,17 +190,19 @@ var volirexPage = (function () {
 
   // ---- key pad ------------------------------------------------------------
 
-  // What the screens take, letters in the order of a French keyboard.
+  // What the screens take, letters in the order of the language's keyboard
+  // (French or English); a named key as [label, code, title].
+  var SHIFT = {};
+  var LETTERS = english ? ['qwertyuiop', 'asdfghjkl', 'zxcvbnm'] : ['azertyuiop', 'qsdfghjklm', 'wxcvbn'];
   var PAD = [
     '1234567890'.split(''),
-    'azertyuiop'.split(''),
-    'qsdfghjklm'.split(''),
-    ['Maj'].concat('wxcvbn'.split('')).concat(['.', '-', 'Eff']),
-    ['Esc', ':', '\\', 'Espace', 'Entrée'],  // ":" and "\" for a drive or folder to list
-    [['^B', 2, 'Ballast'], ['^N', 14, 'Plafond'], ['^A', 1, 'Ascendance'], ['^E', 5, 'Espacement'],
-     ['^V', 22, 'Vent'], ['^S', 19, 'Sink'], ['Impr', PRINT_SCREEN, 'Impression écran']],
+    LETTERS[0].split(''),
+    LETTERS[1].split(''),
+    [SHIFT].concat(LETTERS[2].split('')).concat(['.', '-', [t('Eff'), 8, t('Effacer')]]),
+    [['Esc', 27], ':', '\\', [t('Espace'), CHARACTER + 32], [t('Entrée'), 13]],  // ":" and "\" for a drive or folder to list
+    [['^B', 2, 'Ballast'], ['^N', 14, t('Plafond')], ['^A', 1, t('Ascendance')], ['^E', 5, t('Espacement')],
+     ['^V', 22, t('Vent')], ['^S', 19, 'Sink'], [t('Impr'), PRINT_SCREEN, t('Impression écran')]],
   ];
-  var NAMED = { 'Esc': 27, 'Espace': CHARACTER + 32, 'Entrée': 13, 'Eff': 8 };
   var shifted = false;
 
   function buildPad() {
@@ -203,15 +214,13 @@ var volirexPage = (function () {
         var b = document.createElement('button');
         b.type = 'button';
         b.tabIndex = -1;  // the pad is for fingers; Tab goes to the page's controls
-        var label = Array.isArray(k) ? k[0] : k;
+        var label = k === SHIFT ? t('Maj') : Array.isArray(k) ? k[0] : k;
         b.textContent = label === '-' ? '−' : label;
         if (Array.isArray(k)) {
           b.dataset.key = k[1];
-          b.title = k[2];
-        } else if (label === 'Maj') {
+          if (k[2]) b.title = k[2];
+        } else if (k === SHIFT) {
           b.id = 'pad-shift';
-        } else if (NAMED[label] !== undefined) {
-          b.dataset.key = NAMED[label];
         } else {
           b.dataset.char = label;
         }
@@ -367,7 +376,7 @@ var volirexPage = (function () {
         if (dir > 0) FS.mkdirTree(ROOT + '/' + name.slice(0, dir));
         FS.writeFile(ROOT + '/' + name, decode(localStorage.getItem(key)), { canOwn: true });
       } catch (e) {
-        say('Fichier du navigateur illisible, laissé de côté : ' + name);
+        say(t('Fichier du navigateur illisible, laissé de côté : %s', name));
       }
     }
   }
@@ -440,8 +449,8 @@ var volirexPage = (function () {
   }
 
   function waitingForOtherTab() {
-    loadingText('VOLIREX est ouvert dans un autre onglet ou une autre fenêtre : ses fichiers y sont en cours. ' +
-                'Cette page démarrera dès que l\'autre sera fermée.');
+    loadingText(t('VOLIREX est ouvert dans un autre onglet ou une autre fenêtre : ses fichiers y sont en cours. ' +
+                  'Cette page démarrera dès que l\'autre sera fermée.'));
     el('loading-bar').hidden = true;
   }
 
@@ -457,9 +466,9 @@ var volirexPage = (function () {
     var ready = function () {
       holder = true;
       el('loading-bar').hidden = false;
-      loadingText('Chargement de VOLIREX…');
+      loadingText(t('Chargement de VOLIREX…'));
       if (storageLost) {
-        say('Stockage du navigateur indisponible : les fichiers ne resteront pas après la session.');
+        say(t('Stockage du navigateur indisponible : les fichiers ne resteront pas après la session.'));
         hookFiles();
         filesKept = true;
         removeRunDependency('volirex-files');
@@ -550,7 +559,7 @@ var volirexPage = (function () {
   // (another tab may, or they are still being loaded) and the programs run.
   function importable() {
     if (filesKept && started) return true;
-    say('Les fichiers ne sont pas encore prêts dans cet onglet : importer une fois VOLIREX démarré.');
+    say(t('Les fichiers ne sont pas encore prêts dans cet onglet : importer une fois VOLIREX démarré.'));
     return false;
   }
 
@@ -558,21 +567,21 @@ var volirexPage = (function () {
     if (!importable()) return;
     var name = importName(file.name);
     if (!name) {
-      say('Nom de fichier inutilisable : ' + file.name);
+      say(t('Nom de fichier inutilisable : %s', file.name));
       return;
     }
     if (file.size > MAX_IMPORT) {
-      say(file.name + ' est trop grand pour un fichier de données.');
+      say(t('%s est trop grand pour un fichier de données.', file.name));
       return;
     }
     file.arrayBuffer().then(function (buffer) {
       var bytes = renamedData(new Uint8Array(buffer), name);
       if (!bytes) {
-        say(file.name + ' n\'est pas un fichier de données VOLIREX (.VLX).');
+        say(t('%s n\'est pas un fichier de données VOLIREX (.VLX).', file.name));
         return;
       }
       var taken = dataFiles().some(function (n) { return n.toUpperCase() === name; });
-      if (taken && !window.confirm(name + ' existe déjà. Le remplacer ?')) return;
+      if (taken && !window.confirm(t('%s existe déjà. Le remplacer ?', name))) return;
       // Written beside and renamed into place, as the programs save: a
       // storage that refuses it leaves the file it would replace whole.
       var temp = ROOT + '/.volirex-import.tmp';
@@ -581,15 +590,15 @@ var volirexPage = (function () {
         FS.rename(temp, ROOT + '/' + name);
       } catch (e) {
         FS.unlink(temp);
-        say('Stockage du navigateur plein : ' + file.name + ' n\'a pas été importé.');
+        say(t('Stockage du navigateur plein : %s n\'a pas été importé.', file.name));
         return;
       }
       // An existing file under another case is replaced, not doubled.
       dataFiles().forEach(function (n) { if (n.toUpperCase() === name && n !== name) FS.unlink(ROOT + '/' + n); });
       filesChanged();
-      say(file.name + ' importé sous le nom ' + name + '.');
+      say(t('%s importé sous le nom %s.', file.name, name));
     }, function () {
-      say('Lecture de ' + file.name + ' impossible.');
+      say(t('Lecture de %s impossible.', file.name));
     });
   }
 
@@ -619,17 +628,17 @@ var volirexPage = (function () {
     var files = Array.prototype.slice.call(list);
     var name = importName(files[0].name);
     if (!name) {
-      say('Nom de fichier inutilisable : ' + files[0].name);
+      say(t('Nom de fichier inutilisable : %s', files[0].name));
       return;
     }
     var big = files.filter(function (f) { return f.size > MAX_LOG; })[0];
     if (big) {
-      say(big.name + ' est trop grand pour un vol.');
+      say(t('%s est trop grand pour un vol.', big.name));
       return;
     }
     Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (buffers) {
       var taken = dataFiles().some(function (n) { return n.toUpperCase() === name; });
-      if (taken && !window.confirm(name + ' existe déjà. Le remplacer ?')) return;
+      if (taken && !window.confirm(t('%s existe déjà. Le remplacer ?', name))) return;
       [LOGS, WING].forEach(function (dir) {
         try { FS.mkdir(dir); } catch (e) { /* there already */ }
         FS.readdir(dir).forEach(function (n) { if (n !== '.' && n !== '..') FS.unlink(dir + '/' + n); });
@@ -657,18 +666,18 @@ var volirexPage = (function () {
           FS.rename(temp, ROOT + '/' + name);
         } catch (e) {
           FS.unlink(temp);
-          say('Stockage du navigateur plein : ' + name + ' n\'a pas été importé.');
+          say(t('Stockage du navigateur plein : %s n\'a pas été importé.', name));
           return;
         }
         dataFiles().forEach(function (n) { if (n.toUpperCase() === name && n !== name) FS.unlink(ROOT + '/' + n); });
         filesChanged();
-        say(files.length === 1 ? files[0].name + ' importé sous le nom ' + name + '.'
-                               : files.length + ' vols importés sous le nom ' + name + '.');
+        say(files.length === 1 ? t('%s importé sous le nom %s.', files[0].name, name)
+                               : t('%s vols importés sous le nom %s.', files.length, name));
       } else {
-        say('Import impossible : ' + text);
+        say(t('Import impossible : %s', t(text)));
       }
     }, function () {
-      say('Lecture des vols impossible.');
+      say(t('Lecture des vols impossible.'));
     });
   }
 
@@ -689,7 +698,7 @@ var volirexPage = (function () {
     cx.putImageData(img, 0, 0);
     c.toBlob(function (blob) {
       if (blob) offer(blob, name);
-      else say('Image impossible à enregistrer.');
+      else say(t('Image impossible à enregistrer.'));
     }, 'image/png');
   }
 
@@ -700,11 +709,11 @@ var volirexPage = (function () {
                                                                                 : 'application/octet-stream';
     offer(new Blob([FS.readFile(path)], { type: type }), name);
     if (/^volirex-ring-/.test(name)) {
-      say(name + ' : l\'anneau en taille réelle sur ' + (letterPaper() ? 'Letter' : 'A4') +
-          '. Imprimer à 100 %, sans « ajuster à la page », puis vérifier la règle.');
+      say(t('%s : l\'anneau en taille réelle sur %s. Imprimer à 100 %, sans « ajuster à la page », puis vérifier la règle.',
+            name, letterPaper() ? 'Letter' : 'A4'));
     } else if (/^volirex-card-/.test(name)) {
-      say(name + ' : la carte de vol sur ' + (letterPaper() ? 'Letter' : 'A4') +
-          '. Imprimer à 100 %, sans « ajuster à la page », puis vérifier la règle.');
+      say(t('%s : la carte de vol sur %s. Imprimer à 100 %, sans « ajuster à la page », puis vérifier la règle.',
+            name, letterPaper() ? 'Letter' : 'A4'));
     }
   }
 
@@ -737,7 +746,7 @@ var volirexPage = (function () {
 
   // ---- loading ------------------------------------------------------------
 
-  var NO_WASM = 'Ce navigateur ne connaît pas WebAssembly : VOLIREX ne peut pas y fonctionner.';
+  var NO_WASM = t('Ce navigateur ne connaît pas WebAssembly : VOLIREX ne peut pas y fonctionner.');
 
   function loadingText(text) { el('loading-text').textContent = text; }
 
@@ -765,10 +774,10 @@ var volirexPage = (function () {
     var file = 'volirex.wasm';
     var bar = el('loading-bar');
     var broken = function () {
-      throw new Error(file + ' : fichier abîmé ou d\'une autre version ; recharger la page.');
+      throw new Error(t('%s : fichier abîmé ou d\'une autre version ; recharger la page.', file));
     };
     fetch(file, { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error(file + ' : le serveur répond ' + response.status + ' ' + response.statusText);
+      if (!response.ok) throw new Error(t('%s : le serveur répond %s', file, response.status + ' ' + response.statusText));
       // The size the build wrote into the page; a response's own length
       // only when it is not compressed.
       var total = Number(bar.getAttribute('data-bytes')) ||
@@ -802,11 +811,11 @@ var volirexPage = (function () {
         });
       })();
     }, function () {
-      throw new Error(file + ' : chargement impossible (réseau coupé ?)');
+      throw new Error(t('%s : chargement impossible (réseau coupé ?)', file));
     }).then(function (r) {
       done(r.instance, r.module);
     }).catch(function (e) {
-      loadFailed('VOLIREX n\'a pas pu démarrer. ' + e.message);
+      loadFailed(t('VOLIREX n\'a pas pu démarrer. %s', e.message));
     });
     return {};
   }
@@ -825,7 +834,7 @@ var volirexPage = (function () {
       if (!asked) {
         if (newer) {
           el('update').hidden = true;
-          say('Une nouvelle version de VOLIREX est en place : elle vaut au prochain démarrage de cet onglet.');
+          say(t('Une nouvelle version de VOLIREX est en place : elle vaut au prochain démarrage de cet onglet.'));
         }
         return;
       }
@@ -866,10 +875,10 @@ var volirexPage = (function () {
     keys = [];
     if (!started && status !== 0) {
       if (failed) return;  // what failed is said already
-      loadFailed(typeof WebAssembly !== 'object' ? NO_WASM : 'VOLIREX n\'a pas pu démarrer (erreur au lancement du programme).');
+      loadFailed(typeof WebAssembly !== 'object' ? NO_WASM : t('VOLIREX n\'a pas pu démarrer (erreur au lancement du programme).'));
       return;
     }
-    el('ended-text').textContent = status === 0 ? 'Session terminée.' : 'Session terminée sur une erreur.';
+    el('ended-text').textContent = status === 0 ? t('Session terminée.') : t('Session terminée sur une erreur.');
     el('ended').hidden = false;
     el('restart').focus();
   }
@@ -922,7 +931,11 @@ var volirexPage = (function () {
     window.addEventListener('keydown', onKey);
     canvas.addEventListener('click', onTap);
     var paper = el('paper');
-    paper.value = localStorage.getItem('volirex/paper') || defaultPaper();
+    // A browser that refuses the storage throws at the first look: the page
+    // goes on without it (mountFiles says so).
+    var keptPaper = null;
+    try { keptPaper = localStorage.getItem('volirex/paper'); } catch (e) { /* none kept */ }
+    paper.value = keptPaper || defaultPaper();
     paper.addEventListener('change', function () {
       try { localStorage.setItem('volirex/paper', paper.value); } catch (e) { /* kept for this visit */ }
     });
@@ -936,9 +949,9 @@ var volirexPage = (function () {
         try {
           if (choice.value) localStorage.setItem('volirex/' + id, choice.value);
           else localStorage.removeItem('volirex/' + id);
-          say('Choix gardé : il vaut dès le prochain démarrage (après « q », ou en rechargeant la page).');
+          say(t('Choix gardé : il vaut dès le prochain démarrage (après « q », ou en rechargeant la page).'));
         } catch (e) {
-          say('Choix impossible à garder : le navigateur refuse de l\'enregistrer.');
+          say(t('Choix impossible à garder : le navigateur refuse de l\'enregistrer.'));
         }
       });
     });

@@ -81,6 +81,11 @@ foreach(f ${site_copied})
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
   list(APPEND site_outputs ${VOLIREX_SITE}/${f})
 endforeach()
+# The page's own words, made by the native build from po/ and web/words.js.
+add_custom_command(OUTPUT ${VOLIREX_SITE}/texts.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${native_generated}/page_texts.js ${VOLIREX_SITE}/texts.js
+  DEPENDS ${native_generated}/page_texts.js)
+list(APPEND site_outputs ${VOLIREX_SITE}/texts.js)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(size 192 512)
   add_custom_command(OUTPUT ${VOLIREX_SITE}/icon-${size}.png
@@ -88,7 +93,7 @@ foreach(size 192 512)
     DEPENDS ${CMAKE_SOURCE_DIR}/web/icon.py)
   list(APPEND site_outputs ${VOLIREX_SITE}/icon-${size}.png)
 endforeach()
-set(site_files index.html,volirex.js,volirex.wasm,manifest.webmanifest,icon-192.png,icon-512.png)
+set(site_files index.html,texts.js,volirex.js,volirex.wasm,manifest.webmanifest,icon-192.png,icon-512.png)
 add_custom_command(OUTPUT ${VOLIREX_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${VOLIREX_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
           "-DFILES=${site_files}" -P ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake

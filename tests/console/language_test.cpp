@@ -58,7 +58,7 @@ TEST(Catalogue, EveryTextOfTheScreensHasAnEnglishTextThatFitsItsRoom) {
 TEST(Catalogue, TheFrenchTextIsTheKeyAndTheFallback) {
   ASSERT_TRUE(set_language("en"));
   EXPECT_EQ(tr("Quitter"), "Quit");
-  EXPECT_EQ(tr("Parcours, course au but"), "P course to goal");  // the key letter in front
+  EXPECT_EQ(tr("Parcours, course au but"), "[P] course to goal");  // the key letter in front
   EXPECT_EQ(tr(cp437("MÉDIUM DÉFECTUEUX. ")), "MEDIUM FAULTY. ");
   EXPECT_EQ(tr("no such text"), "no such text");
   EXPECT_FALSE(set_language("xx"));

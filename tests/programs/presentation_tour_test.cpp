@@ -61,20 +61,105 @@ TEST(EnglishTour, EveryScreenInEnglishWithTheSameKeys) {
   // The tour shows most of the catalogue, so the check above means something.
   EXPECT_GT(seen_in_french, 100);
 
-  // The menu of voli41 (screen 2) and the cruise panel, row by row.
-  EXPECT_EQ(en.row(2, 4), "A wing Sensor 510 X vg");
+  // The menu of voli41 (screen 2) and the cruise panel, row by row: a key
+  // letter that does not begin its word stands apart in brackets.
+  EXPECT_EQ(en.row(2, 4), "[A] wing Sensor 510 X vg");
   EXPECT_EQ(en.row(2, 6), "              minimum sink = -205.00 ft/min @  22  mph");
-  EXPECT_EQ(en.row(2, 8), "C load 200 lb");
-  EXPECT_EQ(en.row(2, 13), "T polar plot");
-  EXPECT_EQ(en.row(2, 20), "P course to goal.");
+  EXPECT_EQ(en.row(2, 8), "[C] load 200 lb");
+  EXPECT_EQ(en.row(2, 13), "[T] polar plot");
+  EXPECT_EQ(en.row(2, 14), "[F] L/D over ground");
+  EXPECT_EQ(en.row(2, 20), "[P] course to goal.");
   EXPECT_EQ(en.row(2, 25), "  type the first letter of the line you choose");
   const int cruise = 9;
-  EXPECT_EQ(en.row(cruise, 8), "N cl. base  6000 feet");
-  EXPECT_EQ(en.row(cruise, 12), "A thermal lift        1205 ft/min");
-  EXPECT_EQ(en.row(cruise, 13), "E spacing  10 miles");
-  EXPECT_EQ(en.row(cruise, 14), "Vwnd nil");
-  // Each figure in the column where the French screen has it.
-  for (int r : {8, 12, 13}) EXPECT_EQ(en.row(cruise, r).find_first_of("0123456789"), fr.row(cruise, r).find_first_of("0123456789"));
+  EXPECT_EQ(en.row(cruise, 8), "[N] cloud base  6000 feet");
+  EXPECT_EQ(en.row(cruise, 13), "[E] spacing  10 miles");
+  EXPECT_EQ(en.row(cruise, 14), "[V] wind 0");
+  EXPECT_EQ(en.row(cruise, 15), "Sink 0");
+}
+
+// Each field opens over its value, just after the English word, which is
+// longer than the French one: the field's first underscore where the value
+// began on the screen before, the word left whole.
+TEST(EnglishTour, EveryFieldOpensOverItsValueAfterTheEnglishWord) {
+  struct Case {
+    std::string keys;  // up to the key that opens the field
+    int row;
+    std::string word;
+    std::size_t gap = 0;  // columns between the word and the field, as in French
+  };
+  const Case cases[] = {
+      {"xc", 8, "[C] load "},          {"xa", 4, "[A] wing "},           {"xvn", 8, "[N] cloud base "},
+      {"xve", 13, "[E] spacing "},     {"xvv", 14, "[V] wind "},         {"xpd", 9, "Departure "},
+      {"xpp", 17, "[P] goal "},        {"xpv", 14, "[V] wind "},         {"xogae", 4, "[E] scale ", 1},
+  };
+  for (const Case& c : cases) {
+    const Outcome en = run_headless("voli40", c.keys, fresh_dir("field-en"), {{"VOLIREX_LANG", "en"}});
+    ASSERT_EQ(en.status, 0) << en.err;
+    const std::string before = en.row(en.last() - 1, c.row), field = en.row(en.last(), c.row);
+    EXPECT_EQ(before.substr(0, c.word.size()), c.word) << c.keys << ": " << before;
+    EXPECT_EQ(field.substr(0, c.word.size()), c.word) << c.keys << ": " << field;
+    EXPECT_EQ(field.find('_'), c.word.size() + c.gap) << c.keys << ": " << field;
+  }
+}
+
+// Rows that English says otherwise than word for word, each beside the
+// French row of the same keys, which stays as it is: a missing file named as
+// missing rather than as a fault of the disk, a library wing's name, and the
+// X-C screen's one minute of activity and one cycle in the singular.
+TEST(EnglishTour, RowsThatEnglishSaysItsOwnWay) {
+  struct Case {
+    std::string keys;
+    int row;
+    std::string english, french;
+  };
+  const Case cases[] = {
+      {"xrnothere<Enter>", 24, "File not found: NOTHERE.VLX", "ERREUR DISQUE en recuperant"},
+      {"xrnothere<Enter>", 25, "  press a key to go on", "FICHIER INTROUVABLE.   taper une touche pour continuer"},
+      {"xrl:class3<Enter>", 4, "[A] wing Class 3 hang glider", "Aile Delta classe 3"},
+      {"xxg", 17, "Minutes of thermal activity    1 minute", "Minutes d'activite thermique   1 minutes"},
+      {"xxg", 19, "  optimum     11.87 miles @ 26.0 mph  in   32.4 minutes  (  1 cycle )",
+       "  optimum     11.87 milles @ 26.0 mph  en   32.4 minutes  (  1 cycles )"},
+  };
+  for (const Case& c : cases) {
+    const Outcome en = run_headless("voli40", c.keys, fresh_dir("own-en"), {{"VOLIREX_LANG", "en"}});
+    const Outcome fr = run_headless("voli40", c.keys, fresh_dir("own-fr"));
+    ASSERT_EQ(en.status, 0) << en.err;
+    ASSERT_EQ(fr.status, 0) << fr.err;
+    EXPECT_EQ(en.row(en.last(), c.row), c.english) << c.keys;
+    EXPECT_EQ(fr.row(fr.last(), c.row), c.french) << c.keys;
+  }
+}
+
+// "y" answers yes in English, and "o" still does (the keys are the French
+// letters); a capital does not quit, and French takes no "y".
+TEST(EnglishTour, YesIsYInEnglishAndOStillAnswers) {
+  struct Case {
+    std::string lang, keys;
+    bool quits;
+  };
+  const Case cases[] = {{"en", "xqy", true}, {"en", "xqo", true}, {"en", "xqY", false}, {"fr", "xqy", false}};
+  for (const Case& c : cases) {
+    const Outcome run = run_headless("voli40", c.keys, fresh_dir("yes"), {{"VOLIREX_LANG", c.lang}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto events = run.events();
+    // Quitting ends at the key; otherwise the menu waits once more.
+    EXPECT_EQ(events[events.size() - 2] == "key " + c.keys.substr(2), c.quits) << c.lang << " " << c.keys;
+    EXPECT_EQ(run.screens(), c.quits ? 3 : 4) << c.lang << " " << c.keys;
+    if (c.lang == "en") {
+      EXPECT_EQ(run.row(3, 25), " Do you want to QUIT VOLIREX? (y/N)");
+    }
+  }
+  // Writing over a file: "y" and "Y" alike, as "o" and "O" in French.
+  for (const std::string key : {"y", "Y", "n"}) {
+    const fs::path dir = fresh_dir("yes-over");
+    const Outcome first = run_headless("voli40", "xsaile<Enter>", dir, {{"VOLIREX_LANG", "en"}});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string before = read_text_file(dir / "AILE.VLX");
+    const Outcome run = run_headless("voli40", "xc150<Enter>saile<Enter>" + key, dir, {{"VOLIREX_LANG", "en"}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.row(run.last() - 1, 25), " This file exists already. Write over it? (y/N)");
+    EXPECT_EQ(read_text_file(dir / "AILE.VLX") != before, key != "n") << key;
+  }
 }
 
 TEST(EnglishTour, TheCommandLineChoiceHoldsAcrossTheHandOvers) {
@@ -99,7 +184,7 @@ TEST(EnglishTour, TheCommandLineChoiceHoldsAcrossTheHandOvers) {
   for (int n = 1; n <= o.screens(); ++n) {
     if (o.row(n, 24) != "Quit") continue;
     ++menus;
-    EXPECT_EQ(o.row(n, 8).substr(0, 13), "C load  91 kg") << n;
+    EXPECT_EQ(o.row(n, 8).substr(0, 15), "[C] load  91 kg") << n;
   }
   EXPECT_GE(menus, 3);
 }
@@ -107,7 +192,7 @@ TEST(EnglishTour, TheCommandLineChoiceHoldsAcrossTheHandOvers) {
 TEST(EnglishTour, TheWingNameFieldStandsOverTheNameAfterTheLongerWord) {
   const Outcome en = run_headless("voli40", "xaDelta", fresh_dir("name-en"), {{"VOLIREX_LANG", "en"}});
   ASSERT_EQ(en.status, 0) << en.err;
-  EXPECT_EQ(en.row(en.last(), 4), "A wing Delta_______________");
+  EXPECT_EQ(en.row(en.last(), 4), "[A] wing Delta_______________");
 }
 
 TEST(EnglishTour, AFieldTypedOverAnEnglishLineLandsWhereTheFrenchOneDoes) {
@@ -117,7 +202,7 @@ TEST(EnglishTour, AFieldTypedOverAnEnglishLineLandsWhereTheFrenchOneDoes) {
   // The cruise screen drawn again after the entry.
   const int n = en.last();
   ASSERT_EQ(fr.screens(), en.screens());
-  EXPECT_EQ(en.row(n, 8), "N cl. base  4500 feet");
+  EXPECT_EQ(en.row(n, 8), "[N] cloud base  4500 feet");
   EXPECT_EQ(fr.row(n, 8), "Nuage base  4500 pieds");
 }
 

@@ -244,7 +244,7 @@ const std::map<std::string, Check>& checks() {
        }},
       {"voli40 --lang en --units metric",
        [](const Scratch& s, const Shell&) {
-         EXPECT_EQ(s.row("dump", 2, 4), "A wing Sensor 510 X vg");
+         EXPECT_EQ(s.row("dump", 2, 4), "[A] wing Sensor 510 X vg");
          EXPECT_EQ(s.row("dump", 2, 5), "        L/D max = 10.45 @  41.8  km/h");
        }},
       {"volirex-wing show AILE.VLX --units kmh,ms",

@@ -544,10 +544,21 @@ async function presentation(server, url) {
     await page.goto(url);
     await atTitle(page);
     check(await page.$eval('#lang', (e) => e.value) === 'en', 'the language chosen is not kept');
+    await checkEnglishPage(page, 'the page in English');
     const keys = '<Enter>c85<Enter>t<Esc>qno';
     const native = runNative(path.join(work, 'presentation', 'native'), keys, { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric' });
     check(/load/.test(native.rows(2).join('\n')), 'the native English menu has no "load"');
     await session(page, 'English and metric', keys, native, browser.downloads);
+    await checkEnglishPage(page, 'the session ended in English');
+    // A tap on a line whose key letter stands in brackets types that letter.
+    await page.goto(url);
+    await atTitle(page);
+    await typeKeys(page, '<Enter>');
+    const row = (await state(page)).rows.findIndex((r) => r.startsWith('[T] polar plot'));
+    const c = await page.$eval('#screen', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+    await page.mouse.click(c[0] + c[2] / 2, c[1] + (row + 0.5) * c[3] / 25);
+    await waitFor(page, 'the polar plot from a tap on "[T] polar plot"',
+                  () => volirexTest.state().waiting && volirexTest.state().rows.some((r) => r.startsWith('  Sink rate')));
     await page.select('#lang', '');
     await page.select('#units', '');
     await page.goto(url);
@@ -555,6 +566,57 @@ async function presentation(server, url) {
     const french = runNative(path.join(work, 'presentation', 'french'), '');
     const s = await state(page);
     check(JSON.stringify(s.rows) === JSON.stringify(french.rows(1)), 'back to French, the title differs from the native one');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Every word of the page around the screen in English: its texts, the
+// titles and labels of its controls, the key pad (QWERTY) and a message;
+// <html lang> says so. A French word is one of the catalogue's French
+// texts shown as it is, or a word no English text has.
+async function checkEnglishPage(page, name) {
+  const seen = await page.evaluate(() => {
+    const texts = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      if (n.parentNode.closest('#screen-text, #igc-analysis, script, [hidden]') || !n.nodeValue.trim()) continue;
+      texts.push(n.nodeValue.trim());
+    }
+    for (const e of document.querySelectorAll('[title], [aria-label]')) texts.push(e.title || '', e.getAttribute('aria-label') || '');
+    const letters = [...document.querySelectorAll('#pad .pad-row:nth-child(2) button')].map((b) => b.textContent).join('');
+    // A text the catalogue translates, still shown as it is, is French.
+    const french = texts.filter((x) => x && volirexWords.t(x) !== x);
+    return { texts: texts.filter((x) => x), letters, french, lang: document.documentElement.lang };
+  });
+  check(seen.lang === 'en', `${name}: <html lang="${seen.lang}">`);
+  check(seen.letters === 'qwertyuiop', `${name}: the key pad's letters start ${seen.letters}`);
+  const frenchWord = /[éèêàùçôâ«»]|\b(le|la|les|des|du|un|une|et|sur|pour|dans|Clavier|Importer|Exporter|Maj|Eff|Entrée|Espace|Plafond|Vent|Ascendance)\b/;
+  const left = seen.french.concat(seen.texts.filter((x) => frenchWord.test(x)));
+  check(left.length === 0, `${name}: French left on the page: ${JSON.stringify(left)}`);
+}
+
+// A browser that refuses the page its storage (a privacy setting): the
+// page still starts, says the files will not stay, and the programs run.
+async function noStorage(server, url) {
+  const browser = await launch('no-storage');
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => browser.errors.push(e.message));
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'localStorage', {
+        configurable: true,
+        get() { throw new DOMException('The storage is refused.', 'SecurityError'); },
+      });
+    });
+    await page.goto(url);
+    await atTitle(page);
+    const status = await page.$eval('#status', (e) => e.textContent);
+    check(/Stockage du navigateur indisponible/.test(status), `without storage the page says "${status}"`);
+    await typeKeys(page, '<Enter>saile<Enter>');
+    const s = await state(page);
+    check(s.rows[1] === '  fichier  AILE.VLX' && s.files.includes('AILE.VLX'), `without storage the save gives "${s.rows[1]}"`);
+    check(browser.errors.length === 0, 'without storage: page errors: ' + browser.errors.join('; '));
   } finally {
     await browser.close();
   }
@@ -924,7 +986,7 @@ async function main() {
     await browser.close();
   }
   try {
-    for (const part of [phone, keyboardOnly, presentation, twoTabs, upgrade, fullStorage, offline, loading]) await part(server, url);
+    for (const part of [phone, keyboardOnly, presentation, noStorage, twoTabs, upgrade, fullStorage, offline, loading]) await part(server, url);
   } finally {
     server.close();
   }

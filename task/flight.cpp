@@ -490,6 +490,18 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
   return out;
 }
 
+std::vector<FlightLeg> flight_legs(const Route& route, double windFrom, float windSpeed) {
+  std::vector<FlightLeg> legs;
+  for (const RouteLeg& r : route.legs) {
+    FlightLeg leg;
+    leg.distance = static_cast<float>(r.distance / kMetresPerMile);
+    leg.end = static_cast<float>(r.cumulative / kMetresPerMile);
+    leg.wind = leg_wind(r.bearing, windFrom, windSpeed);
+    legs.push_back(leg);
+  }
+  return legs;
+}
+
 bool better_flight(const TaskFlight& a, const TaskFlight& b) {
   if (a.reachable != b.reachable) return a.reachable;
   if (a.reachable) return a.time < b.time;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/flight_data.h"
+#include "task/route.h"
 #include "task/wind.h"
 
 namespace vx::task {
@@ -18,6 +19,12 @@ struct FlightLeg {
   float end = 0.0f;       // miles from the takeoff to the leg's end
   LegWind wind;
 };
+
+constexpr double kMetresPerMile = 1609.344;
+
+// The legs of a route under a wind blowing from `windFrom` degrees at
+// `windSpeed` mph, their ends counted from the takeoff in miles.
+std::vector<FlightLeg> flight_legs(const Route& route, double windFrom, float windSpeed);
 
 struct TaskDay {
   float arrival = 0.0f;  // ft over the takeoff to arrive at over the goal (goal height + reserve)

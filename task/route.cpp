@@ -132,6 +132,7 @@ Route optimise_route(const Task& task) {
     g.Inverse(r.points[k - 1].lat, r.points[k - 1].lon, r.points[k].lat, r.points[k].lon, leg.distance, leg.bearing,
               azi2);
     if (leg.bearing < 0.0) leg.bearing += 360.0;
+    if (leg.bearing >= 360.0) leg.bearing -= 360.0;
     cumulative += leg.distance;
     leg.cumulative = cumulative;
     r.legs.push_back(leg);

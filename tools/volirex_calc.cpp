@@ -46,6 +46,7 @@
 #include "platform/files.h"
 #include "ring/ring_print.h"
 #include "ring/ring_tables.h"
+#include "task/task_json.h"
 #include "wing/input.h"
 #include "wing/plr.h"
 #include "wing/points.h"
@@ -491,6 +492,7 @@ const Analysis kAnalyses[] = {
     {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
+    {"task", nullptr, "the task of --task leg by leg: route, wind, speeds, times, arrival"},
 };
 
 const Analysis* find_analysis(std::string_view name) {
@@ -515,6 +517,15 @@ void print_help() {
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm  measured \"speed, sink\"\n"
             << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
+            << "\ntask (--task FILE [--wind FROM/SPEED] [--reserve ALT] [--start HH:MM]\n"
+            << "      [--leg-speeds V1,V2,...] [--text] task):\n"
+            << "  FILE is an .xctsk, its QR text (XCTSK:...) or one turnpoint a line: name,\n"
+            << "  latitude, longitude, radius (m)[, elevation (m)], the takeoff first, # comments.\n"
+            << "  The wind blows FROM degrees true at SPEED; speeds and the reserve in the units\n"
+            << "  of --units. The start is the first start gate, else --start, else 12:00 UTC;\n"
+            << "  the thermals stop thermalMinutes after it. Distances in m along the optimised\n"
+            << "  route (WGS84 or the task's FAI sphere), bearings in degrees true, clocks UTC.\n"
+            << "  --leg-speeds forces the speed of each leg; --text prints a table, no JSON\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -561,6 +572,8 @@ struct Request {
   vx::CardRequest card;  // in the units of --units, imperial without
   std::optional<float> reserve, cardWind, cardDistance;
   std::optional<vx::CardSize> cardSize;
+  std::optional<std::string> taskFile, taskWind, taskStart, legSpeeds;
+  bool text = false;
   bool help = false;
   bool version = false;
 };
@@ -622,6 +635,48 @@ Json card(const Request& q, const FlightData& d) {
   put(out, "distances", numbers(c.distances), u.distance, numbers(c.shownDistances));
   out["winds"] = winds;
   return out;
+}
+
+// task: the task file read, its route under the wind, and the quickest
+// flight (or the one with the leg speeds asked). The figures the pilot
+// gives are in the units of --units.
+vx::task::TaskAnswer task_answer(const Request& q, const FlightData& d, const vx::FileSystem& files) {
+  const vx::UnitChoice u = q.shownUnits.value_or(vx::imperial_units());
+  const float speedFactor = vx::unit_factor(u.speed);
+  vx::task::TaskRequest r;
+  if (q.taskWind) {
+    const std::optional<vx::task::WindText> w = vx::task::parse_wind(*q.taskWind);
+    if (!w) throw UsageError{"--wind " + *q.taskWind + ": expected FROM/SPEED, FROM in degrees 0 to 360"};
+    r.windFrom = w->from;
+    r.windSpeed = w->speed / speedFactor;
+  }
+  if (q.taskStart) {
+    r.start = vx::task::parse_clock(*q.taskStart);
+    if (!r.start) throw UsageError{"--start " + *q.taskStart + ": expected HH:MM (UTC)"};
+  }
+  if (q.reserve) r.reserve = *q.reserve / vx::unit_factor(u.altitude);
+  if (q.legSpeeds) {
+    std::string_view rest = *q.legSpeeds;
+    while (true) {
+      const std::size_t comma = rest.find(',');
+      const std::optional<float> v = parse_number(rest.substr(0, comma));
+      if (!v) throw UsageError{"--leg-speeds " + *q.legSpeeds + ": expected speeds separated by commas"};
+      r.legSpeeds.push_back(*v / speedFactor);
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  vx::task::Task t;
+  try {
+    t = vx::task::read_task_file(files, *q.taskFile);
+  } catch (const vx::Failure& f) {
+    throw vx::wing::InputError(*q.taskFile, 0, std::to_string(f.number()) + " " + failure_text(f.number(), d.versionNumber));
+  }
+  try {
+    return vx::task::answer_task(d, t, r);
+  } catch (const vx::task::TaskRequestError& e) {
+    throw UsageError{e.what()};
+  }
 }
 
 // The card on its page, from the same figures as the card analysis.
@@ -704,6 +759,15 @@ Request parse_arguments(int argc, char** argv) {
       const std::string text = operand();
       value = parse_number(text);
       if (!value) throw UsageError{arg + " " + text + ": not a number"};
+    } else if (arg == "--task" || arg == "--wind" || arg == "--start" || arg == "--leg-speeds") {
+      std::optional<std::string>& value = arg == "--task"    ? q.taskFile
+                                          : arg == "--wind"  ? q.taskWind
+                                          : arg == "--start" ? q.taskStart
+                                                             : q.legSpeeds;
+      if (value) throw UsageError{arg + " given twice"};
+      value = operand();
+    } else if (arg == "--text") {
+      q.text = true;
     } else if (arg == "--card-size") {
       if (q.cardSize) throw UsageError{"--card-size given twice"};
       const std::string name = operand();
@@ -748,9 +812,14 @@ Request parse_arguments(int argc, char** argv) {
   if (q.cardWind) q.card.wind = *q.cardWind;
   if (q.cardDistance) q.card.distance = *q.cardDistance;
   if (q.cardSize) q.card.size = *q.cardSize;
-  const bool cardAsked = q.reserve || q.cardWind || q.cardDistance || q.cardSize;
+  const bool taskAnalysis = std::find(q.analyses.begin(), q.analyses.end(), find_analysis("task")) != q.analyses.end();
+  const bool cardAsked = (q.reserve && !taskAnalysis) || q.cardWind || q.cardDistance || q.cardSize;
   if (cardAsked && !cardFiles && !cardAnalysis)
     throw UsageError{"--reserve, --card-wind, --card-distance and --card-size go with card, --card-pdf or --card-svg"};
+  if (taskAnalysis != q.taskFile.has_value()) throw UsageError{"--task FILE and the analysis task go together"};
+  if ((q.taskWind || q.taskStart || q.legSpeeds) && !taskAnalysis)
+    throw UsageError{"--wind, --start and --leg-speeds go with --task FILE ... task"};
+  if (q.text && (!taskAnalysis || q.analyses.size() != 1)) throw UsageError{"--text goes with task, alone"};
   if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
     throw UsageError{"no analysis named (see --help)"};
   return q;
@@ -825,6 +894,17 @@ int run(int argc, char** argv) {
     for (const std::string& s : q.sets) apply_set(d, s);
     Json out = Json::object();
     for (const Analysis* a : q.analyses) {
+      if (std::string_view(a->name) == "task") {
+        const vx::task::TaskAnswer answer = task_answer(q, d, files);
+        if (q.text) {
+          if (q.shownUnits) vx::set_units(*q.shownUnits);
+          std::cout << vx::task::task_text(answer, d);
+          vx::set_units(vx::imperial_units());
+          return 0;
+        }
+        out[a->name] = vx::task::task_json(answer, d, q.shownUnits ? &*q.shownUnits : nullptr);
+        continue;
+      }
       Json result = a->run ? a->run(d) : card(q, d);
       if (q.shownUnits && a->run) {
         vx::set_units(*q.shownUnits);
@@ -846,6 +926,9 @@ int run(int argc, char** argv) {
     return 3;
   } catch (const CardError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";
+    return 3;
+  } catch (const vx::wing::InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
     return 3;
   } catch (const vx::Failure& f) {
     std::cerr << kProgram << ": erreur " << f.number() << " : " << failure_text(f.number(), d.versionNumber)

@@ -22,7 +22,7 @@ struct TaskRequest {
   double windFrom = 0.0;   // degrees true
   float windSpeed = 0.0f;  // mph
   float reserve = 0.0f;    // ft over the goal
-  std::optional<int> start;       // minutes after 00:00 UTC; the first gate, else noon
+  std::optional<int> start;       // minutes after 00:00 UTC; else the first gate, else noon
   std::vector<float> legSpeeds;   // mph per leg; empty: the quickest
 };
 

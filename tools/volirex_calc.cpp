@@ -492,7 +492,7 @@ const Analysis kAnalyses[] = {
     {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
-    {"task", nullptr, "the task of --task leg by leg: route, wind, speeds, times, arrival"},
+    {"task", nullptr, "--task FILE [--wind FROM/SPEED] [--start HH:MM] [--text]: legs"},
 };
 
 const Analysis* find_analysis(std::string_view name) {
@@ -517,15 +517,6 @@ void print_help() {
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm  measured \"speed, sink\"\n"
             << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
-            << "\ntask (--task FILE [--wind FROM/SPEED] [--reserve ALT] [--start HH:MM]\n"
-            << "      [--leg-speeds V1,V2,...] [--text] task):\n"
-            << "  FILE is an .xctsk, its QR text (XCTSK:...) or one turnpoint a line: name,\n"
-            << "  latitude, longitude, radius (m)[, elevation (m)], the takeoff first, # comments.\n"
-            << "  The wind blows FROM degrees true at SPEED; speeds and the reserve in the units\n"
-            << "  of --units. The start is the first start gate, else --start, else 12:00 UTC;\n"
-            << "  the thermals stop thermalMinutes after it. Distances in m along the optimised\n"
-            << "  route (WGS84 or the task's FAI sphere), bearings in degrees true, clocks UTC.\n"
-            << "  --leg-speeds forces the speed of each leg; --text prints a table, no JSON\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -545,8 +536,7 @@ void print_help() {
   std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
             << "  sinkTable.I (ft/min, < 0; 0 = no data), speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line, 3 bad input, no card, a file that\n"
-            << "cannot be read or written, or a failure of the computation\n";
+            << "\nexit status: 0 done, 2 bad command line, 3 bad input or file, failed computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.

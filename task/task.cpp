@@ -10,7 +10,7 @@ namespace vx::task {
 
 namespace {
 
-using Json = nlohmann::json;
+using TaskJson = nlohmann::json;
 using wing::InputError;
 
 // "turnpoint 3 (TP02)", counted from 1 as the file lists them.
@@ -44,7 +44,7 @@ void check_task(const Task& t, const std::string& file, bool radiiGiven) {
 }
 
 // "HH:MM:SSZ" (or without seconds or Z) as minutes after 00:00 UTC.
-std::optional<int> parse_time(const Json& v) {
+std::optional<int> parse_time(const TaskJson& v) {
   if (!v.is_string()) return std::nullopt;
   const std::string s = v.get<std::string>();
   int h = 0, m = 0, sec = 0;
@@ -54,16 +54,16 @@ std::optional<int> parse_time(const Json& v) {
   return h * 60 + m;
 }
 
-Json parse_json(std::string_view text, const std::string& file) {
+TaskJson parse_json(std::string_view text, const std::string& file) {
   try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+    return TaskJson::parse(text.begin(), text.end());
+  } catch (const TaskJson::parse_error& e) {
     throw InputError(file, 0, "not a task (JSON broken at byte " + std::to_string(e.byte) + ")");
   }
 }
 
 // A member that must be a number.
-double number_member(const Json& object, const char* key, const std::string& file, std::size_t index,
+double number_member(const TaskJson& object, const char* key, const std::string& file, std::size_t index,
                      const std::string& name) {
   const auto it = object.find(key);
   if (it == object.end()) refuse(file, index, name, key, "missing");
@@ -71,7 +71,7 @@ double number_member(const Json& object, const char* key, const std::string& fil
   return it->get<double>();
 }
 
-std::string string_member(const Json& object, const char* key) {
+std::string string_member(const TaskJson& object, const char* key) {
   const auto it = object.find(key);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -79,7 +79,7 @@ std::string string_member(const Json& object, const char* key) {
 }  // namespace
 
 Task parse_xctsk(std::string_view text, const std::string& file) {
-  const Json j = parse_json(text, file);
+  const TaskJson j = parse_json(text, file);
   if (!j.is_object()) throw InputError(file, 0, "not a task (no JSON object)");
   if (string_member(j, "taskType") != "CLASSIC") throw InputError(file, 0, "taskType: only CLASSIC tasks are read");
   Task t;
@@ -92,7 +92,7 @@ Task parse_xctsk(std::string_view text, const std::string& file) {
     throw InputError(file, 0, std::to_string(tps->size()) + " turnpoints: at most " +
                                   std::to_string(kMostTurnpoints) + ", takeoff included");
   for (std::size_t k = 0; k < tps->size(); ++k) {
-    const Json& tp = (*tps)[k];
+    const TaskJson& tp = (*tps)[k];
     if (!tp.is_object()) refuse(file, k, "", "turnpoint", "not an object");
     const auto wp = tp.find("waypoint");
     if (wp == tp.end() || !wp->is_object()) refuse(file, k, "", "waypoint", "missing");
@@ -128,7 +128,7 @@ Task parse_xctsk(std::string_view text, const std::string& file) {
 Task parse_qr_task(std::string_view text, const std::string& file) {
   constexpr std::string_view kPrefix = "XCTSK:";
   text.remove_prefix(kPrefix.size());
-  const Json j = parse_json(text, file);
+  const TaskJson j = parse_json(text, file);
   if (!j.is_object()) throw InputError(file, 0, "not a task (no JSON object)");
   const std::string type = j.contains("taskType") ? string_member(j, "taskType") : string_member(j, "T");
   // A list of waypoints has no cylinders: the route goes through its points.
@@ -142,7 +142,7 @@ Task parse_qr_task(std::string_view text, const std::string& file) {
     throw InputError(file, 0, std::to_string(tps->size()) + " turnpoints: at most " +
                                   std::to_string(kMostTurnpoints) + ", takeoff included");
   for (std::size_t k = 0; k < tps->size(); ++k) {
-    const Json& tp = (*tps)[k];
+    const TaskJson& tp = (*tps)[k];
     if (!tp.is_object()) refuse(file, k, "", "turnpoint", "not an object");
     Turnpoint p;
     p.name = string_member(tp, "n");

@@ -11,16 +11,16 @@ namespace vx::task {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 constexpr double kMetresPerFoot = 0.3048;
 
 // A single as its shortest decimal, held as the double nearest to it: read
 // back and rounded to a single, the same single.
-Json single(float v) {
+OrderedJson single(float v) {
   double shortest = 0.0;
   if (!read_double(shortest_text(v), shortest) || static_cast<float>(shortest) != v) shortest = v;
-  return Json(shortest);
+  return OrderedJson(shortest);
 }
 
 // "km/h" as a member name's end: "kmh".
@@ -97,26 +97,26 @@ TaskAnswer answer_task(const FlightData& d, const Task& task, const TaskRequest&
   return a;
 }
 
-Json task_json(const TaskAnswer& a, const FlightData& d, const UnitChoice* shown) {
+OrderedJson task_json(const TaskAnswer& a, const FlightData& d, const UnitChoice* shown) {
   const TaskFlight& f = a.plan.flight;
   // After `key`, its twin in the shown unit when that is not the data's.
-  const auto put = [&](Json& out, const std::string& key, float value, Quantity q) {
+  const auto put = [&](OrderedJson& out, const std::string& key, float value, Quantity q) {
     out[key] = single(value);
     if (!shown) return;
     const Unit u = shown->of(q);
     if (unit_factor(u) != 1.0f) out[key + "_" + suffix(u)] = single(value * unit_factor(u));
   };
-  Json out;
+  OrderedJson out;
   out["earthModel"] = a.task.earth == EarthModel::faiSphere ? "FAI_SPHERE" : "WGS84";
   out["distanceCentres"] = a.route.centres;
   out["distanceOptimised"] = a.route.optimised;
-  Json route = Json::array();
-  for (const LatLon& p : a.route.points) route.push_back(Json::array({p.lat, p.lon}));
+  OrderedJson route = OrderedJson::array();
+  for (const LatLon& p : a.route.points) route.push_back(OrderedJson::array({p.lat, p.lon}));
   out["route"] = route;
   out["startClock"] = clock_text(a.start);
-  Json legs = Json::array();
+  OrderedJson legs = OrderedJson::array();
   for (std::size_t k = 0; k < a.legs.size(); ++k) {
-    Json leg;
+    OrderedJson leg;
     leg["from"] = a.task.turnpoints[k].name;
     leg["to"] = a.task.turnpoints[k + 1].name;
     leg["bearing"] = a.route.legs[k].bearing;
@@ -144,7 +144,7 @@ Json task_json(const TaskAnswer& a, const FlightData& d, const UnitChoice* shown
     out["thermalsEnded"] = f.thermalsEnded;
   } else {
     put(out, "finalSpeed", f.finalSpeed, Quantity::speed);
-    out["finalGlideFrom"] = f.finalFromLeg >= 0 ? Json(a.task.turnpoints[f.finalFromLeg].name) : Json(nullptr);
+    out["finalGlideFrom"] = f.finalFromLeg >= 0 ? OrderedJson(a.task.turnpoints[f.finalFromLeg].name) : OrderedJson(nullptr);
   }
   if (a.task.deadline && f.reachable)
     out["deadlineMargin"] = single(static_cast<float>(*a.task.deadline - a.start) - f.time);

@@ -312,6 +312,7 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
   bool done = false, steady = false;
   FinalLeg fin;
   int finalLeg = -1;
+  bool finOwn = false;  // the final leg from the start, each leg at its own speed
 
   const auto fail = [&]() {
     out.reachable = false;
@@ -330,6 +331,7 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
     if (fin.time > 0.0f) {
       fin = m.final_leg(h, x, k, speeds, true, true);
       finalLeg = k;
+      finOwn = true;
       done = true;
       if (!(fin.time >= 0.0f)) {
         fail();
@@ -460,8 +462,22 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
     } else {
       path.push_back({x, h, t});
     }
-    // The glide to the goal as one straight line (exact under one wind),
-    // then for a glide with height to spare its loss over the goal.
+    // The glide to the goal: under one wind one straight line; across
+    // winds a turn of slope at each turnpoint on the way. Then, for a glide
+    // with height to spare, its loss over the goal.
+    if (m.windRunEnd[finalLeg] != last) {
+      Point at = path.back();
+      for (int p = leg_at(at.distance, finalLeg); p < last; ++p) {
+        const int j = finOwn ? speeds[p] : fin.index;
+        const WindPolars& w = m.polars(p);
+        const float ground = w.final.speedTable[j] + w.wind.tailwind;
+        const float part = m.legs[p].end - at.distance;
+        if (!(part > 0.0f) || !(ground > 0.0f)) continue;
+        const float minutes = kMinutesPerHour * part / ground;
+        at = {m.legs[p].end, at.altitude + (d.sinkTable[j] - d.sinkBetweenThermals) * minutes, at.time + minutes};
+        path.push_back(at);
+      }
+    }
     const float arrival = fin.code == 1.0f ? base : base + fin.climbTo;
     const float glideEnd = fin.code == 1.0f ? t + fin.time : t + fin.first;
     path.push_back({goal, arrival, glideEnd});

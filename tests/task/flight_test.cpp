@@ -167,6 +167,23 @@ TEST(TaskFlight, CrosswindCyclesWorkedByHand) {
   EXPECT_TRUE(f.reachable);
 }
 
+TEST(TaskFlight, AFinalGlideAcrossTwoWindsWorkedByHand) {
+  // From cloud base at 40 mph (-400 ft/min): 3 miles in still air lose
+  // 1800 ft in 4.5 min; 4 miles with a 10 mph tailwind (50 mph over the
+  // ground) 1920 ft in 4.8 min. The 2280 ft left over the goal go at the top
+  // speed's 500 ft/min in 4.56 min: 13.86 min in all.
+  FlightData d = test::linear_polar_day();
+  d.startAltitude = d.cloudBase;
+  const std::vector<FlightLeg> legs = {test::leg(3.0f, 3.0f, 0.0f, 0.0f), test::leg(4.0f, 7.0f, 10.0f, 0.0f)};
+  const TaskFlight f = TaskFlyer(d, legs, {}).fly({25, 25});
+  ASSERT_TRUE(f.reachable);
+  EXPECT_NEAR(f.time, 13.86f, 1e-3f);
+  EXPECT_NEAR(f.legs[0].altitude, 4200.0f, 0.05f);
+  EXPECT_NEAR(f.legs[0].time, 4.5f, 1e-4f);
+  EXPECT_EQ(f.finalFromLeg, 0);
+  EXPECT_EQ(f.cycles, 1);
+}
+
 TEST(TaskFlight, TheThermalDayEndsWithTheBestGlide) {
   // From cloud base, no thermals after the start: 40 mph in still air
   // glides the 10 miles to the first thermal in 15 min to 0 ft... so the

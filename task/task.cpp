@@ -188,6 +188,12 @@ Task parse_plain_task(std::string_view text, const std::string& file) {
     const std::size_t k = t.turnpoints.size();
     Turnpoint p;
     p.name = f[0];
+    // The name goes into JSON and onto the card: UTF-8 only.
+    try {
+      (void)TaskJson(p.name).dump();
+    } catch (const TaskJson::type_error&) {
+      throw InputError(file, static_cast<int>(n + 1), turnpoint_label(k, "") + ": name: not UTF-8 text");
+    }
     if (f.size() < 4 || f.size() > 5)
       throw InputError(file, static_cast<int>(n + 1),
                        turnpoint_label(k, p.name) + ": expected name, latitude, longitude, radius[, elevation]");

@@ -129,6 +129,7 @@ TEST(TaskReaders, RefusalsNameFileTurnpointAndField) {
       {xctsk("," + tp2).substr(0, 60), "t.xctsk: not a task (JSON broken at byte 61)"},
       {many, "t.xctsk:31: more than 30 turnpoints, takeoff included"},
       {"A, 46, 7, 400\nB, 46.1, x, 400\n", "t.xctsk:2: turnpoint 2 (B): longitude: not a number"},
+      {"A, 46, 7, 400\n\xB9h, 46.1, 7.1, 400\n", "t.xctsk:2: turnpoint 2: name: not UTF-8 text"},
       {"XCTSK:{\"taskType\":\"CLASSIC\",\"version\":2,\"t\":[{\"z\":\"" + task::encode_polyline({700000, 4600000, 0, 400}) +
            "\",\"n\":\"A\"},{\"z\":\"_p~iF~ps|U_\",\"n\":\"B\"}]}",
        "t.xctsk: turnpoint 2 (B): z: broken polyline"},

@@ -46,6 +46,7 @@
 #include "platform/files.h"
 #include "ring/ring_print.h"
 #include "ring/ring_tables.h"
+#include "task/circuit.h"
 #include "task/task_json.h"
 #include "wing/input.h"
 #include "wing/plr.h"
@@ -493,6 +494,7 @@ const Analysis kAnalyses[] = {
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
     {"task", nullptr, "--task FILE [--wind FROM/SPEED] [--start HH:MM] [--text]: legs"},
+    {"triangle", nullptr, "--takeoff LAT,LON [--shape fai|out-and-return] [--task-out F]"},
 };
 
 const Analysis* find_analysis(std::string_view name) {
@@ -536,7 +538,7 @@ void print_help() {
   std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
             << "  sinkTable.I (ft/min, < 0; 0 = no data), speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line, 3 bad input or file, failed computation\n";
+            << "exit status: 0 done, 2 bad command line, 3 bad input or file, failed computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.
@@ -563,6 +565,7 @@ struct Request {
   std::optional<float> reserve, cardWind, cardDistance;
   std::optional<vx::CardSize> cardSize;
   std::optional<std::string> taskFile, taskWind, taskStart, legSpeeds;
+  std::optional<std::string> takeoff, shape, taskOut;
   bool text = false;
   bool help = false;
   bool version = false;
@@ -572,6 +575,9 @@ struct Request {
 struct OutputError {
   std::string message;
 };
+
+// The cylinder round each point of a circuit written for the instrument (m).
+constexpr double kCircuitCylinder = 400.0;
 
 // A card that cannot be made: one line on stderr, status 3, no file.
 struct CardError {
@@ -630,7 +636,7 @@ Json card(const Request& q, const FlightData& d) {
 // task: the task file read, its route under the wind, and the quickest
 // flight (or the one with the leg speeds asked). The figures the pilot
 // gives are in the units of --units.
-vx::task::TaskAnswer task_answer(const Request& q, const FlightData& d, const vx::FileSystem& files) {
+vx::task::TaskRequest task_request(const Request& q) {
   const vx::UnitChoice u = q.shownUnits.value_or(vx::imperial_units());
   const float speedFactor = vx::unit_factor(u.speed);
   vx::task::TaskRequest r;
@@ -656,6 +662,11 @@ vx::task::TaskAnswer task_answer(const Request& q, const FlightData& d, const vx
       rest.remove_prefix(comma + 1);
     }
   }
+  return r;
+}
+
+vx::task::TaskAnswer task_answer(const Request& q, const FlightData& d, const vx::FileSystem& files) {
+  const vx::task::TaskRequest r = task_request(q);
   vx::task::Task t;
   try {
     t = vx::task::read_task_file(files, *q.taskFile);
@@ -667,6 +678,52 @@ vx::task::TaskAnswer task_answer(const Request& q, const FlightData& d, const vx
   } catch (const vx::task::TaskRequestError& e) {
     throw UsageError{e.what()};
   }
+}
+
+// triangle: the largest FAI triangle (or out-and-return) from the takeoff
+// that the day completes before the thermals stop, as the task member has
+// its flight, with how it was searched; written as an .xctsk on request.
+Json triangle(const Request& q, const FlightData& d) {
+  double lat = 0.0, lon = 0.0;
+  char rest = 0;
+  if (std::sscanf(q.takeoff->c_str(), "%lf,%lf%c", &lat, &lon, &rest) != 2 || !(std::fabs(lat) <= 90.0) ||
+      !(std::fabs(lon) <= 180.0))
+    throw UsageError{"--takeoff " + *q.takeoff + ": expected LAT,LON in degrees"};
+  const vx::task::TaskRequest r = task_request(q);
+  vx::task::TaskDay day;
+  day.arrival = day.landing = r.reserve;
+  const vx::task::CircuitShape shape =
+      q.shape && *q.shape == "out-and-return" ? vx::task::CircuitShape::outAndReturn : vx::task::CircuitShape::faiTriangle;
+  const vx::task::Circuit c =
+      vx::task::largest_circuit(d, {lat, lon}, vx::task::EarthModel::wgs84, r.windFrom, r.windSpeed, day, shape);
+  Json out;
+  out["shape"] = shape == vx::task::CircuitShape::faiTriangle ? "fai" : "out-and-return";
+  out["found"] = c.found;
+  out["candidatesFlown"] = c.flights;
+  if (!c.found) return out;
+  out["distance"] = c.distance;
+  out["orientation"] = c.orientation;
+  out["shares"] = Json::array({c.shares[0], c.shares[1], c.shares[2]});
+  vx::task::TaskAnswer a;
+  a.task = c.task;
+  a.route = c.route;
+  a.legs = c.legs;
+  a.plan = c.plan;
+  a.start = r.start.value_or(vx::task::kNoonMinutes);
+  out["flight"] = vx::task::task_json(a, d, q.shownUnits ? &*q.shownUnits : nullptr);
+  if (q.taskOut) {
+    vx::task::Task t = vx::task::circuit_task(c, kCircuitCylinder);
+    t.firstGate = a.start;
+    const std::string text = vx::task::write_xctsk(t);
+    vx::FileSystem files;
+    files.hostPaths = true;
+    try {
+      files.write(*q.taskOut, std::vector<std::uint8_t>(text.begin(), text.end()));
+    } catch (const vx::Failure& f) {
+      throw OutputError{*q.taskOut + ": cannot write: " + failure_text(f.number(), d.versionNumber)};
+    }
+  }
+  return out;
 }
 
 // The card on its page, from the same figures as the card analysis.
@@ -756,6 +813,10 @@ Request parse_arguments(int argc, char** argv) {
                                                              : q.legSpeeds;
       if (value) throw UsageError{arg + " given twice"};
       value = operand();
+    } else if (arg == "--takeoff" || arg == "--shape" || arg == "--task-out") {
+      std::optional<std::string>& value = arg == "--takeoff" ? q.takeoff : arg == "--shape" ? q.shape : q.taskOut;
+      if (value) throw UsageError{arg + " given twice"};
+      value = operand();
     } else if (arg == "--text") {
       q.text = true;
     } else if (arg == "--card-size") {
@@ -803,12 +864,19 @@ Request parse_arguments(int argc, char** argv) {
   if (q.cardDistance) q.card.distance = *q.cardDistance;
   if (q.cardSize) q.card.size = *q.cardSize;
   const bool taskAnalysis = std::find(q.analyses.begin(), q.analyses.end(), find_analysis("task")) != q.analyses.end();
-  const bool cardAsked = (q.reserve && !taskAnalysis) || q.cardWind || q.cardDistance || q.cardSize;
+  const bool triangleAnalysis =
+      std::find(q.analyses.begin(), q.analyses.end(), find_analysis("triangle")) != q.analyses.end();
+  if (triangleAnalysis != q.takeoff.has_value()) throw UsageError{"--takeoff LAT,LON and the analysis triangle go together"};
+  if ((q.shape || q.taskOut) && !triangleAnalysis) throw UsageError{"--shape and --task-out go with triangle"};
+  if (q.shape && *q.shape != "fai" && *q.shape != "out-and-return")
+    throw UsageError{"--shape " + *q.shape + ": expected fai or out-and-return"};
+  const bool cardAsked = (q.reserve && !taskAnalysis && !triangleAnalysis) || q.cardWind || q.cardDistance || q.cardSize;
   if (cardAsked && !cardFiles && !cardAnalysis)
     throw UsageError{"--reserve, --card-wind, --card-distance and --card-size go with card, --card-pdf or --card-svg"};
   if (taskAnalysis != q.taskFile.has_value()) throw UsageError{"--task FILE and the analysis task go together"};
-  if ((q.taskWind || q.taskStart || q.legSpeeds) && !taskAnalysis)
-    throw UsageError{"--wind, --start and --leg-speeds go with --task FILE ... task"};
+  if ((q.taskWind || q.taskStart) && !taskAnalysis && !triangleAnalysis)
+    throw UsageError{"--wind and --start go with task or triangle"};
+  if (q.legSpeeds && !taskAnalysis) throw UsageError{"--leg-speeds goes with --task FILE ... task"};
   if (q.text && (!taskAnalysis || q.analyses.size() != 1)) throw UsageError{"--text goes with task, alone"};
   if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
     throw UsageError{"no analysis named (see --help)"};
@@ -893,6 +961,10 @@ int run(int argc, char** argv) {
           return 0;
         }
         out[a->name] = vx::task::task_json(answer, d, q.shownUnits ? &*q.shownUnits : nullptr);
+        continue;
+      }
+      if (std::string_view(a->name) == "triangle") {
+        out[a->name] = triangle(q, d);
         continue;
       }
       Json result = a->run ? a->run(d) : card(q, d);

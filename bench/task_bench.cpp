@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/flight_data.h"
+#include "task/circuit.h"
 #include "task/task_json.h"
 
 namespace {
@@ -63,5 +64,22 @@ void BM_FlyTenTurnpoints(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(flyer.fly(speeds).time);
 }
 BENCHMARK(BM_FlyTenTurnpoints)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The largest FAI triangle from a takeoff in a 10 mph wind, thermals every
+// 6 miles for three hours: the whole search.
+void BM_LargestFaiTriangle(benchmark::State& state) {
+  vx::FlightData d = day();
+  d.thermalMinutes = 180.0f;
+  for (auto _ : state) {
+    const vx::task::Circuit c = vx::task::largest_circuit(d, {46.0, 7.0}, vx::task::EarthModel::wgs84, 250.0, 10.0f,
+                                                          {}, vx::task::CircuitShape::faiTriangle);
+    benchmark::DoNotOptimize(c.distance);
+  }
+}
+BENCHMARK(BM_LargestFaiTriangle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

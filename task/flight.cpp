@@ -56,7 +56,8 @@ struct TaskFlyer::Impl {
   FlightData d;
   std::vector<FlightLeg> legs;
   TaskDay day;
-  std::vector<std::unique_ptr<WindPolars>> winds;
+  std::vector<std::unique_ptr<WindPolars>> winds;  // the first windCount in use
+  std::size_t windCount = 0;
   std::vector<int> windOf;        // per leg
   std::vector<int> windRunEnd;    // per leg, the last leg of its run of the same wind
   std::vector<std::array<LegCycle, kSpeedSlots + 1>> cycles;  // per wind
@@ -91,9 +92,26 @@ void set_track_speeds(FlightData& p, const FlightData& d, const LegWind& w, bool
 
 }  // namespace
 
-TaskFlyer::TaskFlyer(const FlightData& d, const std::vector<FlightLeg>& legs, const TaskDay& day)
-    : impl_(new Impl) {
+namespace {
+
+// Flyers made one after another (a search flies thousands of tasks) take
+// their tables from those of the last ones rather than from fresh memory.
+thread_local std::vector<std::unique_ptr<TaskFlyer::Impl>> spareFlyers;
+constexpr std::size_t kSpareFlyers = 4;
+
+}  // namespace
+
+TaskFlyer::TaskFlyer(const FlightData& d, const std::vector<FlightLeg>& legs, const TaskDay& day) {
+  if (spareFlyers.empty()) {
+    impl_ = new Impl;
+  } else {
+    impl_ = spareFlyers.back().release();
+    spareFlyers.pop_back();
+  }
   Impl& m = *impl_;
+  m.windCount = 0;
+  m.windOf.clear();
+  m.cycles.clear();
   m.d = d;
   m.legs = legs;
   m.day = day;
@@ -107,11 +125,12 @@ TaskFlyer::TaskFlyer(const FlightData& d, const std::vector<FlightLeg>& legs, co
 
   for (std::size_t k = 0; k < legs.size(); ++k) {
     int found = -1;
-    for (std::size_t w = 0; w < m.winds.size(); ++w)
+    for (std::size_t w = 0; w < m.windCount; ++w)
       if (m.winds[w]->wind.tailwind == legs[k].wind.tailwind && m.winds[w]->wind.crosswind == legs[k].wind.crosswind)
         found = static_cast<int>(w);
     if (found < 0) {
-      auto p = std::make_unique<WindPolars>();
+      if (m.windCount == m.winds.size()) m.winds.push_back(std::make_unique<WindPolars>());
+      WindPolars* p = m.winds[m.windCount].get();
       p->wind = legs[k].wind;
       p->cycle = m.d;
       set_track_speeds(p->cycle, m.d, p->wind, true, m.fastest);
@@ -141,9 +160,8 @@ TaskFlyer::TaskFlyer(const FlightData& d, const std::vector<FlightLeg>& legs, co
         lc.ok = lc.geometry.flyable && lc.geometry.arrivalAltitude > m.d.minimumAltitude;
         lc.threshold = p->reachFromBase + lc.geometry.climbDrift;
       }
-      m.winds.push_back(std::move(p));
       m.cycles.push_back(c);
-      found = static_cast<int>(m.winds.size()) - 1;
+      found = static_cast<int>(m.windCount++);
     }
     m.windOf.push_back(found);
   }
@@ -152,7 +170,12 @@ TaskFlyer::TaskFlyer(const FlightData& d, const std::vector<FlightLeg>& legs, co
     m.windRunEnd[k] = k + 1 < legs.size() && m.windOf[k + 1] == m.windOf[k] ? m.windRunEnd[k + 1] : static_cast<int>(k);
 }
 
-TaskFlyer::~TaskFlyer() { delete impl_; }
+TaskFlyer::~TaskFlyer() {
+  if (spareFlyers.size() < kSpareFlyers)
+    spareFlyers.emplace_back(impl_);
+  else
+    delete impl_;
+}
 
 int TaskFlyer::fastest_index() const { return impl_->fastest; }
 

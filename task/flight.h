@@ -64,8 +64,9 @@ class TaskFlyer {
   // One flight with a polar index per leg.
   TaskFlight fly(const std::vector<int>& speeds) const;
 
- private:
   struct Impl;
+
+ private:
   Impl* impl_;
 };
 

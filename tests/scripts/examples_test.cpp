@@ -251,6 +251,13 @@ const std::map<std::string, Check>& checks() {
          EXPECT_NE(run.out.find("Goal in 110.4 min at 13:50 UTC; final glide at 43.0 mph from East"), std::string::npos)
              << run.out;
        }},
+      {"build/volirex-calc --takeoff 46.0,7.0 --wind 250/10 --set thermalMinutes=180 --set thermalSpacing=6 triangle",
+       [](const Scratch&, const Shell& run) {
+         const auto t = json_of(run)["triangle"];
+         EXPECT_NEAR(t["distance"].get<double>(), 122500.0, 50.0);
+         EXPECT_NEAR(t["orientation"].get<double>(), 24.4, 0.1);
+         EXPECT_LE(t["flight"]["taskTime"].get<double>(), 180.0);
+       }},
       {"voli40 --lang en --units metric",
        [](const Scratch& s, const Shell&) {
          EXPECT_EQ(s.row("dump", 2, 4), "A wing Sensor 510 X vg");

@@ -67,6 +67,9 @@ std::optional<int> parse_clock(const std::string& text) {
 TaskAnswer answer_task(const FlightData& d, const Task& task, const TaskRequest& request) {
   TaskAnswer a;
   a.task = task;
+  a.reserve = request.reserve;
+  a.windFrom = request.windFrom;
+  a.windSpeed = request.windSpeed;
   a.route = optimise_route(task);
   a.legs = flight_legs(a.route, request.windFrom, request.windSpeed);
   a.start = request.start ? *request.start : task.firstGate.value_or(kNoonMinutes);

@@ -43,6 +43,9 @@ struct TaskAnswer {
   TaskPlan plan;
   int start = kNoonMinutes;  // minutes after 00:00 UTC
   float goalHeight = 0.0f;   // ft, the goal over the takeoff
+  float reserve = 0.0f;      // ft
+  double windFrom = 0.0;     // degrees true
+  float windSpeed = 0.0f;    // mph
 };
 
 TaskAnswer answer_task(const FlightData& d, const Task& task, const TaskRequest& request);

@@ -47,6 +47,7 @@
 #include "ring/ring_print.h"
 #include "ring/ring_tables.h"
 #include "task/circuit.h"
+#include "task/task_card.h"
 #include "task/task_json.h"
 #include "wing/input.h"
 #include "wing/plr.h"
@@ -566,6 +567,7 @@ struct Request {
   std::optional<vx::CardSize> cardSize;
   std::optional<std::string> taskFile, taskWind, taskStart, legSpeeds;
   std::optional<std::string> takeoff, shape, taskOut;
+  std::optional<std::string> taskCardPdf, taskCardSvg;
   bool text = false;
   bool help = false;
   bool version = false;
@@ -726,6 +728,17 @@ Json triangle(const Request& q, const FlightData& d) {
   return out;
 }
 
+// The task card on its page, in the units of --units, from the same flight
+// as the task member.
+void write_task_card(const Request& q, const vx::task::TaskAnswer& a, const FlightData& d) {
+  if (!q.taskCardPdf && !q.taskCardSvg) return;
+  const vx::task::TaskCardPrint card =
+      vx::task::layout_task_card(a, d, q.paper.value_or(vx::Paper::a4), q.shownUnits.value_or(vx::imperial_units()));
+  std::string error;
+  if (q.taskCardPdf && !vx::write_page_pdf(card.page, *q.taskCardPdf, error)) throw OutputError{error};
+  if (q.taskCardSvg && !vx::write_page_svg(card.page, *q.taskCardSvg, error)) throw OutputError{error};
+}
+
 // The card on its page, from the same figures as the card analysis.
 void write_card_files(const Request& q, const FlightData& d) {
   if (!q.cardPdf && !q.cardSvg) return;
@@ -817,6 +830,11 @@ Request parse_arguments(int argc, char** argv) {
       std::optional<std::string>& value = arg == "--takeoff" ? q.takeoff : arg == "--shape" ? q.shape : q.taskOut;
       if (value) throw UsageError{arg + " given twice"};
       value = operand();
+    } else if (arg == "--task-card-pdf" || arg == "--task-card-svg") {
+      std::optional<std::string>& target = arg == "--task-card-pdf" ? q.taskCardPdf : q.taskCardSvg;
+      if (target) throw UsageError{arg + " given twice"};
+      target = operand();
+      if (target->empty()) throw UsageError{arg + " needs a file name"};
     } else if (arg == "--text") {
       q.text = true;
     } else if (arg == "--card-size") {
@@ -854,7 +872,8 @@ Request parse_arguments(int argc, char** argv) {
   const bool ringFiles = q.ringPdf || q.ringSvg;
   const bool cardFiles = q.cardPdf || q.cardSvg;
   if (q.fullScale && !ringFiles) throw UsageError{"--vario-full-scale goes with --ring-pdf or --ring-svg"};
-  if (q.paper && !ringFiles && !cardFiles)
+  const bool taskCard = q.taskCardPdf || q.taskCardSvg;
+  if (q.paper && !ringFiles && !cardFiles && !taskCard)
     throw UsageError{"--paper goes with --ring-pdf, --ring-svg, --card-pdf or --card-svg"};
   const bool cardAnalysis = std::find(q.analyses.begin(), q.analyses.end(), find_analysis("card")) != q.analyses.end();
   // The card's figures are in the units of --units, wherever it stands.
@@ -877,6 +896,7 @@ Request parse_arguments(int argc, char** argv) {
   if ((q.taskWind || q.taskStart) && !taskAnalysis && !triangleAnalysis)
     throw UsageError{"--wind and --start go with task or triangle"};
   if (q.legSpeeds && !taskAnalysis) throw UsageError{"--leg-speeds goes with --task FILE ... task"};
+  if (taskCard && !taskAnalysis) throw UsageError{"--task-card-pdf and --task-card-svg go with --task FILE ... task"};
   if (q.text && (!taskAnalysis || q.analyses.size() != 1)) throw UsageError{"--text goes with task, alone"};
   if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
     throw UsageError{"no analysis named (see --help)"};
@@ -954,6 +974,7 @@ int run(int argc, char** argv) {
     for (const Analysis* a : q.analyses) {
       if (std::string_view(a->name) == "task") {
         const vx::task::TaskAnswer answer = task_answer(q, d, files);
+        write_task_card(q, answer, d);
         if (q.text) {
           if (q.shownUnits) vx::set_units(*q.shownUnits);
           std::cout << vx::task::task_text(answer, d);

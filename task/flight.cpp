@@ -22,7 +22,9 @@ constexpr float kMinutesPerHour = 60.0f;
 struct WindPolars {
   LegWind wind;
   FlightData cycle;  // speeds along the track for a cycle's glide
-  FlightData final;  // for a plain glide; altitudes counted from the arrival height
+  // For a plain glide; altitudes counted from the arrival height. The
+  // final-leg search leaves its work values in it as it goes.
+  mutable FlightData final;
   float reachFromBase = 0.0f;   // R0, miles glided from cloud base at the best ground glide
   float reachFromStart = 0.0f;  // R0 plus the first climb's drift
   int bestGlideIndex = 0;       // the best ground glide's polar index, 0 when none
@@ -247,7 +249,7 @@ FinalLeg TaskFlyer::Impl::final_leg(float altitude, float from, int leg, const s
   const int last = static_cast<int>(legs.size()) - 1;
   if (windRunEnd[leg] == last) {
     // One wind to the goal: the course's own final legs.
-    FlightData& f = const_cast<FlightData&>(polars(leg).final);
+    FlightData& f = polars(leg).final;
     const float h0 = altitude - day.arrival;
     const float distance = legs[last].end - from;
     FinalLeg out;

@@ -89,10 +89,17 @@ TaskAnswer answer_task(const FlightData& d, const Task& task, const TaskRequest&
     throw TaskRequestError("--leg-speeds: " + std::to_string(request.legSpeeds.size()) + " speeds for " +
                            std::to_string(a.legs.size()) + " legs");
   for (float v : request.legSpeeds) {
+    // The polar's nearest speed, within half its step of 1 mph: a speed
+    // given in km/h or knots is rounded to it.
     int found = 0;
     for (int i = 1; i <= speed_points(d); ++i)
-      if (std::fabs(d.speedTable[i] - v) < 0.05f) found = i;
-    if (found == 0) throw TaskRequestError("--leg-speeds: " + std::to_string(v) + " mph is not a speed of the polar");
+      if (std::fabs(d.speedTable[i] - v) <= 0.5f && (found == 0 || std::fabs(d.speedTable[i] - v) < std::fabs(d.speedTable[found] - v)))
+        found = i;
+    if (found == 0) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f", v);
+      throw TaskRequestError(std::string("--leg-speeds: ") + text + " mph is not a speed of the polar");
+    }
     if (found > flyer.fastest_index()) throw TaskRequestError("--leg-speeds: a speed above the wing's Vne");
     a.plan.speeds.push_back(found);
   }

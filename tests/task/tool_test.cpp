@@ -89,6 +89,12 @@ TEST(TaskTool, MemberIsTheLibrarysFlight) {
   EXPECT_NEAR(single(mt.at("taskTime")), a.plan.flight.time, 1e-3f);
   EXPECT_NEAR(single(mt.at("legs")[0].at("speed_kmh")), single(mt.at("legs")[0].at("speed")) * 1.609344f, 1e-3f);
   EXPECT_NEAR(single(mt.at("legs").back().at("arrivalAltitude_m")), 91.44f, 1e-2f);
+  // Leg speeds in km/h go to the polar's nearest speed: 69 km/h is 43 mph.
+  const test::ToolRun k = calc(with({"--task", file.string(), "--units", "metric", "--leg-speeds", "69,66,69"},
+                                    with(kDay, {"task"})),
+                               dir);
+  ASSERT_EQ(k.status, 0) << k.err;
+  EXPECT_EQ(single(json::parse(k.out).at("task").at("legs")[1].at("speed")), 41.0f);
 }
 
 TEST(TaskTool, NoOneLegChangeOfTheForcedSpeedsIsQuicker) {
@@ -156,6 +162,7 @@ TEST(TaskTool, RefusalsAndStatuses) {
       {{"--task", good.string(), "--wind", "400/10", "task"}, 2, "--wind 400/10: expected FROM/SPEED"},
       {{"--task", good.string(), "--leg-speeds", "30,30", "task"}, 2, "--leg-speeds: 2 speeds for 3 legs"},
       {{"--task", good.string(), "--leg-speeds", "30,48,30", "task"}, 2, "--leg-speeds: a speed above the wing's Vne"},
+      {{"--task", good.string(), "--leg-speeds", "30,60,30", "task"}, 2, "--leg-speeds: 60.0 mph is not a speed of the polar"},
       {{"--task", good.string(), "--start", "25:00", "task"}, 2, "--start 25:00: expected HH:MM (UTC)"},
       {{"--task", good.string(), "--text", "task", "polar"}, 2, "--text goes with task, alone"},
   };

@@ -46,6 +46,9 @@
 #include "platform/files.h"
 #include "ring/ring_print.h"
 #include "ring/ring_tables.h"
+#include "task/circuit.h"
+#include "task/task_card.h"
+#include "task/task_json.h"
 #include "wing/input.h"
 #include "wing/plr.h"
 #include "wing/points.h"
@@ -491,6 +494,8 @@ const Analysis kAnalyses[] = {
     {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
+    {"task", nullptr, "--task FILE [--wind FROM/SPEED] [--start HH:MM] [--text]: legs"},
+    {"triangle", nullptr, "--takeoff LAT,LON [--shape fai|out-and-return] [--task-out F]"},
 };
 
 const Analysis* find_analysis(std::string_view name) {
@@ -534,8 +539,7 @@ void print_help() {
   std::cout << line << "\n";
   std::cout << "  ballast (lb; shifts the whole polar along its best-glide line)\n"
             << "  sinkTable.I (ft/min, < 0; 0 = no data), speedTable.I (mph), I = 1..speedCount\n"
-            << "\nexit status: 0 done, 2 bad command line, 3 bad input, no card, a file that\n"
-            << "cannot be read or written, or a failure of the computation\n";
+            << "exit status: 0 done, 2 bad command line, 3 bad input or file, failed computation\n";
 }
 
 // The message of a failure, as the error handler words it, on one line.
@@ -562,6 +566,10 @@ struct Request {
   std::optional<float> reserve, cardWind, cardDistance;
   std::optional<vx::CardSize> cardSize;
   std::optional<std::vector<vx::CardWind>> cardWinds;
+  std::optional<std::string> taskFile, taskWind, taskStart, legSpeeds;
+  std::optional<std::string> takeoff, shape, taskOut;
+  std::optional<std::string> taskCardPdf, taskCardSvg;
+  bool text = false;
   bool help = false;
   bool version = false;
 };
@@ -570,6 +578,9 @@ struct Request {
 struct OutputError {
   std::string message;
 };
+
+// The cylinder round each point of a circuit written for the instrument (m).
+constexpr double kCircuitCylinder = 400.0;
 
 // A card that cannot be made: one line on stderr, status 3, no file.
 struct CardError {
@@ -628,6 +639,110 @@ Json card(const Request& q, const FlightData& d) {
   put(out, "cruiseSpeed", cruise, u.speed, converted_to(cruise, u.speed));
   out["winds"] = winds;
   return out;
+}
+
+// task: the task file read, its route under the wind, and the quickest
+// flight (or the one with the leg speeds asked). The figures the pilot
+// gives are in the units of --units.
+vx::task::TaskRequest task_request(const Request& q) {
+  const vx::UnitChoice u = q.shownUnits.value_or(vx::imperial_units());
+  const float speedFactor = vx::unit_factor(u.speed);
+  vx::task::TaskRequest r;
+  if (q.taskWind) {
+    const std::optional<vx::task::WindText> w = vx::task::parse_wind(*q.taskWind);
+    if (!w) throw UsageError{"--wind " + *q.taskWind + ": expected FROM/SPEED, FROM in degrees 0 to 360"};
+    r.windFrom = w->from;
+    r.windSpeed = w->speed / speedFactor;
+  }
+  if (q.taskStart) {
+    r.start = vx::task::parse_clock(*q.taskStart);
+    if (!r.start) throw UsageError{"--start " + *q.taskStart + ": expected HH:MM (UTC)"};
+  }
+  if (q.reserve) r.reserve = *q.reserve / vx::unit_factor(u.altitude);
+  if (q.legSpeeds) {
+    std::string_view rest = *q.legSpeeds;
+    while (true) {
+      const std::size_t comma = rest.find(',');
+      const std::optional<float> v = parse_number(rest.substr(0, comma));
+      if (!v) throw UsageError{"--leg-speeds " + *q.legSpeeds + ": expected speeds separated by commas"};
+      r.legSpeeds.push_back(*v / speedFactor);
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  return r;
+}
+
+vx::task::TaskAnswer task_answer(const Request& q, const FlightData& d, const vx::FileSystem& files) {
+  const vx::task::TaskRequest r = task_request(q);
+  vx::task::Task t;
+  try {
+    t = vx::task::read_task_file(files, *q.taskFile);
+  } catch (const vx::Failure& f) {
+    throw vx::wing::InputError(*q.taskFile, 0, std::to_string(f.number()) + " " + failure_text(f.number(), d.versionNumber));
+  }
+  try {
+    return vx::task::answer_task(d, t, r);
+  } catch (const vx::task::TaskRequestError& e) {
+    throw UsageError{e.what()};
+  }
+}
+
+// triangle: the largest FAI triangle (or out-and-return) from the takeoff
+// that the day completes before the thermals stop, as the task member has
+// its flight, with how it was searched; written as an .xctsk on request.
+Json triangle(const Request& q, const FlightData& d) {
+  double lat = 0.0, lon = 0.0;
+  char rest = 0;
+  if (std::sscanf(q.takeoff->c_str(), "%lf,%lf%c", &lat, &lon, &rest) != 2 || !(std::fabs(lat) <= 90.0) ||
+      !(std::fabs(lon) <= 180.0))
+    throw UsageError{"--takeoff " + *q.takeoff + ": expected LAT,LON in degrees"};
+  const vx::task::TaskRequest r = task_request(q);
+  vx::task::TaskDay day;
+  day.arrival = day.landing = r.reserve;
+  const vx::task::CircuitShape shape =
+      q.shape && *q.shape == "out-and-return" ? vx::task::CircuitShape::outAndReturn : vx::task::CircuitShape::faiTriangle;
+  const vx::task::Circuit c =
+      vx::task::largest_circuit(d, {lat, lon}, vx::task::EarthModel::wgs84, r.windFrom, r.windSpeed, day, shape);
+  Json out;
+  out["shape"] = shape == vx::task::CircuitShape::faiTriangle ? "fai" : "out-and-return";
+  out["found"] = c.found;
+  out["candidatesFlown"] = c.flights;
+  if (!c.found) return out;
+  out["distance"] = c.distance;
+  out["orientation"] = c.orientation;
+  out["shares"] = Json::array({c.shares[0], c.shares[1], c.shares[2]});
+  vx::task::TaskAnswer a;
+  a.task = c.task;
+  a.route = c.route;
+  a.legs = c.legs;
+  a.plan = c.plan;
+  a.start = r.start.value_or(vx::task::kNoonMinutes);
+  out["flight"] = vx::task::task_json(a, d, q.shownUnits ? &*q.shownUnits : nullptr);
+  if (q.taskOut) {
+    vx::task::Task t = vx::task::circuit_task(c, kCircuitCylinder);
+    t.firstGate = a.start;
+    const std::string text = vx::task::write_xctsk(t);
+    vx::FileSystem files;
+    files.hostPaths = true;
+    try {
+      files.write(*q.taskOut, std::vector<std::uint8_t>(text.begin(), text.end()));
+    } catch (const vx::Failure& f) {
+      throw OutputError{*q.taskOut + ": cannot write: " + failure_text(f.number(), d.versionNumber)};
+    }
+  }
+  return out;
+}
+
+// The task card on its page, in the units of --units, from the same flight
+// as the task member.
+void write_task_card(const Request& q, const vx::task::TaskAnswer& a, const FlightData& d) {
+  if (!q.taskCardPdf && !q.taskCardSvg) return;
+  const vx::task::TaskCardPrint card =
+      vx::task::layout_task_card(a, d, q.paper.value_or(vx::Paper::a4), q.shownUnits.value_or(vx::imperial_units()));
+  std::string error;
+  if (q.taskCardPdf && !vx::write_page_pdf(card.page, *q.taskCardPdf, error)) throw OutputError{error};
+  if (q.taskCardSvg && !vx::write_page_svg(card.page, *q.taskCardSvg, error)) throw OutputError{error};
 }
 
 // The card on its page, from the same figures as the card analysis.
@@ -717,6 +832,24 @@ Request parse_arguments(int argc, char** argv) {
       const std::string list = operand();
       q.cardWinds = vx::card_winds_named(list);
       if (!q.cardWinds) throw UsageError{"--card-winds " + list + ": expected any of still,head,tail, each once"};
+    } else if (arg == "--task" || arg == "--wind" || arg == "--start" || arg == "--leg-speeds") {
+      std::optional<std::string>& value = arg == "--task"    ? q.taskFile
+                                          : arg == "--wind"  ? q.taskWind
+                                          : arg == "--start" ? q.taskStart
+                                                             : q.legSpeeds;
+      if (value) throw UsageError{arg + " given twice"};
+      value = operand();
+    } else if (arg == "--takeoff" || arg == "--shape" || arg == "--task-out") {
+      std::optional<std::string>& value = arg == "--takeoff" ? q.takeoff : arg == "--shape" ? q.shape : q.taskOut;
+      if (value) throw UsageError{arg + " given twice"};
+      value = operand();
+    } else if (arg == "--task-card-pdf" || arg == "--task-card-svg") {
+      std::optional<std::string>& target = arg == "--task-card-pdf" ? q.taskCardPdf : q.taskCardSvg;
+      if (target) throw UsageError{arg + " given twice"};
+      target = operand();
+      if (target->empty()) throw UsageError{arg + " needs a file name"};
+    } else if (arg == "--text") {
+      q.text = true;
     } else if (arg == "--card-size") {
       if (q.cardSize) throw UsageError{"--card-size given twice"};
       const std::string name = operand();
@@ -752,7 +885,8 @@ Request parse_arguments(int argc, char** argv) {
   const bool ringFiles = q.ringPdf || q.ringSvg;
   const bool cardFiles = q.cardPdf || q.cardSvg;
   if (q.fullScale && !ringFiles) throw UsageError{"--vario-full-scale goes with --ring-pdf or --ring-svg"};
-  if (q.paper && !ringFiles && !cardFiles)
+  const bool taskCard = q.taskCardPdf || q.taskCardSvg;
+  if (q.paper && !ringFiles && !cardFiles && !taskCard)
     throw UsageError{"--paper goes with --ring-pdf, --ring-svg, --card-pdf or --card-svg"};
   const bool cardAnalysis = std::find(q.analyses.begin(), q.analyses.end(), find_analysis("card")) != q.analyses.end();
   // The card's figures are in the units of --units, wherever it stands.
@@ -762,11 +896,25 @@ Request parse_arguments(int argc, char** argv) {
   if (q.cardDistance) q.card.distance = *q.cardDistance;
   if (q.cardSize) q.card.size = *q.cardSize;
   if (q.cardWinds) q.card.winds = *q.cardWinds;
-  const bool cardAsked = q.reserve || q.cardWind || q.cardDistance || q.cardSize || q.cardWinds;
+  const bool taskAnalysis = std::find(q.analyses.begin(), q.analyses.end(), find_analysis("task")) != q.analyses.end();
+  const bool triangleAnalysis =
+      std::find(q.analyses.begin(), q.analyses.end(), find_analysis("triangle")) != q.analyses.end();
+  if (triangleAnalysis != q.takeoff.has_value()) throw UsageError{"--takeoff LAT,LON and the analysis triangle go together"};
+  if ((q.shape || q.taskOut) && !triangleAnalysis) throw UsageError{"--shape and --task-out go with triangle"};
+  if (q.shape && *q.shape != "fai" && *q.shape != "out-and-return")
+    throw UsageError{"--shape " + *q.shape + ": expected fai or out-and-return"};
+  const bool cardAsked =
+      (q.reserve && !taskAnalysis && !triangleAnalysis) || q.cardWind || q.cardDistance || q.cardSize || q.cardWinds;
   if (cardAsked && !cardFiles && !cardAnalysis)
     throw UsageError{
         "--reserve, --card-wind, --card-distance, --card-size and --card-winds go with card, --card-pdf or "
         "--card-svg"};
+  if (taskAnalysis != q.taskFile.has_value()) throw UsageError{"--task FILE and the analysis task go together"};
+  if ((q.taskWind || q.taskStart) && !taskAnalysis && !triangleAnalysis)
+    throw UsageError{"--wind and --start go with task or triangle"};
+  if (q.legSpeeds && !taskAnalysis) throw UsageError{"--leg-speeds goes with --task FILE ... task"};
+  if (taskCard && !taskAnalysis) throw UsageError{"--task-card-pdf and --task-card-svg go with --task FILE ... task"};
+  if (q.text && (!taskAnalysis || q.analyses.size() != 1)) throw UsageError{"--text goes with task, alone"};
   if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
     throw UsageError{"no analysis named (see --help)"};
   return q;
@@ -841,6 +989,22 @@ int run(int argc, char** argv) {
     for (const std::string& s : q.sets) apply_set(d, s);
     Json out = Json::object();
     for (const Analysis* a : q.analyses) {
+      if (std::string_view(a->name) == "task") {
+        const vx::task::TaskAnswer answer = task_answer(q, d, files);
+        write_task_card(q, answer, d);
+        if (q.text) {
+          if (q.shownUnits) vx::set_units(*q.shownUnits);
+          std::cout << vx::task::task_text(answer, d);
+          vx::set_units(vx::imperial_units());
+          return 0;
+        }
+        out[a->name] = vx::task::task_json(answer, d, q.shownUnits ? &*q.shownUnits : nullptr);
+        continue;
+      }
+      if (std::string_view(a->name) == "triangle") {
+        out[a->name] = triangle(q, d);
+        continue;
+      }
       Json result = a->run ? a->run(d) : card(q, d);
       if (q.shownUnits && a->run) {
         vx::set_units(*q.shownUnits);
@@ -862,6 +1026,9 @@ int run(int argc, char** argv) {
     return 3;
   } catch (const CardError& e) {
     std::cerr << kProgram << ": " << e.message << "\n";
+    return 3;
+  } catch (const vx::wing::InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
     return 3;
   } catch (const vx::Failure& f) {
     std::cerr << kProgram << ": erreur " << f.number() << " : " << failure_text(f.number(), d.versionNumber)

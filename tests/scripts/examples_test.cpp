@@ -101,6 +101,8 @@ struct Scratch {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(dir / "flights.csv") << "30,-1.10\n40,-1.00\n50,-1.20\n60,-1.60\n70,-2.10\n80,-2.80\n";
     std::ofstream(dir / "home/polars/mywing.plr") << "* a test wing\n100, 0, 35, -1.05, 50, -1.35, 80, -2.9\n";
+    std::ofstream(dir / "day.txt") << "Launch, 46.00, 7.00, 0, 1000\nNorth, 46.30, 7.10, 1000, 800\n"
+                                      "East, 46.20, 7.50, 2000, 700\nGoal, 46.00, 7.40, 400, 1000\n";
   }
   Shell run(const std::string& command) const {
     return shell("cd " + quoted(dir.string()) + " && env HOME=" + quoted((dir / "home").string()) +
@@ -241,6 +243,22 @@ const std::map<std::string, Check>& checks() {
          const Shell shown = s.run("volirex-wing show AILE.VLX");
          EXPECT_EQ(shown.out.rfind("Aile Delta classe 3\nCharge 250 lb\n", 0), 0u) << shown.out;
          EXPECT_NE(shown.out.find("L/D max = 12.08 @  29  mph"), std::string::npos) << shown.out;
+       }},
+      {"build/volirex-calc --task day.txt --wind 270/10 --reserve 300 --set thermalMinutes=300 --set thermalSpacing=6 "
+       "task --text",
+       [](const Scratch&, const Shell& run) {
+         EXPECT_NE(run.out.find("3   Goal                  196     13.5     53.4   -2.7   -9.6   43.0   30.7     300 13:50"),
+                   std::string::npos)
+             << run.out;
+         EXPECT_NE(run.out.find("Goal in 110.4 min at 13:50 UTC; final glide at 43.0 mph from East"), std::string::npos)
+             << run.out;
+       }},
+      {"build/volirex-calc --takeoff 46.0,7.0 --wind 250/10 --set thermalMinutes=180 --set thermalSpacing=6 triangle",
+       [](const Scratch&, const Shell& run) {
+         const auto t = json_of(run)["triangle"];
+         EXPECT_NEAR(t["distance"].get<double>(), 122500.0, 50.0);
+         EXPECT_NEAR(t["orientation"].get<double>(), 24.4, 0.1);
+         EXPECT_LE(t["flight"]["taskTime"].get<double>(), 180.0);
        }},
       {"voli40 --lang en --units metric",
        [](const Scratch& s, const Shell&) {

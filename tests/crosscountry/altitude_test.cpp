@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "atmosphere/support_stepping.h"
+#include "console/number_format.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
+#include "e2e.h"
 #include "scenarios.h"
 
 namespace vx {
@@ -142,11 +144,43 @@ TEST(CourseAtAltitude, AtTheSeaUnderALowCloudBaseTheSeaLevelTimes) {
         ++flown;
         EXPECT_NEAR(air.flightTimeTable[i], sea.flightTimeTable[i], 1e-2 * sea.flightTimeTable[i]);
         EXPECT_EQ(air.cycleCountTable[i], sea.cycleCountTable[i]);
-        if (!course) EXPECT_NEAR(air.xcDistanceTable[i], sea.xcDistanceTable[i], 1e-2 * sea.xcDistanceTable[i]);
+        if (!course) {
+          EXPECT_NEAR(air.xcDistanceTable[i], sea.xcDistanceTable[i], 1e-2 * sea.xcDistanceTable[i]);
+        }
       }
       EXPECT_GT(flown, 10);
     }
   }
+}
+
+// The programs' option: the panel's line, kept across the hand-overs from
+// voli40 to voli42, and the course results through that air.
+TEST(CourseAtAltitude, TheProgramsFlyTheAirChosenOnTheCommandLine) {
+  FlightData d = test::default_data();
+  d.air.on = true;
+  d.air.elevation = 5900.0f;
+  d.air.isaOffset = 10.0f;  // +18 °F
+  simulate_course_to_goal(d, nullptr);
+  OptimumResults r;
+  find_course_optimum(d, r);
+  const test::Outcome run = test::run_headless("voli40", " pg<Esc><Esc>q", test::fresh_dir("course-air"), {}, true,
+                                               {"--air", "isa", "--elevation", "5900", "--isa-offset", "+18"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int results = 4;  // title, menu, course summary, results
+  EXPECT_EQ(run.row(results, 10), "Air ISA+18 F, decollage  5900 pieds");
+  EXPECT_EQ(run.row(results, 20), " vitesse optimum " + format_fixed_value(4.0f, 1.0f, r.optimumSpeed) + " mph");
+  EXPECT_EQ(run.row(results, 21), " temps minimum =" + format_fixed_value(9.0f, 2.0f, r.optimumTime) + " minutes");
+
+  const test::Outcome metric = test::run_headless("voli40", " p<Esc>q", test::fresh_dir("course-air-metric"), {},
+                                                  true, {"--units", "metric", "--air", "isa", "--elevation", "1800",
+                                                         "--isa-offset", "-5"});
+  ASSERT_EQ(metric.status, 0) << metric.err;
+  EXPECT_EQ(metric.row(3, 10), "Air ISA-5 C, decollage  1800 m");
+
+  const test::Outcome refused = test::run_headless("voli40", "q", test::fresh_dir("course-air-refused"), {}, false,
+                                                   {"--elevation", "5900"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "voli40: --elevation, --isa-offset and --speeds go with --air isa\n");
 }
 
 }  // namespace

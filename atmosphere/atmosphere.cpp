@@ -54,6 +54,8 @@ double density_factor(const Air& air, double heightFt) {
   return density_factor(static_cast<double>(air.elevation) + heightFt, air.isaOffset);
 }
 
+float band_middle(const FlightData& d) { return d.cloudBase / 2.0f; }
+
 PolarAtAltitude polar_at_altitude(const SpeedTable& speed, const SpeedTable& sink, int points, double factor) {
   PolarAtAltitude p;
   for (int i = 1; i <= points && i <= kSpeedSlots; ++i) {

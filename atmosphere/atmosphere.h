@@ -19,6 +19,11 @@ double density_factor(double altitudeFt, double isaOffset);
 // The same at a height (ft) above the takeoff of the air chosen; 1 when off.
 double density_factor(const Air& air, double heightFt);
 
+// The height (ft above the takeoff) that stands for the day's band, from the
+// takeoff to cloud base, where one figure must serve all of it (the ring,
+// the true speeds beside the indicated ones): its middle.
+float band_middle(const FlightData& d);
+
 // The polar flown at a density factor: every speed and sink times the
 // factor, so every glide ratio is the sea-level one; points without data
 // stay without. Vne stays as it is, an indicated airspeed.

@@ -37,7 +37,6 @@ bool apply_units(const std::string& value) {
 struct AirGiven {
   bool on = false;
   std::optional<float> elevation, offset;
-  std::optional<SpeedReading> speeds;
 };
 AirGiven& air_given() {
   static AirGiven given;
@@ -67,11 +66,6 @@ bool apply_isa_offset(const std::string& value) {
   air_given().offset = air_number(value, 108.0f);  // 60 K in °F
   return air_given().offset.has_value();
 }
-bool apply_speeds(const std::string& value) {
-  if (value != "ias" && value != "tas") return false;
-  air_given().speeds = value == "tas" ? SpeedReading::true_ : SpeedReading::indicated;
-  return true;
-}
 
 constexpr Option kOptions[] = {
     {"--lang", "VOLIREX_LANG", "fr, en or auto", apply_language},
@@ -79,7 +73,6 @@ constexpr Option kOptions[] = {
     {"--air", "VOLIREX_AIR", "isa", apply_air},
     {"--elevation", "VOLIREX_ELEVATION", "the takeoff's elevation, -30000 to 30000", apply_elevation},
     {"--isa-offset", "VOLIREX_ISA_OFFSET", "degrees from the standard air, -108 to 108", apply_isa_offset},
-    {"--speeds", "VOLIREX_SPEEDS", "ias or tas", apply_speeds},
 };
 
 // The options a tool with units of its own leaves alone.
@@ -130,8 +123,8 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
     setenv(found->variable, value.c_str(), 1);
   }
   const AirGiven& air = air_given();
-  if (!air.on && (air.elevation || air.offset || air.speeds)) {
-    std::fprintf(stderr, "%s: --elevation, --isa-offset and --speeds go with --air isa\n", program.c_str());
+  if (!air.on && (air.elevation || air.offset)) {
+    std::fprintf(stderr, "%s: --elevation and --isa-offset go with --air isa\n", program.c_str());
     return 2;
   }
   argc = static_cast<int>(kept.size());
@@ -148,7 +141,6 @@ Air air_in_force() {
   const bool fahrenheit = units().altitude == Unit::feet;
   if (given.elevation) air.elevation = from_shown(Quantity::altitude, *given.elevation);
   if (given.offset) air.isaOffset = fahrenheit ? *given.offset * 5.0f / 9.0f : *given.offset;
-  if (given.speeds) air.speeds = *given.speeds;
   return air;
 }
 

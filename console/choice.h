@@ -19,9 +19,10 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
                                              bool withUnits = true);
 
 // The air chosen with --air isa, --elevation H (in the altitude unit in
-// force), --isa-offset T (°F where altitudes are in feet, °C in metres) and
-// --speeds ias|tas, or VOLIREX_AIR, VOLIREX_ELEVATION, VOLIREX_ISA_OFFSET
-// and VOLIREX_SPEEDS; off unless chosen. In the data's units (ft, K).
+// force) and --isa-offset T (°F where altitudes are in feet, °C in
+// metres), or VOLIREX_AIR, VOLIREX_ELEVATION and VOLIREX_ISA_OFFSET; off
+// unless chosen. In the data's units (ft, K). The screens show indicated
+// speeds.
 Air air_in_force();
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "atmosphere/atmosphere.h"
 #include "console/language.h"
 #include "console/units.h"
 #include "console/number_format.h"
@@ -17,6 +18,12 @@ std::string air_line(const Air& air) {
   std::string text = tr("Air ISA");
   if (offset != 0) text += (offset > 0 ? "+" : "") + std::to_string(offset) + (fahrenheit ? " F" : " C");
   return text + tr(", decollage ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, air.elevation) +
+         unit_text(Quantity::altitude);
+}
+
+std::string ring_air_line(const FlightData& d) {
+  return tr("Anneau IAS ") +
+         format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.air.elevation + band_middle(d)) +
          unit_text(Quantity::altitude);
 }
 
@@ -43,7 +50,7 @@ void draw_parameter_panel(Display& display, FlightData& d, float indent) {
   row(6, in + tr("Ballast ") + (d.ballast != 0.0f ? format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass) : tr("nul")));
   if (!ring) row(8, in + tr("Nuage base ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.cloudBase) + unit_text(Quantity::altitude));
   if (!ring && mode != "m") row(9, in + tr("Depart ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.startAltitude) + unit_text(Quantity::altitude));
-  if (!ring && d.air.on) row(10, in + air_line(d.air));
+  if (d.air.on) row(10, in + (ring ? ring_air_line(d) : air_line(d.air)));
   if (!ring) {
     row(12, in + tr("Ascendance thermique ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.thermalLift) + unit_text(Quantity::climb));
     row(13, in + tr("Espace de ") + format_quantity_value(Quantity::distance, 3.0f, 0.0f, d.thermalSpacing) + unit_text(Quantity::distance));

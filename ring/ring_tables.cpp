@@ -80,15 +80,13 @@ float ring_angle(const FlightData& d, int i) { return -d.ringVarioTable[i] * d.r
 
 namespace vx {
 
-float ring_height(const FlightData& d) { return d.cloudBase / 2.0f; }
-
 FlightData ring_at_altitude(const FlightData& d, const RingProgress& progress) {
   if (!d.air.on) {
     FlightData out = d;
     compute_ring_tables(out, progress);
     return out;
   }
-  FlightData out = with_polar_at_altitude(d, density_factor(d.air, ring_height(d)));
+  FlightData out = with_polar_at_altitude(d, density_factor(d.air, band_middle(d)));
   compute_ring_tables(out, progress);
   if (d.air.speeds == SpeedReading::indicated) out.speedTable = d.speedTable;
   return out;

@@ -270,7 +270,7 @@ Json course(const FlightData& start) {
   out["bestFinalTime"] = number(d.bestFinalTime);
   out["finalLegCode"] = number(d.finalLegCode);
   out["finalAltitude"] = number(d.finalAltitude);
-  air_speeds(out, d, d.cloudBase / 2.0f);
+  air_speeds(out, d, vx::band_middle(d));
   return out;
 }
 
@@ -301,7 +301,7 @@ Json xc(const FlightData& start) {
   out["optimumSpeed"] = number(r.optimumSpeed);
   out["chosenSpeedIndex"] = number(d.chosenSpeedIndex);
   out["chosenSpeed"] = number(d.chosenSpeed);
-  air_speeds(out, d, d.cloudBase / 2.0f);
+  air_speeds(out, d, vx::band_middle(d));
   return out;
 }
 
@@ -342,7 +342,7 @@ Json cruise(const FlightData& start) {
     variations[vx::variation_layout(v).name] = one;
   }
   out["variations"] = variations;
-  air_speeds(out, base, base.cloudBase / 2.0f);
+  air_speeds(out, base, vx::band_middle(base));
   return out;
 }
 
@@ -380,7 +380,7 @@ Json ring(const FlightData& start) {
   out["bestCycleIndex"] = number(d.bestCycleIndex);
   out["bestCycleValue"] = number(d.bestCycleValue);
   if (d.air.on) {
-    air_speeds(out, indicated, vx::ring_height(d));
+    air_speeds(out, indicated, vx::band_middle(d));
     out["speedToFly"] = speed_table(d, d.speedTable);  // in the reading chosen
   }
   return out;

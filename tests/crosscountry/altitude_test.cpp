@@ -180,7 +180,7 @@ TEST(CourseAtAltitude, TheProgramsFlyTheAirChosenOnTheCommandLine) {
   const test::Outcome refused = test::run_headless("voli40", "q", test::fresh_dir("course-air-refused"), {}, false,
                                                    {"--elevation", "5900"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, "voli40: --elevation, --isa-offset and --speeds go with --air isa\n");
+  EXPECT_EQ(refused.err, "voli40: --elevation and --isa-offset go with --air isa\n");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace vx {
 namespace {
 
 constexpr int kMostBands = 20000;
-constexpr double kMinutesPerHour = 60.0;
+constexpr double kColumnMinutesPerHour = 60.0;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ AirColumn::AirColumn(const FlightData& d, float wind, float lift, float airSink,
     g.headway = ground(k.front()) > 0 && ground(k.back()) > 0;
     g.descends = descent(k.front()) > 0 && descent(k.back()) > 0;
     if (!g.headway || !g.descends) continue;
-    const auto miles = [&](double f) { return ground(f) / (kMinutesPerHour * descent(f)); };
+    const auto miles = [&](double f) { return ground(f) / (kColumnMinutesPerHour * descent(f)); };
     const auto minutes = [&](double f) { return 1.0 / descent(f); };
     g.distance = summed(miles);
     g.time = summed(minutes);

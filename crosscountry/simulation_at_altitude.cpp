@@ -6,13 +6,13 @@ namespace vx {
 
 namespace {
 
-constexpr double kMinutesPerHour = 60.0;
+constexpr double kLegMinutesPerHour = 60.0;
 
 // Miles the climb drifts per foot it regains, as the sea-level legs have it
 // (60 x lift / wind ft per mile); 0 in still air or without lift.
 double drift_per_foot(const FlightData& d) {
   if (d.windSpeed == 0.0f || d.thermalLift == 0.0f) return 0.0;
-  return d.windSpeed / (kMinutesPerHour * d.thermalLift);
+  return d.windSpeed / (kLegMinutesPerHour * d.thermalLift);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ CycleGeometry cycle_geometry_at_altitude(const FlightData& d, const AirColumn& a
   if (!air.glides(i) || !air.climbs()) return c;
   const double base = d.cloudBase;
   c.firstClimbTime = static_cast<float>(air.climb_time(d.startAltitude, base));
-  c.firstClimbDrift = static_cast<float>(c.firstClimbTime * d.windSpeed / kMinutesPerHour);
+  c.firstClimbDrift = static_cast<float>(c.firstClimbTime * d.windSpeed / kLegMinutesPerHour);
   const double perFoot = drift_per_foot(d);
   const std::optional<double> arrival =
       air.height_where(i, perFoot, air.ground_sum(i, perFoot, base) - d.thermalSpacing);

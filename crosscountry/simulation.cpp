@@ -402,18 +402,8 @@ class FinalLegEvaluator {
     }
 
     if (!glideOnly) {
-      if (leg.altitude <= d.minimumAltitude) {
-        leg.code = -4.0f;
-        return leg;
-      }
-      if (leg.altitude > d.cloudBase) {
-        leg.code = -5.0f;
-        return leg;
-      }
-      if (distance_ <= leg.drift) {
-        leg.code = -6.0f;
-        return leg;
-      }
+      leg.code = refused_final_leg(d, leg.altitude, leg.drift, distance_);
+      if (leg.code != 0.0f) return leg;
       if (altitude_ <= leg.altitude) {
         float climb = 0.0f;
         if (altitude_ < leg.altitude) {

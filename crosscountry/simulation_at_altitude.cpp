@@ -73,18 +73,8 @@ FinalLegFigures final_leg_at_altitude(const FlightData& d, const AirColumn& air,
     leg.drift = static_cast<float>((*top - h) * perFoot);
   }
   leg.wroteAltitude = true;
-  if (leg.altitude <= d.minimumAltitude) {
-    leg.code = -4.0f;
-    return leg;
-  }
-  if (leg.altitude > d.cloudBase) {
-    leg.code = -5.0f;
-    return leg;
-  }
-  if (distance <= leg.drift) {
-    leg.code = -6.0f;
-    return leg;
-  }
+  leg.code = refused_final_leg(d, leg.altitude, leg.drift, distance);
+  if (leg.code != 0.0f) return leg;
   if (altitude <= leg.altitude) {
     float climb = 0.0f;
     if (altitude < leg.altitude) {

@@ -20,6 +20,16 @@ struct FinalLegFigures {
   bool wroteSecond = false;
 };
 
+// The code of a final leg refused for the altitude it climbs to or for its
+// drift (-4 at or below minimumAltitude, -5 above cloud base, -6 a drift that
+// reaches the goal), 0 when it may go on.
+inline float refused_final_leg(const FlightData& d, float climbTo, float drift, float distance) {
+  if (climbTo <= d.minimumAltitude) return -4.0f;
+  if (climbTo > d.cloudBase) return -5.0f;
+  if (distance <= drift) return -6.0f;
+  return 0.0f;
+}
+
 // The column of a cross-country run: from the ground (or the lowest usable
 // altitude, or the start) up to cloud base (or the start), in the data's
 // wind, lift and air sink.

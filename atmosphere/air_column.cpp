@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "atmosphere/atmosphere.h"
+#include "platform/failure.h"
 
 namespace vx {
 
@@ -23,6 +24,9 @@ AirColumn::AirColumn(const FlightData& d, float wind, float lift, float airSink,
   // The factor at every node and half-way between.
   std::vector<double> k(2 * bands_ + 1);
   for (int j = 0; j <= 2 * bands_; ++j) k[j] = factor(bottom_ + j * band_ / 2.0);
+  // Air too thin for a single (far above any cloud base) fails as every
+  // overflow of the model does.
+  checked(static_cast<float>(k.back()));
 
   const double u = wind, s = airSink, l = lift, wmin = d.minSink;
   // Simpson's rule over each band of a function of the factor.
@@ -53,6 +57,8 @@ AirColumn::AirColumn(const FlightData& d, float wind, float lift, float airSink,
     g.distanceHigh = miles(k.back());
     g.timeLow = minutes(k.front());
     g.timeHigh = minutes(k.back());
+    checked(static_cast<float>(g.distance.back()));
+    checked(static_cast<float>(g.time.back()));
   }
   const auto rate = [&](double f) { return l + wmin * f; };
   climbs_ = rate(k.front()) > 0 && rate(k.back()) > 0;
@@ -61,6 +67,7 @@ AirColumn::AirColumn(const FlightData& d, float wind, float lift, float airSink,
     climb_ = summed(minutes);
     climbLow_ = minutes(k.front());
     climbHigh_ = minutes(k.back());
+    checked(static_cast<float>(climb_.back()));
   }
 }
 

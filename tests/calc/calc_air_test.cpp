@@ -91,7 +91,10 @@ TEST(CalcAir, Refusals) {
     EXPECT_EQ(run.status, 2) << c.says;
     EXPECT_EQ(run.out, "") << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-  }
+  }  // Air too thin to fly in, far above any cloud base: the model's overflow.
+  const test::ToolRun thin = air_run({"--air", "isa", "--set", "cloudBase=1e7", "course"});
+  EXPECT_EQ(thin.status, 3);
+  EXPECT_NE(thin.err.find("erreur 6"), std::string::npos) << thin.err;
 }
 
 }  // namespace

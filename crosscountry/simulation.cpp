@@ -63,6 +63,9 @@ GlideQuotients glide_quotients(const FlightData& d);
 float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, const AirColumn* air, float altitude,
                          float distance);
 
+// evaluate_final_leg through the run's air, when it has one.
+float evaluate_leg(FlightData& d, const AirColumn* air, float j, float altitude, float distance);
+
 struct CourseRun {
   float climbRate;        // Rc, ft/min
   float reachFromBase;    // R0, miles glided from cloud base at the best ground glide
@@ -161,7 +164,8 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
   const int n = idx(d.cycleCountTable[i]);
   float legTime = d.bestFinalTime;
   if (n == 1) {
-    legTime = evaluate_final_leg(d, static_cast<float>(i), d.currentAltitude, d.remainingDistance);
+    legTime = evaluate_leg(d, run.air ? &*run.air : nullptr, static_cast<float>(i), d.currentAltitude,
+                           d.remainingDistance);
     d.finalSpeedTable[i] = speed;
   }
   store_point(d.trajectoryTop, i, n, d.goalDistance - d.remainingDistance + d.finalDrift,
@@ -459,11 +463,11 @@ class FinalLegEvaluator {
 
 }  // namespace
 
-float evaluate_final_leg(FlightData& d, float j, float altitude, float distance) {
+namespace {
+
+float evaluate_leg(FlightData& d, const AirColumn* air, float j, float altitude, float distance) {
   d.finalLegCode = 0.0f;
-  std::optional<AirColumn> air;
-  if (d.air.on) air.emplace(course_column(d));
-  const FinalLeg leg = FinalLegEvaluator(d, altitude, distance, nullptr, air ? &*air : nullptr).at(idx(j));
+  const FinalLeg leg = FinalLegEvaluator(d, altitude, distance, nullptr, air).at(idx(j));
   d.finalLegCode = leg.code;
   if (leg.wroteAltitude) {
     d.finalAltitude = leg.altitude;
@@ -472,6 +476,14 @@ float evaluate_final_leg(FlightData& d, float j, float altitude, float distance)
   if (leg.wroteFirst) d.finalFirstTime = leg.first;
   if (leg.wroteSecond) d.finalSecondTime = leg.second;
   return leg.time;
+}
+
+}  // namespace
+
+float evaluate_final_leg(FlightData& d, float j, float altitude, float distance) {
+  if (!d.air.on) return evaluate_leg(d, nullptr, j, altitude, distance);
+  const AirColumn air = course_column(d);
+  return evaluate_leg(d, &air, j, altitude, distance);
 }
 
 namespace {

@@ -10,7 +10,7 @@
 // S the air's sink, U the wind); a climb gains L + Wmin k (L the lift, Wmin
 // the minimum sink). The column holds, for each point, the ground covered
 // and the time taken per foot of height, summed from its bottom (Simpson's
-// rule on bands of at most 10 ft); beyond its ends the end band's air
+// rule on bands of at most 50 ft); beyond its ends the end band's air
 // carries on.
 
 #include <optional>
@@ -20,7 +20,7 @@
 
 namespace vx {
 
-constexpr double kAirBand = 10.0;  // ft, the thickest band of the sums
+constexpr double kAirBand = 50.0;  // ft, the thickest band of the sums
 
 class AirColumn {
  public:

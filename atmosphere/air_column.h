@@ -51,7 +51,9 @@ class AirColumn {
   // (or shrink) all the way up the column: no single answer then.
   std::optional<double> height_where(int p, double perFoot, double target) const;
   // X(z) + perFoot z, the sum height_where solves.
-  double ground_sum(int p, double perFoot, double z) const { return at(glide_[p].distance, glide_[p], z, true) + perFoot * z; }
+  double ground_sum(int p, double perFoot, double z) const {
+    return at(glide_[p].distance, glide_[p], z, true) + perFoot * z;
+  }
 
   // The density factor at a height above the takeoff.
   double factor(double z) const;

@@ -77,6 +77,7 @@ struct CourseRun {
 
 // One speed of the course to the goal; true when it reaches the live plot.
 bool fly_course(FlightData& d, const CourseRun& run, int i) {
+  const AirColumn* air = run.air ? &*run.air : nullptr;
   d.currentAltitude = d.startAltitude;
   float distance = 0.0f;
   d.arrivalAltitudeTable[i] = d.cloudBase;
@@ -96,8 +97,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
   bool finalLeg = false;
   if (run.reachFromStart >= d.remainingDistance) {
-    d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, run.air ? &*run.air : nullptr, d.currentAltitude,
-                                                d.remainingDistance);
+    d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, air, d.currentAltitude, d.remainingDistance);
     if (d.finalSpeedTable[i] != 0.0f) {
       d.arrivalAltitudeTable[i] = d.currentAltitude;
       finalLeg = true;
@@ -106,12 +106,12 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
   if (!finalLeg) {
     const float sink = d.sinkTable[i] - d.sinkBetweenThermals;
-    if (run.air ? !run.air->climbs() || !run.air->descends(i) : run.climbRate <= 0.0f || sink >= 0.0f) {
+    if (air ? !air->climbs() || !air->descends(i) : run.climbRate <= 0.0f || sink >= 0.0f) {
       time = -1.0f;
       return false;
     }
     const CycleGeometry cycle =
-        run.air ? cycle_geometry_at_altitude(d, *run.air, i) : cycle_geometry(d, i, sink, run.climbRate);
+        air ? cycle_geometry_at_altitude(d, *air, i) : cycle_geometry(d, i, sink, run.climbRate);
     if (!cycle.flyable) {
       time = -1.0f;
       return false;
@@ -152,8 +152,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
       if (d.remainingDistance < finalLegThreshold) {
         d.currentAltitude = cycle.arrivalAltitude;
-        d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, run.air ? &*run.air : nullptr, d.currentAltitude,
-                                                d.remainingDistance);
+        d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, air, d.currentAltitude, d.remainingDistance);
         if (d.finalSpeedTable[i] != 0.0f) break;
       }
     }
@@ -164,8 +163,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
   const int n = idx(d.cycleCountTable[i]);
   float legTime = d.bestFinalTime;
   if (n == 1) {
-    legTime = evaluate_leg(d, run.air ? &*run.air : nullptr, static_cast<float>(i), d.currentAltitude,
-                           d.remainingDistance);
+    legTime = evaluate_leg(d, air, static_cast<float>(i), d.currentAltitude, d.remainingDistance);
     d.finalSpeedTable[i] = speed;
   }
   store_point(d.trajectoryTop, i, n, d.goalDistance - d.remainingDistance + d.finalDrift,
@@ -595,7 +593,8 @@ void simulate_xc_distance(FlightData& d, Display* plot) {
   std::optional<AirColumn> air;
   if (d.air.on) air.emplace(course_column(d));
   for (int i = 1; i <= n; ++i) {
-    if (fly_xc(d, air ? &*air : nullptr, climbRate, maxCycles, i, tangentFound) && plot != nullptr) plot_min_altitude(d, *plot, i);
+    if (fly_xc(d, air ? &*air : nullptr, climbRate, maxCycles, i, tangentFound) && plot != nullptr)
+      plot_min_altitude(d, *plot, i);
   }
   d.staleGoal = 1.0f;
   d.staleXc = 0.0f;

@@ -64,7 +64,8 @@ FinalLegFigures final_leg_at_altitude(const FlightData& d, const AirColumn& air,
     leg.altitude = static_cast<float>(*air.height_where(p, 0.0, air.ground_sum(p, 0.0, 0.0) + dist));
   } else {
     // Climb while drifting, then glide the rest down to 0 ft.
-    const std::optional<double> top = air.height_where(p, perFoot, air.ground_sum(p, perFoot, 0.0) + dist + perFoot * h);
+    const std::optional<double> top =
+        air.height_where(p, perFoot, air.ground_sum(p, perFoot, 0.0) + dist + perFoot * h);
     if (!top) {
       leg.code = -3.0f;
       return leg;

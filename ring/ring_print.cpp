@@ -140,8 +140,9 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
     // One ring for one height: which, and what its speeds are read as.
     const std::string height =
         trim_spaces(format_quantity_value(Quantity::altitude, 6.0f, 0.0f, d.air.elevation + band_middle(d)));
-    notes.push_back(filled_in(cp437_to_utf8(tr(cp437("Anneau pour %s au-dessus de la mer (air standard), au milieu de la plage du jour."))),
-                              height + cp437_to_utf8(unit_text(Quantity::altitude))));
+    const std::string where =
+        cp437_to_utf8(tr(cp437("Anneau pour %s au-dessus de la mer (air standard), au milieu de la plage du jour.")));
+    notes.push_back(filled_in(where, height + cp437_to_utf8(unit_text(Quantity::altitude))));
     notes.push_back(cp437_to_utf8(d.air.speeds == SpeedReading::true_
                                       ? tr(cp437("Vitesses vraies à cette altitude : la vitesse sol moins le vent."))
                                       : tr(cp437("Vitesses indiquées, à lire au badin."))));

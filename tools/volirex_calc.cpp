@@ -874,7 +874,8 @@ Request parse_arguments(int argc, char** argv) {
   const bool cardAsked = q.reserve || q.cardWind || q.cardDistance || q.cardSize;
   // The card's figures are the sea-level polar's; through the air they would
   // be wrong where a pilot reads them.
-  if (q.air && (cardFiles || cardAnalysis)) throw UsageError{"the card is not computed through the air: leave out --air"};
+  if (q.air && (cardFiles || cardAnalysis))
+    throw UsageError{"the card is not computed through the air: leave out --air"};
   if (cardAsked && !cardFiles && !cardAnalysis)
     throw UsageError{"--reserve, --card-wind, --card-distance and --card-size go with card, --card-pdf or --card-svg"};
   if ((q.elevation || q.isaOffset || q.speeds) && !q.air)

@@ -30,6 +30,21 @@ void BM_CourseToGoal(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseToGoal)->Arg(60)->Arg(300);
 
+// The same course through the standard air over a 5900 ft takeoff: the
+// column of the run built once, each glide and final leg read off it.
+void BM_CourseToGoalThroughTheAir(benchmark::State& state) {
+  vx::FlightData d = start_data();
+  d.goalDistance = static_cast<float>(state.range(0));
+  d.air.on = true;
+  d.air.elevation = 5900.0f;
+  for (auto _ : state) {
+    vx::simulate_course_to_goal(d, nullptr);
+    benchmark::DoNotOptimize(d.flightTimeTable.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CourseToGoalThroughTheAir)->Arg(60)->Arg(300);
+
 // Goal 5 miles away, within the glide from the start: every speed with data
 // searches the quickest final leg over each of the polar's points, evaluates
 // that quickest once more for its work values, then flies the leg at its own

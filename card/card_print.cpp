@@ -260,6 +260,9 @@ std::optional<CardPrint> card_page(const FlightData& d, const CardRequest& reque
 
 Platform::PrintExtra card_print_offer(const FlightData& d) {
   return {"volirex-card-", {".pdf", ".svg"}, [&d](const std::string& stem) {
+            // The card's figures are the sea-level polar's: none beside a
+            // ring flown through the air.
+            if (d.air.on) return true;
             try {
               std::string error;
 #ifdef VOLIREX_RING_PLAIN_SVG

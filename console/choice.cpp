@@ -1,5 +1,7 @@
 #include "console/choice.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,10 +32,51 @@ bool apply_units(const std::string& value) {
   return choice.has_value();
 }
 
+// The air as given, in the pilot's units: resolved when asked for, so that
+// --units may come before or after.
+struct AirGiven {
+  bool on = false;
+  std::optional<float> elevation, offset;
+};
+AirGiven& air_given() {
+  static AirGiven given;
+  return given;
+}
+
+std::optional<float> air_number(const std::string& value, float bound) {
+  std::string_view text = value;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  float v = 0.0f;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(v) ||
+      std::fabs(v) > bound)
+    return std::nullopt;
+  return v;
+}
+
+bool apply_air(const std::string& value) {
+  air_given().on = value == "isa";
+  return value == "isa";
+}
+bool apply_elevation(const std::string& value) {
+  air_given().elevation = air_number(value, 30000.0f);  // ft or m: the highest takeoff in either
+  return air_given().elevation.has_value();
+}
+bool apply_isa_offset(const std::string& value) {
+  air_given().offset = air_number(value, 108.0f);  // 60 K in °F
+  return air_given().offset.has_value();
+}
+
 constexpr Option kOptions[] = {
     {"--lang", "VOLIREX_LANG", "fr, en or auto", apply_language},
     {"--units", "VOLIREX_UNITS", "imperial, metric or auto, then QUANTITY=UNIT,...", apply_units},
+    {"--air", "VOLIREX_AIR", "isa", apply_air},
+    {"--elevation", "VOLIREX_ELEVATION", "the takeoff's elevation, -30000 to 30000", apply_elevation},
+    {"--isa-offset", "VOLIREX_ISA_OFFSET", "degrees from the standard air, -108 to 108", apply_isa_offset},
 };
+
+// The options a tool with units of its own leaves alone.
+bool of_the_programs(const Option& o) { return o.apply != apply_language; }
 
 }  // namespace
 
@@ -41,7 +84,7 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
                                              bool withUnits) {
   // The environment first, so that an option on the command line wins.
   for (const Option& o : kOptions) {
-    if (!withUnits && o.apply == apply_units) continue;
+    if (!withUnits && of_the_programs(o)) continue;
     const char* env = std::getenv(o.variable);
     if (env && *env && !o.apply(env)) {
       std::fprintf(stderr, "%s: %s='%s' is not one of %s\n", program.c_str(), o.variable, env, o.expected);
@@ -54,7 +97,7 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
     std::string value;
     bool has_value = false;
     for (const Option& o : kOptions) {
-      if (!withUnits && o.apply == apply_units) continue;
+      if (!withUnits && of_the_programs(o)) continue;
       const std::size_t n = std::strlen(o.flag);
       if (std::strcmp(argv[i], o.flag) == 0) {
         found = &o;
@@ -79,10 +122,26 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
     }
     setenv(found->variable, value.c_str(), 1);
   }
+  const AirGiven& air = air_given();
+  if (!air.on && (air.elevation || air.offset)) {
+    std::fprintf(stderr, "%s: --elevation and --isa-offset go with --air isa\n", program.c_str());
+    return 2;
+  }
   argc = static_cast<int>(kept.size());
   for (int i = 0; i < argc; ++i) argv[i] = kept[i];
   argv[argc] = nullptr;
   return std::nullopt;
+}
+
+Air air_in_force() {
+  const AirGiven& given = air_given();
+  Air air;
+  if (!given.on) return air;
+  air.on = true;
+  const bool fahrenheit = units().altitude == Unit::feet;
+  if (given.elevation) air.elevation = from_shown(Quantity::altitude, *given.elevation);
+  if (given.offset) air.isaOffset = fahrenheit ? *given.offset * 5.0f / 9.0f : *given.offset;
+  return air;
 }
 
 }  // namespace vx

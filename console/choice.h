@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "atmosphere/air.h"
+
 namespace vx {
 
 // Takes --lang/--units (with their value, "--lang en" or "--lang=en") out of
@@ -15,5 +17,12 @@ namespace vx {
 // A tool with units of its own takes --lang alone (withUnits false).
 std::optional<int> take_presentation_options(int& argc, char** argv, const std::string& program,
                                              bool withUnits = true);
+
+// The air chosen with --air isa, --elevation H (in the altitude unit in
+// force) and --isa-offset T (°F where altitudes are in feet, °C in
+// metres), or VOLIREX_AIR, VOLIREX_ELEVATION and VOLIREX_ISA_OFFSET; off
+// unless chosen. In the data's units (ft, K). The screens show indicated
+// speeds.
+Air air_in_force();
 
 }  // namespace vx

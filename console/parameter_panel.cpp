@@ -1,13 +1,31 @@
 #include "console/parameter_panel.h"
 
 #include <cmath>
+#include <string>
 
+#include "atmosphere/atmosphere.h"
 #include "console/language.h"
 #include "console/units.h"
 #include "console/number_format.h"
 #include "model/polar.h"
 
 namespace vx {
+
+std::string air_line(const Air& air) {
+  // The offset in the pilot's degrees: Fahrenheit where altitudes are in feet.
+  const bool fahrenheit = units().altitude == Unit::feet;
+  const long offset = std::lround(fahrenheit ? air.isaOffset * 9.0f / 5.0f : air.isaOffset);
+  std::string text = tr("Air ISA");
+  if (offset != 0) text += (offset > 0 ? "+" : "") + std::to_string(offset) + (fahrenheit ? " F" : " C");
+  return text + tr(", decollage ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, air.elevation) +
+         unit_text(Quantity::altitude);
+}
+
+std::string ring_air_line(const FlightData& d) {
+  return tr("Anneau IAS ") +
+         format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.air.elevation + band_middle(d)) +
+         unit_text(Quantity::altitude);
+}
 
 void draw_parameter_panel(Display& display, FlightData& d, float indent) {
   const std::string in(static_cast<std::size_t>(std::max(0.0f, std::floor(indent))), ' ');
@@ -32,6 +50,7 @@ void draw_parameter_panel(Display& display, FlightData& d, float indent) {
   row(6, in + tr("Ballast ") + (d.ballast != 0.0f ? format_quantity_value(Quantity::mass, 3.0f, 0.0f, d.ballast) + unit_text(Quantity::mass) : tr("nul")));
   if (!ring) row(8, in + tr("Nuage base ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.cloudBase) + unit_text(Quantity::altitude));
   if (!ring && mode != "m") row(9, in + tr("Depart ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.startAltitude) + unit_text(Quantity::altitude));
+  if (d.air.on) row(10, in + (ring ? ring_air_line(d) : air_line(d.air)));
   if (!ring) {
     row(12, in + tr("Ascendance thermique ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.thermalLift) + unit_text(Quantity::climb));
     row(13, in + tr("Espace de ") + format_quantity_value(Quantity::distance, 3.0f, 0.0f, d.thermalSpacing) + unit_text(Quantity::distance));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
+#include "crosscountry/simulation_at_altitude.h"
 #include "model/polar.h"
 #include "platform/display.h"
 #include "platform/failure.h"
@@ -56,8 +58,13 @@ float glide_height(float slope, float distance) { return checked(-slope * distan
 // run, so worked out once.
 using GlideQuotients = std::array<float, kSpeedSlots + 1>;
 GlideQuotients glide_quotients(const FlightData& d);
-// best_final_leg with the run's quotients (null: worked out as it goes).
-float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, float altitude, float distance);
+// best_final_leg with the run's quotients (null: worked out as it goes),
+// through the run's air when it has one.
+float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, const AirColumn* air, float altitude,
+                         float distance);
+
+// evaluate_final_leg through the run's air, when it has one.
+float evaluate_leg(FlightData& d, const AirColumn* air, float j, float altitude, float distance);
 
 struct CourseRun {
   float climbRate;        // Rc, ft/min
@@ -65,10 +72,12 @@ struct CourseRun {
   float reachFromStart;   // R0 plus the drift of the first climb, miles
   int maxCycles;
   GlideQuotients quotients;
+  std::optional<AirColumn> air;  // the air chosen, none at sea level
 };
 
 // One speed of the course to the goal; true when it reaches the live plot.
 bool fly_course(FlightData& d, const CourseRun& run, int i) {
+  const AirColumn* air = run.air ? &*run.air : nullptr;
   d.currentAltitude = d.startAltitude;
   float distance = 0.0f;
   d.arrivalAltitudeTable[i] = d.cloudBase;
@@ -88,7 +97,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
   bool finalLeg = false;
   if (run.reachFromStart >= d.remainingDistance) {
-    d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, d.currentAltitude, d.remainingDistance);
+    d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, air, d.currentAltitude, d.remainingDistance);
     if (d.finalSpeedTable[i] != 0.0f) {
       d.arrivalAltitudeTable[i] = d.currentAltitude;
       finalLeg = true;
@@ -97,11 +106,12 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
   if (!finalLeg) {
     const float sink = d.sinkTable[i] - d.sinkBetweenThermals;
-    if (run.climbRate <= 0.0f || sink >= 0.0f) {
+    if (air ? !air->climbs() || !air->descends(i) : run.climbRate <= 0.0f || sink >= 0.0f) {
       time = -1.0f;
       return false;
     }
-    const CycleGeometry cycle = cycle_geometry(d, i, sink, run.climbRate);
+    const CycleGeometry cycle =
+        air ? cycle_geometry_at_altitude(d, *air, i) : cycle_geometry(d, i, sink, run.climbRate);
     if (!cycle.flyable) {
       time = -1.0f;
       return false;
@@ -142,7 +152,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 
       if (d.remainingDistance < finalLegThreshold) {
         d.currentAltitude = cycle.arrivalAltitude;
-        d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, d.currentAltitude, d.remainingDistance);
+        d.finalSpeedTable[i] = quickest_final_leg(d, &run.quotients, air, d.currentAltitude, d.remainingDistance);
         if (d.finalSpeedTable[i] != 0.0f) break;
       }
     }
@@ -153,7 +163,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
   const int n = idx(d.cycleCountTable[i]);
   float legTime = d.bestFinalTime;
   if (n == 1) {
-    legTime = evaluate_final_leg(d, static_cast<float>(i), d.currentAltitude, d.remainingDistance);
+    legTime = evaluate_leg(d, air, static_cast<float>(i), d.currentAltitude, d.remainingDistance);
     d.finalSpeedTable[i] = speed;
   }
   store_point(d.trajectoryTop, i, n, d.goalDistance - d.remainingDistance + d.finalDrift,
@@ -168,7 +178,7 @@ bool fly_course(FlightData& d, const CourseRun& run, int i) {
 // One speed of the X-C flight; true when it reaches the live plot. The
 // best-glide tangent of the final glide is the same for every speed: found
 // by the first speed that needs it, then read off the data.
-bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i, bool& tangentFound) {
+bool fly_xc(FlightData& d, const AirColumn* air, float climbRate, int maxCycles, int i, bool& tangentFound) {
   d.currentAltitude = d.startAltitude;
   float& distance = d.xcDistanceTable[i];
   distance = 0.0f;
@@ -182,7 +192,7 @@ bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i, bool& tangentF
   d.finalLegCodeTable[i] = 1.0f;
 
   const float sink = d.sinkTable[i] - d.sinkBetweenThermals;
-  if (d.sinkTable[i] == 0.0f || sink >= 0.0f) {
+  if (d.sinkTable[i] == 0.0f || (air ? !air->descends(i) : sink >= 0.0f)) {
     time = -1.0f;
     return false;
   }
@@ -190,7 +200,8 @@ bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i, bool& tangentF
   // Without a net climb, or without a cycle at this speed, the flight is one
   // glide from the start.
   CycleGeometry cycle;
-  if (climbRate > 0.0f) cycle = cycle_geometry(d, i, sink, climbRate);
+  if (air ? air->climbs() : climbRate > 0.0f)
+    cycle = air ? cycle_geometry_at_altitude(d, *air, i) : cycle_geometry(d, i, sink, climbRate);
   if (cycle.flyable) {
     d.arrivalAltitudeTable[i] = cycle.arrivalAltitude;
     for (;;) {
@@ -211,8 +222,14 @@ bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i, bool& tangentF
       } else {
         // The glide from cloud base ends on the ground short of the next thermal.
         d.finalLegCodeTable[i] = 0.0f;
-        const float groundTime = checked_div(-d.cloudBase, sink);
-        const float groundDistance = checked((speed + d.windSpeed) * groundTime / kMinutesPerHour);
+        if (air && !air->glides(i)) {
+          time = -1.0f;
+          return false;
+        }
+        const float groundTime = air ? static_cast<float>(air->glide_time(i, d.cloudBase, 0.0))
+                                     : checked_div(-d.cloudBase, sink);
+        const float groundDistance = air ? static_cast<float>(air->glide_distance(i, d.cloudBase, 0.0))
+                                         : checked((speed + d.windSpeed) * groundTime / kMinutesPerHour);
         if (groundDistance < 0.0f) {
           time = -1.0f;
           return false;
@@ -245,6 +262,19 @@ bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i, bool& tangentF
   int j = idx(d.bestGlideIndex);
   float ratio = d.ldMax;
   d.finalSpeedTable[i] = d.ldMaxSpeed;
+  if (air) {
+    // Through the air, the point that glides farthest from this altitude.
+    j = n == 1 ? i : farthest_glide(d, *air, altitude);
+    if (!air->glides(j)) {
+      time = -1.0f;
+      return false;
+    }
+    d.finalSpeedTable[i] = d.speedTable[j];
+    distance += static_cast<float>(air->glide_distance(j, altitude, 0.0));
+    time += static_cast<float>(air->glide_time(j, altitude, 0.0));
+    store_point(d.trajectoryBottom, i, n, distance, 0.0f, time);
+    return true;
+  }
   if (n == 1) {
     j = i;
     ratio = checked_div(-(speed + d.windSpeed) * 88.0f, sink);
@@ -308,16 +338,7 @@ CycleGeometry cycle_geometry(const FlightData& d, int i, float s, float rc) {
 
 namespace {
 
-// One final leg and the work values it sets; `wrote` says which of them the
-// evaluation got to, as evaluate_final_leg leaves the others alone.
-struct FinalLeg {
-  float time = -1.0f;  // min, -1 when the leg cannot be flown
-  float code = 0.0f;
-  float altitude = 0.0f, drift = 0.0f, first = 0.0f, second = 0.0f;
-  bool wroteAltitude = false;  // altitude and drift
-  bool wroteFirst = false;
-  bool wroteSecond = false;
-};
+using FinalLeg = FinalLegFigures;
 
 // The final legs from one altitude and distance, speed after speed: the
 // point count, the drift gain and the climb rate worked out once. Every step
@@ -325,9 +346,10 @@ struct FinalLeg {
 class FinalLegEvaluator {
  public:
   FinalLegEvaluator(const FlightData& d, float altitude, float distance,
-                    const GlideQuotients* quotients = nullptr)
+                    const GlideQuotients* quotients = nullptr, const AirColumn* air = nullptr)
       : d_(d),
         quotients_(quotients),
+        air_(air),
         n_(speed_points(d)),
         altitude_(altitude),
         distance_(distance),
@@ -338,6 +360,7 @@ class FinalLegEvaluator {
   int points() const { return n_; }
 
   [[gnu::always_inline]] FinalLeg at(int p) const {
+    if (air_) return final_leg_at_altitude(d_, *air_, p, altitude_, distance_);
     FinalLeg leg;
     const FlightData& d = d_;
     if (p < 1 || p > n_ || d.sinkTable[p] == 0.0f) {
@@ -381,18 +404,8 @@ class FinalLegEvaluator {
     }
 
     if (!glideOnly) {
-      if (leg.altitude <= d.minimumAltitude) {
-        leg.code = -4.0f;
-        return leg;
-      }
-      if (leg.altitude > d.cloudBase) {
-        leg.code = -5.0f;
-        return leg;
-      }
-      if (distance_ <= leg.drift) {
-        leg.code = -6.0f;
-        return leg;
-      }
+      leg.code = refused_final_leg(d, leg.altitude, leg.drift, distance_);
+      if (leg.code != 0.0f) return leg;
       if (altitude_ <= leg.altitude) {
         float climb = 0.0f;
         if (altitude_ < leg.altitude) {
@@ -438,6 +451,7 @@ class FinalLegEvaluator {
  private:
   const FlightData& d_;
   const GlideQuotients* quotients_;
+  const AirColumn* air_;
   int n_;
   float altitude_, distance_;
   bool stillAir_;
@@ -447,9 +461,11 @@ class FinalLegEvaluator {
 
 }  // namespace
 
-float evaluate_final_leg(FlightData& d, float j, float altitude, float distance) {
+namespace {
+
+float evaluate_leg(FlightData& d, const AirColumn* air, float j, float altitude, float distance) {
   d.finalLegCode = 0.0f;
-  const FinalLeg leg = FinalLegEvaluator(d, altitude, distance).at(idx(j));
+  const FinalLeg leg = FinalLegEvaluator(d, altitude, distance, nullptr, air).at(idx(j));
   d.finalLegCode = leg.code;
   if (leg.wroteAltitude) {
     d.finalAltitude = leg.altitude;
@@ -458,6 +474,14 @@ float evaluate_final_leg(FlightData& d, float j, float altitude, float distance)
   if (leg.wroteFirst) d.finalFirstTime = leg.first;
   if (leg.wroteSecond) d.finalSecondTime = leg.second;
   return leg.time;
+}
+
+}  // namespace
+
+float evaluate_final_leg(FlightData& d, float j, float altitude, float distance) {
+  if (!d.air.on) return evaluate_leg(d, nullptr, j, altitude, distance);
+  const AirColumn air = course_column(d);
+  return evaluate_leg(d, &air, j, altitude, distance);
 }
 
 namespace {
@@ -472,10 +496,11 @@ GlideQuotients glide_quotients(const FlightData& d) {
   return q;
 }
 
-float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, float altitude, float distance) {
+float quickest_final_leg(FlightData& d, const GlideQuotients* quotients, const AirColumn* air, float altitude,
+                         float distance) {
   d.bestFinalTime = 1000000.0f;
   d.bestFinalIndex = 0.0f;
-  const FinalLegEvaluator legs(d, altitude, distance, quotients);
+  const FinalLegEvaluator legs(d, altitude, distance, quotients, air);
   float bestTime = d.bestFinalTime;
   int bestIndex = 0;
   const int n = legs.points();
@@ -519,7 +544,9 @@ float final_glide_slope(const FlightData& d, int j) {
 float final_glide_height(float slope, float distance) { return glide_height(slope, distance); }
 
 float best_final_leg(FlightData& d, float altitude, float distance) {
-  return quickest_final_leg(d, nullptr, altitude, distance);
+  if (!d.air.on) return quickest_final_leg(d, nullptr, nullptr, altitude, distance);
+  const AirColumn air = course_column(d);
+  return quickest_final_leg(d, nullptr, &air, altitude, distance);
 }
 
 void simulate_course_to_goal(FlightData& d, Display* plot) {
@@ -538,6 +565,18 @@ void simulate_course_to_goal(FlightData& d, Display* plot) {
   }
   run.maxCycles = cycle_limit(d);
   run.quotients = glide_quotients(d);
+  if (d.air.on) {
+    // Through the air: the farthest glide from cloud base to the ground, and
+    // the first climb's drift at the climb's own rates.
+    run.air.emplace(course_column(d));
+    const AirColumn& air = *run.air;
+    const int far = farthest_glide(d, air, d.cloudBase);
+    run.reachFromBase = far != 0 ? static_cast<float>(air.glide_distance(far, d.cloudBase, 0.0)) : 0.0f;
+    run.reachFromStart = run.reachFromBase;
+    if (air.climbs())
+      run.reachFromStart +=
+          static_cast<float>(air.climb_time(d.startAltitude, d.cloudBase) * d.windSpeed / kMinutesPerHour);
+  }
   for (int i = 1; i <= n; ++i) {
     if (fly_course(d, run, i) && plot != nullptr) plot_min_altitude(d, *plot, i);
   }
@@ -551,8 +590,11 @@ void simulate_xc_distance(FlightData& d, Display* plot) {
   const float climbRate = d.thermalLift + d.minSink;
   const int maxCycles = cycle_limit(d);
   bool tangentFound = false;
+  std::optional<AirColumn> air;
+  if (d.air.on) air.emplace(course_column(d));
   for (int i = 1; i <= n; ++i) {
-    if (fly_xc(d, climbRate, maxCycles, i, tangentFound) && plot != nullptr) plot_min_altitude(d, *plot, i);
+    if (fly_xc(d, air ? &*air : nullptr, climbRate, maxCycles, i, tangentFound) && plot != nullptr)
+      plot_min_altitude(d, *plot, i);
   }
   d.staleGoal = 1.0f;
   d.staleXc = 0.0f;

@@ -4,19 +4,35 @@
 
 #include "console/units.h"
 #include "cruise/cycle.h"
+#include "cruise/cycle_at_altitude.h"
 #include "model/polar.h"
 
 namespace vx {
 
-void compute_cruise_speeds(FlightData& d) {
+namespace {
+
+// Every point's cycle in one set of conditions: the sea-level cycle, or with
+// the air chosen the one flown through it.
+template <typename Each>
+void each_cycle(const FlightData& d, float wind, float base, float lift, float spacing, float airSink, Each&& each) {
   const int n = speed_points(d);
+  if (d.air.on) {
+    const AirColumn air = cruise_column(d, wind, base, lift, airSink);
+    for (int i = 1; i <= n; ++i) each(i, cycle_cruise_speed_at_altitude(d, air, i, wind, base, lift, spacing));
+    return;
+  }
+  const CycleEvaluator cycle(d, wind, base, lift, spacing, airSink);
+  for (int i = 1; i <= n; ++i) each(i, cycle.at(i));
+}
+
+}  // namespace
+
+void compute_cruise_speeds(FlightData& d) {
   d.maximum = 0.0f;
   d.optimumIndex = 1.0f;
   d.maxEntryAltitude = 1.0f;  // the top of the entry-altitude graph
-  const CycleEvaluator cycle(d, d.windSpeed, d.cloudBase, d.thermalLift, d.thermalSpacing,
-                             d.sinkBetweenThermals);
-  for (int i = 1; i <= n; ++i) {
-    const CycleResult r = cycle.at(i);
+  each_cycle(d, d.windSpeed, d.cloudBase, d.thermalLift, d.thermalSpacing, d.sinkBetweenThermals,
+             [&d](int i, const CycleResult& r) {
     d.cruiseSpeedTable[i] = r.cruiseSpeed;
     if (r.entryComputed) {
       d.entryAltitudeTable[i] = r.entryAltitude;
@@ -26,7 +42,7 @@ void compute_cruise_speeds(FlightData& d) {
       d.maximum = d.cruiseSpeedTable[i];
       d.optimumIndex = static_cast<float>(i);
     }
-  }
+  });
 }
 
 void backup_polar(FlightData& d) {
@@ -100,11 +116,10 @@ VariationCurve variation_curve(FlightData& d, Variation v, float value) {
     case Variation::windSpeed: wind = value; break;
     case Variation::sinkBetweenThermals: airSink = value; break;
   }
-  const CycleEvaluator cycle(d, wind, base, lift, spacing, airSink);
-  for (int i = 1; i <= n; ++i) {
+  each_cycle(d, wind, base, lift, spacing, airSink, [&](int i, const CycleResult& r) {
     curve.speed[i] = d.speedTable[i];
-    curve.cruise[i] = d.sinkBackup[i] != 0.0f ? cycle.at(i).cruiseSpeed : 0.0f;
-  }
+    curve.cruise[i] = d.sinkBackup[i] != 0.0f ? r.cruiseSpeed : 0.0f;
+  });
   if (v == Variation::ballast) {
     for (int i = 1; i <= n; ++i) {
       d.speedTable[i] = d.speedBackup[i];

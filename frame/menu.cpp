@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "console/choice.h"
 #include "console/fields.h"
 #include "console/language.h"
 #include "console/units.h"
@@ -41,6 +42,8 @@ Step start_up(Session& s) {
   // The handler is the program loop's; operationName is still empty, so a
   // disk error here reads "ERREUR DISQUE " with nothing after it.
   read_working_file(s.files(), d, kWorkFileName);
+  // The air is the run's choice, as the units are: no file carries it.
+  d.air = air_in_force();
   d.operationName = tr(" menu");
   if (d.menuKey == kEscapeKey) return go(show_menu);
   return go(dispatch_key);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "atmosphere/air.h"
+
 namespace vx {
 
 constexpr int kSpeedSlots = 35;  // largest speedCount the tables can hold
@@ -104,6 +106,8 @@ struct FlightData {
   // (lb), optimum speed (mph, 0 = none), time to goal (min) or distance (miles).
   std::string variationContext;
   std::array<float, 10> ballastValues{}, ballastOptimumSpeed{}, ballastResult{};
+  // The air the model flies in; off, the sea-level polar everywhere.
+  Air air;
 };
 
 // The key of menuKey, or 0 when there is none.

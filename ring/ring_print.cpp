@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "atmosphere/atmosphere.h"
 #include "console/language.h"
 #include "console/number_format.h"
 #include "console/scales.h"
@@ -184,6 +185,17 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
         speed_words(to_shown(Quantity::climb, fullScale)) + cp437_to_utf8(unit_text(Quantity::climb))));
   if (pastOneTurn)
     notes.push_back(cp437_to_utf8(tr(cp437("Les vitesses au-delà d'un tour complet de l'anneau ne sont pas graduées."))));
+  if (d.air.on) {
+    // One ring for one height: which, and what its speeds are read as.
+    const std::string height =
+        trim_spaces(format_quantity_value(Quantity::altitude, 6.0f, 0.0f, d.air.elevation + band_middle(d)));
+    const std::string where =
+        cp437_to_utf8(tr(cp437("Anneau pour %s au-dessus de la mer (air standard), au milieu de la plage du jour.")));
+    notes.push_back(filled_in(where, height + cp437_to_utf8(unit_text(Quantity::altitude))));
+    notes.push_back(cp437_to_utf8(d.air.speeds == SpeedReading::true_
+                                      ? tr(cp437("Vitesses vraies à cette altitude : la vitesse sol moins le vent."))
+                                      : tr(cp437("Vitesses indiquées, à lire au badin."))));
+  }
   for (const std::string& note : notes) {
     page.texts.push_back({note, {kPageMargin, y}, PrintFont::sans, 8.0});
     page.captionRows.push_back(note);

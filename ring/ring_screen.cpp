@@ -39,12 +39,28 @@ Step ring_question(Session& s) {
         std::string wait = tr(kMsgOneMoment);
         show_status(screen, wait);
         // Each line as soon as its speed is found, under the one before.
-        compute_ring_tables(d, [&screen](FlightData& f, float climb, float speed, int j) {
+        const RingProgress progress = [&screen, &d](FlightData& f, float climb, float chosen, int j) {
+          // Through the air the search runs on true speeds: the point's own is shown.
+          float speed = d.air.on ? d.speedTable[j] : chosen;
           screen.locate(screen.cursor_row(), 23);
           screen.print(format_quantity_value(Quantity::climb, 5.0f, 0.0f, climb) + format_quantity(Quantity::speed, 9.0f, 1.0f, f.bestCycleValue) +
                        format_quantity(Quantity::speed, 11.0f, 1.0f, speed) + format_quantity_value(Quantity::climb, 9.0f, 1.0f, f.sinkTable[j] - climb));
           screen.new_line();
-        });
+        };
+        if (d.air.on) {
+          // The tables at the ring's altitude, against the polar's own
+          // (indicated) speeds, as the panel says.
+          FlightData indicated = d;
+          indicated.air.speeds = SpeedReading::indicated;
+          const FlightData ring = ring_at_altitude(indicated, progress);
+          d.ringClimbTable = ring.ringClimbTable;
+          d.ringVarioTable = ring.ringVarioTable;
+          d.bestCycleIndex = ring.bestCycleIndex;
+          d.bestCycleValue = ring.bestCycleValue;
+          d.staleRing = ring.staleRing;
+        } else {
+          compute_ring_tables(d, progress);
+        }
         return go(ring_graph);  // over the progress table, not cleared
       }
       case kEsc: return go(show_menu);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "atmosphere/atmosphere.h"
 #include "cruise/best_cycle_speed.h"
 #include "cruise/cycle.h"
 
@@ -74,5 +75,21 @@ void compute_ring_tables(FlightData& d, const RingProgress& progress) {
 }
 
 float ring_angle(const FlightData& d, int i) { return -d.ringVarioTable[i] * d.ringScale / 1000.0f; }
+
+}  // namespace vx
+
+namespace vx {
+
+FlightData ring_at_altitude(const FlightData& d, const RingProgress& progress) {
+  if (!d.air.on) {
+    FlightData out = d;
+    compute_ring_tables(out, progress);
+    return out;
+  }
+  FlightData out = with_polar_at_altitude(d, density_factor(d.air, band_middle(d)));
+  compute_ring_tables(out, progress);
+  if (d.air.speeds == SpeedReading::indicated) out.speedTable = d.speedTable;
+  return out;
+}
 
 }  // namespace vx

@@ -26,3 +26,15 @@ void compute_ring_tables(FlightData& d, const RingProgress& progress = {});
 float ring_angle(const FlightData& d, int i);
 
 }  // namespace vx
+
+namespace vx {
+
+// The ring for the air chosen: computed on the polar at the density of the
+// middle of the day's band (band_middle), so its
+// settings and vario readings are true vertical speeds there. The data
+// comes back with that polar's sinks and, for speeds read as true, its
+// speeds; read as indicated, the polar's own speeds. Without the air, the
+// ring of compute_ring_tables on the data itself.
+FlightData ring_at_altitude(const FlightData& d, const RingProgress& progress = {});
+
+}  // namespace vx

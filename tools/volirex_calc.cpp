@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "atmosphere/atmosphere.h"
 #include "card/card.h"
 #include "card/card_print.h"
 #include "console/parameter_panel.h"
@@ -205,6 +206,23 @@ Json polar(const FlightData& start) {
   return out;
 }
 
+const char* reading_name(vx::SpeedReading r) { return r == vx::SpeedReading::true_ ? "tas" : "ias"; }
+
+// With the air chosen, the polar's speeds (indicated) and the true ones at a
+// height above the takeoff, and where that is.
+void air_speeds(Json& out, const FlightData& d, float height) {
+  if (!d.air.on) return;
+  const double k = vx::density_factor(d.air, height);
+  Json tas = Json::array();
+  const int n = vx::speed_points(d);
+  for (int i = 1; i <= n; ++i) tas.push_back(number(static_cast<float>(d.speedTable[i] * k)));
+  out["speedIas"] = speed_table(d, d.speedTable);
+  out["speedTas"] = tas;
+  out["tasAltitude"] = number(height);
+  out["densityFactor"] = number(static_cast<float>(k));
+  out["speeds"] = reading_name(d.air.speeds);
+}
+
 void simulation_tables(Json& out, const FlightData& d) {
   out["arrivalAltitudeTable"] = speed_table(d, d.arrivalAltitudeTable);
   out["flightTimeTable"] = speed_table(d, d.flightTimeTable);
@@ -255,6 +273,7 @@ Json course(const FlightData& start) {
   out["bestFinalTime"] = number(d.bestFinalTime);
   out["finalLegCode"] = number(d.finalLegCode);
   out["finalAltitude"] = number(d.finalAltitude);
+  air_speeds(out, d, vx::band_middle(d));
   return out;
 }
 
@@ -285,6 +304,7 @@ Json xc(const FlightData& start) {
   out["optimumSpeed"] = number(r.optimumSpeed);
   out["chosenSpeedIndex"] = number(d.chosenSpeedIndex);
   out["chosenSpeed"] = number(d.chosenSpeed);
+  air_speeds(out, d, vx::band_middle(d));
   return out;
 }
 
@@ -325,6 +345,7 @@ Json cruise(const FlightData& start) {
     variations[vx::variation_layout(v).name] = one;
   }
   out["variations"] = variations;
+  air_speeds(out, base, vx::band_middle(base));
   return out;
 }
 
@@ -337,12 +358,20 @@ FlightData ring_data(const FlightData& start) {
   vx::Display scratch;
   d.screenMode = "o";
   vx::draw_parameter_panel(scratch, d, 0.0f);
-  vx::compute_ring_tables(d);
-  return d;
+  if (!d.air.on) {
+    vx::compute_ring_tables(d);
+    return d;
+  }
+  // Through the air: the tables at the ring's altitude, with the speeds in
+  // the reading chosen.
+  return vx::ring_at_altitude(d);
 }
 
 Json ring(const FlightData& start) {
   const FlightData d = ring_data(start);
+  // The speeds of the rows as indicated: the ring's own may be true ones.
+  FlightData indicated = d;
+  indicated.speedTable = start.speedTable;
   Json angles = Json::array();
   const int n = vx::speed_points(d);
   for (int i = 1; i <= n; ++i) angles.push_back(number(vx::ring_angle(d, i)));
@@ -353,6 +382,10 @@ Json ring(const FlightData& start) {
   out["minSink"] = number(d.minSink);
   out["bestCycleIndex"] = number(d.bestCycleIndex);
   out["bestCycleValue"] = number(d.bestCycleValue);
+  if (d.air.on) {
+    air_speeds(out, indicated, vx::band_middle(d));
+    out["speedToFly"] = speed_table(d, d.speedTable);  // in the reading chosen
+  }
   return out;
 }
 
@@ -407,6 +440,8 @@ constexpr ShownMember kShownMembers[] = {
     {"entryAltitudeTable", vx::Quantity::altitude}, {"maxEntryAltitude", vx::Quantity::altitude},
     {"xcDistanceTable", vx::Quantity::distance},   {"optimumDistance", vx::Quantity::distance},
     {"minDistance", vx::Quantity::distance},       {"ballastValues", vx::Quantity::mass},
+    {"speedIas", vx::Quantity::speed},             {"speedTas", vx::Quantity::speed},
+    {"speedToFly", vx::Quantity::speed},           {"tasAltitude", vx::Quantity::altitude},
 };
 
 // "km/h" as a member name's end: "kmh".
@@ -492,6 +527,7 @@ const Analysis kAnalyses[] = {
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
     {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
     {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
+    {"atmosphere", nullptr, "the air at --altitudes A,B,... above sea level: sigma, 1/sqrt"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
     {"task", nullptr, "--task FILE [--wind FROM/SPEED] [--start HH:MM] [--text]: legs"},
@@ -520,6 +556,8 @@ void print_help() {
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm  measured \"speed, sink\"\n"
             << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
+            << "  --air isa [--elevation H] [--isa-offset T] [--speeds ias|tas]  standard air\n"
+            << "    over a takeoff at H (ft or m), T warmer (°F or °C); ring read ias or tas\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -570,6 +608,13 @@ struct Request {
   std::optional<std::string> takeoff, shape, taskOut;
   std::optional<std::string> taskCardPdf, taskCardSvg;
   bool text = false;
+  // The air: --air isa with the takeoff's elevation (in the altitude unit of
+  // --units) and the offset from the standard temperature (°F where
+  // altitudes are in feet, °C where in metres), the speeds read; the
+  // altitudes of the atmosphere analysis, above sea level.
+  std::optional<std::string> air, speeds;
+  std::optional<float> elevation, isaOffset;
+  std::optional<std::vector<float>> altitudes;
   bool help = false;
   bool version = false;
 };
@@ -756,6 +801,57 @@ void write_card_files(const Request& q, const FlightData& d) {
   if (q.cardSvg && !vx::write_page_svg(page->page, *q.cardSvg, error)) throw OutputError{error};
 }
 
+// The units the pilot gives the air in: those of --units, imperial without.
+const vx::UnitChoice& pilot_units(const Request& q) {
+  static const vx::UnitChoice imperial = vx::imperial_units();
+  return q.shownUnits ? *q.shownUnits : imperial;
+}
+bool fahrenheit(const Request& q) { return pilot_units(q).altitude == vx::Unit::feet; }
+
+// The air chosen on the command line, in the data's units (ft, K).
+vx::Air air_of(const Request& q) {
+  vx::Air air;
+  if (!q.air) return air;
+  air.on = true;
+  const float feetPer = vx::unit_factor(pilot_units(q).altitude);  // shown per ft
+  if (q.elevation) air.elevation = *q.elevation / feetPer;
+  if (q.isaOffset) air.isaOffset = fahrenheit(q) ? *q.isaOffset * 5.0f / 9.0f : *q.isaOffset;
+  if (q.speeds && *q.speeds == "tas") air.speeds = vx::SpeedReading::true_;
+  return air;
+}
+
+// atmosphere: at each altitude asked (above sea level, in the pilot's unit;
+// without --altitudes the takeoff and cloud base), the temperature in the
+// pilot's unit, sigma and the density factor 1/sqrt(sigma).
+Json atmosphere(const Request& q, const FlightData& d) {
+  const vx::Unit unit = pilot_units(q).altitude;
+  const float feetPer = vx::unit_factor(unit);
+  std::vector<float> shown;
+  if (q.altitudes) {
+    shown = *q.altitudes;
+  } else {
+    shown = {d.air.elevation * feetPer, (d.air.elevation + d.cloudBase) * feetPer};
+  }
+  Json altitude = Json::array(), temperature = Json::array(), sigma = Json::array(), factor = Json::array();
+  for (float a : shown) {
+    const double feet = a / feetPer;
+    const double kelvin = vx::air_temperature(feet, d.air.isaOffset);
+    const double t = fahrenheit(q) ? (kelvin - 273.15) * 9.0 / 5.0 + 32.0 : kelvin - 273.15;
+    altitude.push_back(number(a));
+    temperature.push_back(number(static_cast<float>(t)));
+    sigma.push_back(number(static_cast<float>(vx::density_ratio(feet, d.air.isaOffset))));
+    factor.push_back(number(static_cast<float>(vx::density_factor(feet, d.air.isaOffset))));
+  }
+  Json out;
+  out["altitudeUnit"] = vx::unit_symbol(unit);
+  out["temperatureUnit"] = fahrenheit(q) ? "°F" : "°C";
+  out["altitude"] = altitude;
+  out["temperature"] = temperature;
+  out["sigma"] = sigma;
+  out["densityFactor"] = factor;
+  return out;
+}
+
 // The ring drawing at true size, from the same tables as the ring analysis.
 void write_ring_files(const Request& q, const FlightData& start) {
   if (!q.ringPdf && !q.ringSvg) return;
@@ -860,6 +956,33 @@ Request parse_arguments(int argc, char** argv) {
       const std::string name = operand();
       q.paper = vx::paper_named(name);
       if (!q.paper) throw UsageError{"--paper " + name + ": expected a4 or letter"};
+    } else if (arg == "--air") {
+      if (q.air) throw UsageError{"--air given twice"};
+      q.air = operand();
+      if (*q.air != "isa") throw UsageError{"--air " + *q.air + ": expected isa"};
+    } else if (arg == "--speeds") {
+      if (q.speeds) throw UsageError{"--speeds given twice"};
+      q.speeds = operand();
+      if (*q.speeds != "ias" && *q.speeds != "tas") throw UsageError{"--speeds " + *q.speeds + ": expected ias or tas"};
+    } else if (arg == "--elevation" || arg == "--isa-offset") {
+      std::optional<float>& value = arg == "--elevation" ? q.elevation : q.isaOffset;
+      if (value) throw UsageError{arg + " given twice"};
+      const std::string text = operand();
+      value = parse_number(text);
+      if (!value) throw UsageError{arg + " " + text + ": not a number"};
+    } else if (arg == "--altitudes") {
+      if (q.altitudes) throw UsageError{"--altitudes given twice"};
+      const std::string text = operand();
+      q.altitudes.emplace();
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t comma = text.find(',', from);
+        const std::optional<float> a = parse_number(std::string_view(text).substr(from, comma - from));
+        if (!a) throw UsageError{"--altitudes " + text + ": expected altitudes A,B,... separated by commas"};
+        q.altitudes->push_back(*a);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
     } else if (arg.rfind("-", 0) == 0) {
       throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (const Analysis* a = find_analysis(arg)) {
@@ -915,6 +1038,34 @@ Request parse_arguments(int argc, char** argv) {
   if (q.legSpeeds && !taskAnalysis) throw UsageError{"--leg-speeds goes with --task FILE ... task"};
   if (taskCard && !taskAnalysis) throw UsageError{"--task-card-pdf and --task-card-svg go with --task FILE ... task"};
   if (q.text && (!taskAnalysis || q.analyses.size() != 1)) throw UsageError{"--text goes with task, alone"};
+  // The card's figures are the sea-level polar's; through the air they would
+  // be wrong where a pilot reads them.
+  if (q.air && (cardFiles || cardAnalysis))
+    throw UsageError{"the card is not computed through the air: leave out --air"};
+  // Nor is the task yet: its legs fly the sea-level polar.
+  if (q.air && (taskAnalysis || triangleAnalysis || taskCard))
+    throw UsageError{"the task is not computed through the air: leave out --air"};
+  if ((q.elevation || q.isaOffset || q.speeds) && !q.air)
+    throw UsageError{"--elevation, --isa-offset and --speeds go with --air isa"};
+  const bool atmosphereAnalysis =
+      std::find(q.analyses.begin(), q.analyses.end(), find_analysis("atmosphere")) != q.analyses.end();
+  if (q.altitudes && !atmosphereAnalysis) throw UsageError{"--altitudes goes with the atmosphere analysis"};
+  if (q.elevation) {
+    // The takeoff of a wing that flies: from the Dead Sea to the highest peaks.
+    const float feet = *q.elevation / vx::unit_factor(pilot_units(q).altitude);
+    if (feet < -1500.0f || feet > 30000.0f) throw UsageError{"--elevation: expected -1500 to 30000 ft above sea level"};
+  }
+  if (q.isaOffset) {
+    const float kelvin = fahrenheit(q) ? *q.isaOffset * 5.0f / 9.0f : *q.isaOffset;
+    if (kelvin < -60.0f || kelvin > 60.0f) throw UsageError{"--isa-offset: expected -60 to +60 °C (-108 to +108 °F)"};
+  }
+  if (q.altitudes) {
+    for (float a : *q.altitudes) {
+      const float feet = a / vx::unit_factor(pilot_units(q).altitude);
+      if (feet < -1500.0f || feet > 65000.0f)
+        throw UsageError{"--altitudes: expected altitudes from -1500 to 65000 ft above sea level"};
+    }
+  }
   if (!q.help && !q.version && q.analyses.empty() && !ringFiles && !cardFiles)
     throw UsageError{"no analysis named (see --help)"};
   return q;
@@ -987,6 +1138,7 @@ int run(int argc, char** argv) {
 
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
+    d.air = air_of(q);
     Json out = Json::object();
     for (const Analysis* a : q.analyses) {
       if (std::string_view(a->name) == "task") {
@@ -1005,10 +1157,10 @@ int run(int argc, char** argv) {
         out[a->name] = triangle(q, d);
         continue;
       }
-      Json result = a->run ? a->run(d) : card(q, d);
+      const std::string name = a->name;
+      Json result = a->run ? a->run(d) : name == "card" ? card(q, d) : atmosphere(q, d);
       if (q.shownUnits && a->run) {
         vx::set_units(*q.shownUnits);
-        const std::string name = a->name;
         result = with_shown_units(result, name == "ballast-xc" ? std::optional(vx::Quantity::distance) : std::nullopt);
         vx::set_units(vx::imperial_units());
       }

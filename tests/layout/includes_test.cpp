@@ -38,7 +38,7 @@ bool starts_with(const std::string& s, const std::string& prefix) { return s.rfi
 
 TEST(Layout, LowerFoldersIncludeNothingAbove) {
   const std::vector<std::string> above = {"frame/", "polar/", "ring/", "cruise/", "crosscountry/", "programs/", "card/"};
-  for (const std::string folder : {"model", "console", "platform", "print", "flightlog"}) {
+  for (const std::string folder : {"model", "atmosphere", "console", "platform", "print", "flightlog"}) {
     const auto found = includes_of(folder);
     EXPECT_FALSE(found.empty()) << folder;
     for (const Include& inc : found)
@@ -59,7 +59,7 @@ TEST(Layout, FrameIncludesNoScreenAndNoProgram) {
 // header is known to stand alone.
 TEST(Layout, EachSourceIncludesItsOwnHeaderFirst) {
   for (const std::string folder :
-       {"frame", "console", "model", "polar", "ring", "cruise", "crosscountry", "platform", "print", "card",
+       {"frame", "console", "model", "atmosphere", "polar", "ring", "cruise", "crosscountry", "platform", "print", "card",
         "flightlog"}) {
     const auto found = includes_of(folder);
     for (const auto& entry : fs::directory_iterator(fs::path(VOLIREX_SOURCE_DIR) / folder)) {

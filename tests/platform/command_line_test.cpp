@@ -65,7 +65,7 @@ TEST_P(CommandLine, HelpIsOneScreenOnStdout) {
     ++lines;
     EXPECT_LE(line.size(), 80u) << line;
   }
-  EXPECT_LE(lines, 40);  // volirex-calc lists its analyses and fields
+  EXPECT_LE(lines, 43);  // volirex-calc lists its analyses, fields and the air
   EXPECT_EQ(a.err, "");
 }
 

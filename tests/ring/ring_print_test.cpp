@@ -88,6 +88,23 @@ TEST(RingPrintLayout, CaptionListsWhatTheScreenLists) {
   EXPECT_EQ(page.captionRows[6], "Diametre horizontal  4.0 pouces");
 }
 
+// Through the air, one ring for one height: the caption says which, above
+// sea level (half the 6000 ft cloud base over a 5900 ft takeoff), and what
+// the speeds are read as.
+TEST(RingPrintLayout, CaptionSaysTheAirsAltitudeAndTheReading) {
+  FlightData d = ring_case(0.0f, 0.0f);
+  d.air.on = true;
+  d.air.elevation = 5900.0f;
+  const RingPrint indicated = layout_ring_print(d, Paper::a4);
+  ASSERT_GE(indicated.captionRows.size(), 3u);
+  EXPECT_EQ(indicated.captionRows[1],
+            "Anneau pour 8900 pieds au-dessus de la mer (air standard), au milieu de la plage du jour.");
+  EXPECT_EQ(indicated.captionRows[2], "Vitesses indiquées, à lire au badin.");
+  d.air.speeds = SpeedReading::true_;
+  EXPECT_EQ(layout_ring_print(d, Paper::a4).captionRows[2],
+            "Vitesses vraies à cette altitude : la vitesse sol moins le vent.");
+}
+
 TEST(RingPrintLayout, TicksAndLabelsFromTheTables) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <tuple>
 
+#include "console/number_format.h"
 #include "frame/support_frame.h"
 #include "support_ring.h"
 
@@ -468,6 +471,40 @@ TEST(RingScreen, FromVoli42) {
   EXPECT_EQ(run.row(2, 1), kTitle);
   EXPECT_EQ(run.row(2, 14), "Vent nul");
   EXPECT_EQ(run.row(2, 19), "Graphique");
+}
+
+}  // namespace
+}  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// With the air chosen the ring is the one volirex-calc computes at the middle
+// of the day's band (3000 ft over a 5900 ft takeoff), against the polar's
+// indicated speeds, and the panel names that altitude.
+TEST(RingScreen, AtTheAltitudeOfTheDaysBandWhenTheAirIsChosen) {
+  const fs::path dir = fresh_dir("ring-air");
+  put_working_file(dir, [](FlightData&) {});
+  const std::vector<std::string> air = {"--air", "isa", "--elevation", "5900"};
+  const Outcome run = run_headless("voli41", "ogd", dir, {}, true, air);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.row(2, 10).substr(0, 22), "Anneau IAS  8900 pieds");
+
+  std::vector<std::string> args = air;
+  args.push_back("ring");
+  const ToolRun calc = run_tool(bin_dir() / "volirex-calc", args, fresh_dir("ring-air-calc"));
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const nlohmann::json ring = nlohmann::json::parse(calc.out)["ring"];
+  // 21 mph, the slowest point with data, on row 9; 40 mph on the right.
+  for (const auto& [i, row, column] : {std::tuple{6, 9, 1}, std::tuple{25, 9, 44}}) {
+    float climb = ring["ringClimbTable"][i - 1].get<float>(), vario = ring["ringVarioTable"][i - 1].get<float>();
+    float speed = ring["speedIas"][i - 1].get<float>();
+    EXPECT_EQ(run.row(4, row).substr(column - 1, 29),
+              format_fixed_value(5.0f, 0.0f, climb) + format_fixed_value(9.0f, 1.0f, speed) +
+                  format_fixed_value(7.0f, 0.0f, vario) + format_fixed_value(8.0f, 1.0f, -vario * 44.0f / 1000.0f))
+        << i;
+  }
+  EXPECT_NE(run.row(4, 9).substr(0, 29), " -206     21.0      0     0.0");  // the sea-level ring's
 }
 
 }  // namespace

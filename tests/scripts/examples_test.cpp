@@ -137,6 +137,24 @@ void expect_course_into_the_wind(const Scratch&, const Shell& run) {
   EXPECT_NEAR(json["cruise"]["maximum"].get<double>(), 17.59, 0.005);
 }
 
+// The standard air's density at 0, 5000, 10 000 and 16 000 ft, as the ICAO
+// table has it.
+void expect_standard_densities(const Scratch&, const Shell& run) {
+  const auto sigma = json_of(run)["atmosphere"]["sigma"];
+  ASSERT_EQ(sigma.size(), 4u);
+  const double table[] = {1.0, 0.8617, 0.7385, 0.6090};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(sigma[i].get<double>(), table[i], table[i] * 1e-3) << i;
+}
+
+// The Owens Valley on a hot day: 35 mph indicated, 90.4 minutes, where the
+// sea-level polar gives 38 mph and 99.6 minutes.
+void expect_owens_valley(const Scratch&, const Shell& run) {
+  const auto course = json_of(run)["course"];
+  EXPECT_EQ(course["optimumSpeed"], 35.0);
+  EXPECT_NEAR(course["optimumTime"].get<double>(), 90.39, 0.01);
+  EXPECT_NEAR(course["speedTas"][19].get<double>(), 41.5, 0.05);  // 35 mph at mid-band
+}
+
 // The text of a page as pdftotext reads it.
 std::string pdf_text(const Scratch& s, const std::string& file) {
   return shell("pdftotext " + quoted((s.dir / file).string()) + " -").out;
@@ -191,6 +209,14 @@ const std::map<std::string, Check>& checks() {
        expect_course_into_the_wind},
       {"volirex-calc --set windSpeed=-10 --set thermalSpacing=5 --set goalDistance=40 course cruise",
        expect_course_into_the_wind},
+      {"build/volirex-calc --air isa atmosphere --altitudes 0,5000,10000,16000", expect_standard_densities},
+      {"volirex-calc --air isa atmosphere --altitudes 0,5000,10000,16000", expect_standard_densities},
+      {"build/volirex-calc --air isa --elevation 4100 --isa-offset +18 --set cloudBase=12000 --set thermalLift=900 "
+       "--set startAltitude=2000 --set goalDistance=40 course",
+       expect_owens_valley},
+      {"volirex-calc --air isa --elevation 4100 --isa-offset +18 --set cloudBase=12000 --set thermalLift=900 "
+       "--set startAltitude=2000 --set goalDistance=40 course",
+       expect_owens_valley},
       {"build/volirex-calc --set ballast=30 --ring-pdf ring.pdf --ring-svg ring.svg --paper letter",
        [](const Scratch& s, const Shell&) { expect_ring_on_letter(s, {"ring.pdf", "ring.svg"}); }},
       {"volirex-calc --set ballast=30 --ring-pdf ring.pdf --paper letter",

@@ -50,6 +50,9 @@ constexpr float kCardMaxDistance = 100.0f;
 
 // Why no card can be made for this wing and request, or empty: one line.
 std::string card_problem(const FlightData& d, const CardRequest& request);
+// The same for the screens' status row, in their language (code page 437),
+// or empty: the reasons a screen can meet said in its words.
+std::string card_problem_shown(const FlightData& d, const CardRequest& request);
 
 constexpr int kCardWinds = 3;  // still air, headwind, tailwind
 

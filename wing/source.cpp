@@ -26,6 +26,30 @@ void reset_speeds(FlightData& d) {
   }
 }
 
+// Every point written must be one a wing can fly (see kLeastPlausibleSinkMs):
+// the least sink and the best glide of the table are named when they are not.
+void refuse_implausible(const FlightData& d, const SourcePolar& s) {
+  int least = 0, best = 0;
+  for (int i = 1; i <= kSpeedSlots; ++i) {
+    if (d.sinkTable[i] == 0.0f) continue;
+    if (least == 0 || d.sinkTable[i] > d.sinkTable[least]) least = i;
+    if (best == 0 || d.speedTable[i] / -d.sinkTable[i] > d.speedTable[best] / -d.sinkTable[best]) best = i;
+  }
+  auto point = [&d](int i) {
+    return "a sink of " + decimal_text(d.sinkTable[i], 1) + " ft/min at " + decimal_text(d.speedTable[i], 0) + " mph";
+  };
+  const double leastFpm = kLeastPlausibleSinkMs * kFpmPerMs;
+  if (-d.sinkTable[least] < leastFpm)
+    throw InputError(s.file, s.line,
+                     point(least) + ": no wing sinks less than " + decimal_text(leastFpm, 0) + " ft/min (" +
+                         decimal_text(kLeastPlausibleSinkMs, 2) + " m/s)");
+  const double glide = kFpmPerMph * d.speedTable[best] / -d.sinkTable[best];
+  if (glide > kBestPlausibleGlide)
+    throw InputError(s.file, s.line,
+                     "a glide ratio of " + decimal_text(glide, 0) + " (" + point(best) + "): no wing glides better than " +
+                         decimal_text(kBestPlausibleGlide, 0));
+}
+
 }  // namespace
 
 SourcePolar parabola_source(const Parabola& p, double slowest, double fastest, double referenceLb) {
@@ -87,6 +111,12 @@ std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, s
                      "the weight the polar was flown at is not known: it cannot be moved to another load");
   const SourcePolar s = loadLb ? at_load(source, *loadLb) : source;
 
+  // Past its least sink a wing sinks more the faster it flies.
+  if (s.minSinkSpeed >= s.fastest - kSameSpeedMph)
+    throw InputError(s.file, s.line,
+                     "the sink gets better with speed up to the fastest speed given, " + decimal_text(s.fastest, 1) +
+                         " mph: no wing flies so (past its least sink a wing sinks more the faster it flies)");
+
   std::vector<std::string> warnings;
   if (s.bestGlideSpeed && *s.bestGlideSpeed > kFastestTableMph) {
     const InputError beyond(s.file, s.line,
@@ -112,6 +142,7 @@ std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, s
     }
   }
   if (!any) throw InputError(s.file, s.line, "the polar has no data from 16 to 50 mph, the data file's speeds");
+  refuse_implausible(d, s);
 
   // Without a load, the figures' own in whole pounds, as a pilot types a
   // load and every screen shows it.

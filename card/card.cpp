@@ -101,8 +101,10 @@ CardRefusal card_refusal(const FlightData& d, const CardRequest& r, std::string&
   const float wind = in_data(r.wind, u.speed);
   const float top = std::min(kCardMaxWind + 1.0f, d.speedTable[speed_points(d)]);
   if (!(wind >= 0.0f && wind < top && wind <= kCardMaxWind)) return CardRefusal::wind;
+  // A card's rows go by steps of a tenth of its unit at the finest: a
+  // shorter distance would leave it without a final glide.
   const float distance = in_data(r.distance, u.distance);
-  if (!(distance > 0.0f && distance <= kCardMaxDistance)) return CardRefusal::distance;
+  if (!(r.distance >= kDistanceStep && distance <= kCardMaxDistance)) return CardRefusal::distance;
   return CardRefusal::none;
 }
 
@@ -137,7 +139,8 @@ std::string card_problem(const FlightData& d, const CardRequest& r) {
     }
     case CardRefusal::distance:
       return "a distance of " + card_figure(r.distance) + " " + distance_name(u.distance) +
-             " is beyond the card's bounds: above 0, at most " + said(kCardMaxDistance, u.distance);
+             " is beyond the card's bounds: at least " + card_figure(kDistanceStep) + ", at most " +
+             said(kCardMaxDistance, u.distance);
   }
   return "";
 }

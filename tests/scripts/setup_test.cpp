@@ -297,6 +297,27 @@ TEST_F(Setup, LongStepsShowHowFarTheyHaveGone) {
   EXPECT_EQ(quiet.out.find("built"), std::string::npos) << quiet.out;
 }
 
+// scripts/web serves the page on the port asked for, and refuses one that
+// is not a port before it installs or builds anything.
+TEST_F(Setup, WebServesOnThePortAskedFor) {
+  fs::copy_file(fs::path(VOLIREX_SOURCE_DIR) / "scripts/web", dir / "scripts/web");
+  const std::string record = "echo \"$(basename \"$0\") $*\" >> " + quoted(log.string()) + "\n";
+  write_script(dir / "scripts/setup", record);
+  write_script(dir / "stubs/emcmake", record);
+  write_script(dir / "stubs/python3", record);
+  const Shell served = detached("web --port 8123");
+  ASSERT_EQ(served.status, 0) << served.out;
+  EXPECT_EQ(served.out, "VOLIREX: http://127.0.0.1:8123/ (Ctrl+C to stop)\n");
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls().back(), "python3 -m http.server 8123 --bind 127.0.0.1 --directory build-web/site");
+  for (const char* bad : {"--port 0", "--port 65536", "--port=08040", "--port x", "--port"}) {
+    fs::remove(log);
+    const Shell refused = detached(std::string("web ") + bad);
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_TRUE(calls().empty()) << bad << ": " << read_text_file(log);
+  }
+}
+
 // scripts/run: the system starts in the caller's folder, in a UTF-8 locale.
 TEST_F(Setup, RunStartsInTheCallersFolderInAUtf8Locale) {
   write_script(dir / "scripts/setup", "exit 0\n");

@@ -159,7 +159,6 @@ Platform::Printed Platform::print_screen() {
     const fs::path path = scratch / (file + extension);
     if (!fs::exists(path, error)) continue;
     volirex_web_download_file(path.c_str(), (file + extension).c_str());
-    printed.files.push_back(file + extension);
     fs::remove(path, error);
   }
   if (written) return printed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -35,19 +36,19 @@ void refuse_implausible(const FlightData& d, const SourcePolar& s) {
     if (least == 0 || d.sinkTable[i] > d.sinkTable[least]) least = i;
     if (best == 0 || d.speedTable[i] / -d.sinkTable[i] > d.speedTable[best] / -d.sinkTable[best]) best = i;
   }
-  auto point = [&d](int i) {
-    return "a sink of " + decimal_text(d.sinkTable[i], 1) + " ft/min at " + decimal_text(d.speedTable[i], 0) + " mph";
-  };
   const double leastFpm = kLeastPlausibleSinkMs * kFpmPerMs;
-  if (-d.sinkTable[least] < leastFpm)
-    throw InputError(s.file, s.line,
-                     point(least) + ": no wing sinks less than " + decimal_text(leastFpm, 0) + " ft/min (" +
-                         decimal_text(kLeastPlausibleSinkMs, 2) + " m/s)");
   const double glide = kFpmPerMph * d.speedTable[best] / -d.sinkTable[best];
-  if (glide > kBestPlausibleGlide)
-    throw InputError(s.file, s.line,
-                     "a glide ratio of " + decimal_text(glide, 0) + " (" + point(best) + "): no wing glides better than " +
-                         decimal_text(kBestPlausibleGlide, 0));
+  char why[160];
+  if (-d.sinkTable[least] < leastFpm)
+    std::snprintf(why, sizeof why, "a sink of %s ft/min at %.0f mph: no wing sinks less than %.0f ft/min (%.2f m/s)",
+                  decimal_text(d.sinkTable[least], 1).c_str(), d.speedTable[least], leastFpm, kLeastPlausibleSinkMs);
+  else if (glide > kBestPlausibleGlide)
+    std::snprintf(why, sizeof why,
+                  "a glide ratio of %.0f (a sink of %s ft/min at %.0f mph): no wing glides better than %.0f", glide,
+                  decimal_text(d.sinkTable[best], 1).c_str(), d.speedTable[best], kBestPlausibleGlide);
+  else
+    return;
+  throw InputError(s.file, s.line, why);
 }
 
 }  // namespace

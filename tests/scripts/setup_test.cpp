@@ -277,13 +277,14 @@ TEST_F(Setup, RunInstallsAndBuildsOnlyWhatTheProgramsNeed) {
 
 // On a terminal, the long steps show how far they have gone: the packages
 // set up of those apt installs, the build's percentage; the line goes when
-// the step ends.
+// the step ends. Each stand-in step lasts three of the line's one-second
+// looks, so that a loaded machine still shows it.
 TEST_F(Setup, LongStepsShowHowFarTheyHaveGone) {
   stub_normal_user();
   write_script(dir / "stubs/sudo", "echo \"sudo $*\" >> " + quoted(log.string()) + "\n[ \"$1\" = -n ] && shift\nexec \"$@\"\n");
   write_script(dir / "stubs/apt-get", "[ \"$1\" = update ] && exit 0\necho '0 upgraded, 5 newly installed, 0 to remove'\n"
-                                      "echo 'Setting up a'\nsleep 1.5\n");
-  write_script(dir / "stubs/cmake", "[ \"$1\" = --build ] || exit 0\necho '[ 40%] Building CXX object x.o'\nsleep 1.5\n");
+                                      "echo 'Setting up a'\nsleep 3\n");
+  write_script(dir / "stubs/cmake", "[ \"$1\" = --build ] || exit 0\necho '[ 40%] Building CXX object x.o'\nsleep 3\n");
   const Shell run = on_terminal("setup");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("volirex:   1 of 5 packages set up"), std::string::npos) << run.out;

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/language.h"
 #include "console/number_format.h"
 #include "crosscountry/simulation.h"
 #include "cruise/best_cycle_speed.h"
 #include "cruise/cycle.h"
 #include "frame/working_file.h"
 #include "model/polar.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
+#include "print/page.h"
 
 namespace vx {
 
@@ -118,30 +121,84 @@ std::string distance_name(Unit u) { return u == Unit::miles ? "miles" : unit_sym
 
 }  // namespace
 
-std::string card_problem(const FlightData& d, const CardRequest& r) {
+namespace {
+
+enum class CardRefusal { none, noData, outOfBounds, reserve, wind, distance };
+
+CardRefusal card_refusal(const FlightData& d, const CardRequest& r, std::string& field) {
   const UnitChoice& u = r.units;
-  if (!has_data(d)) return "the polar has no point with data: no card";
+  if (!has_data(d)) return CardRefusal::noData;
   // Figures only a command line can set (a lift of 1e38): the card's rounded
   // steps would never end.
-  if (const std::string field = field_out_of_bounds(d); !field.empty())
-    return "the " + field + " is beyond what the programs take: no card";
+  field = field_out_of_bounds(d);
+  if (!field.empty()) return CardRefusal::outOfBounds;
   const float reserve = in_data(r.reserve, u.altitude);
-  if (!(reserve >= 0.0f && reserve < d.cloudBase))
-    return "a reserve of " + card_figure(r.reserve) + " " + unit_symbol(u.altitude) +
-           " is beyond the card's bounds: 0 to below the cloud base (" + said(d.cloudBase, u.altitude) + " " +
-           unit_symbol(u.altitude) + ")";
+  if (!(reserve >= 0.0f && reserve < d.cloudBase)) return CardRefusal::reserve;
   const float wind = in_data(r.wind, u.speed);
-  const float topSpeed = d.speedTable[speed_points(d)];
-  const float top = std::min(kCardMaxWind + 1.0f, topSpeed);
-  if (!(wind >= 0.0f && wind < top && wind <= kCardMaxWind))
-    return "a wind of " + card_figure(r.wind) + " " + unit_symbol(u.speed) +
-           " is beyond the card's bounds: 0 to below the polar's top speed (" + said(topSpeed, u.speed) + " " +
-           unit_symbol(u.speed) + "), at most " + said(kCardMaxWind, u.speed);
+  const float top = std::min(kCardMaxWind + 1.0f, d.speedTable[speed_points(d)]);
+  if (!(wind >= 0.0f && wind < top && wind <= kCardMaxWind)) return CardRefusal::wind;
+  // A card's rows go by steps of a tenth of its unit at the finest: a
+  // shorter distance would leave it without a final glide.
   const float distance = in_data(r.distance, u.distance);
-  if (!(distance > 0.0f && distance <= kCardMaxDistance))
-    return "a distance of " + card_figure(r.distance) + " " + distance_name(u.distance) +
-           " is beyond the card's bounds: above 0, at most " + said(kCardMaxDistance, u.distance);
+  if (!(r.distance >= kDistanceStep && distance <= kCardMaxDistance)) return CardRefusal::distance;
+  return CardRefusal::none;
+}
+
+// The least wind that leaves no card: the polar's top speed, or past the
+// wind field's 99 mph.
+float card_wind_limit(const FlightData& d) {
+  const float topSpeed = d.speedTable[speed_points(d)];
+  return std::min(kCardMaxWind + 1.0f, topSpeed);
+}
+
+}  // namespace
+
+std::string card_problem(const FlightData& d, const CardRequest& r) {
+  const UnitChoice& u = r.units;
+  std::string field;
+  switch (card_refusal(d, r, field)) {
+    case CardRefusal::none:
+      return "";
+    case CardRefusal::noData:
+      return "the polar has no point with data: no card";
+    case CardRefusal::outOfBounds:
+      return "the " + field + " is beyond what the programs take: no card";
+    case CardRefusal::reserve:
+      return "a reserve of " + card_figure(r.reserve) + " " + unit_symbol(u.altitude) +
+             " is beyond the card's bounds: 0 to below the cloud base (" + said(d.cloudBase, u.altitude) + " " +
+             unit_symbol(u.altitude) + ")";
+    case CardRefusal::wind: {
+      const float topSpeed = d.speedTable[speed_points(d)];
+      return "a wind of " + card_figure(r.wind) + " " + unit_symbol(u.speed) +
+             " is beyond the card's bounds: 0 to below the polar's top speed (" + said(topSpeed, u.speed) + " " +
+             unit_symbol(u.speed) + "), at most " + said(kCardMaxWind, u.speed);
+    }
+    case CardRefusal::distance:
+      return "a distance of " + card_figure(r.distance) + " " + distance_name(u.distance) +
+             " is beyond the card's bounds: at least " + card_figure(kDistanceStep) + ", at most " +
+             said(kCardMaxDistance, u.distance);
+  }
   return "";
+}
+
+std::string card_problem_shown(const FlightData& d, const CardRequest& r) {
+  std::string field;
+  switch (card_refusal(d, r, field)) {
+    case CardRefusal::none:
+      return "";
+    case CardRefusal::noData:
+      return tr("pas de carte : aucun point de polaire");
+    case CardRefusal::reserve:
+      return tr(cp437("pas de carte : réserve au-dessus du nuage base"));
+    case CardRefusal::wind:
+      return filled_in(tr("pas de carte : vent de %s ou plus"),
+                       trim_spaces(format_quantity_value(Quantity::speed, 5.0f, 0.0f, card_wind_limit(d))) +
+                           unit_text(Quantity::speed));
+    case CardRefusal::outOfBounds:
+    case CardRefusal::distance:
+      break;
+  }
+  return tr("pas de carte : valeurs hors des bornes");
 }
 
 float round_step(float top, int count) {

@@ -57,13 +57,17 @@ CardRequest screen_card_request(const FlightData& d);
 
 // Bounds of the request, in the data's units: a reserve from 0 to below the
 // cloud base, a wind from 0 to below the polar's top speed (and at most 99
-// mph, as the wind field), a distance above 0 and at most 100 miles. The
-// line that refuses one says them in the request's units.
+// mph, as the wind field), a distance of at least 0.1 of the request's unit
+// (the card's finest step) and at most 100 miles. The line that refuses one
+// says them in the request's units.
 constexpr float kCardMaxWind = 99.0f;
 constexpr float kCardMaxDistance = 100.0f;
 
 // Why no card can be made for this wing and request, or empty: one line.
 std::string card_problem(const FlightData& d, const CardRequest& request);
+// The same for the screens' status row, in their language (code page 437),
+// or empty: the reasons a screen can meet said in its words.
+std::string card_problem_shown(const FlightData& d, const CardRequest& request);
 
 struct Card {
   CardRequest request;

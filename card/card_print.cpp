@@ -259,18 +259,23 @@ std::optional<CardPrint> card_page(const FlightData& d, const CardRequest& reque
 }
 
 Platform::PrintExtra card_print_offer(const FlightData& d) {
-  return {"volirex-card-", {".pdf", ".svg"}, [&d](const std::string& stem) {
+  return {"volirex-card-", {".pdf", ".svg"}, [&d](const std::string& stem, std::string& note) {
             // The card's figures are the sea-level polar's: none beside a
             // ring flown through the air.
             if (d.air.on) return true;
             try {
+              const CardRequest request = screen_card_request(d);
+              // No card for this wing and wind: the picture alone, and the
+              // status row says why.
+              note = card_problem_shown(d, request);
+              if (!note.empty()) return true;
               std::string error;
 #ifdef VOLIREX_RING_PLAIN_SVG
-              const std::optional<CardPrint> card = card_page(d, screen_card_request(d), machine_paper(), error);
+              const std::optional<CardPrint> card = card_page(d, request, machine_paper(), error);
               return card && write_page_plain_svg(card->page, stem + ".svg", error);
 #else
               if (!page_print_available()) return true;
-              const std::optional<CardPrint> card = card_page(d, screen_card_request(d), machine_paper(), error);
+              const std::optional<CardPrint> card = card_page(d, request, machine_paper(), error);
               return card && write_page_pdf(card->page, stem + ".pdf", error) &&
                      write_page_svg(card->page, stem + ".svg", error);
 #endif

@@ -42,8 +42,10 @@ std::optional<CardPrint> card_page(const FlightData& d, const CardRequest& reque
 
 // What print-screen writes beside the picture while the ring's data table
 // is shown: the card for d as the screen leaves it, on the machine's paper,
-// as PDF and SVG (plain SVG in the browser). A card that cannot be made or
-// written is a failed print (a beep); without cairo, the picture alone.
+// as PDF and SVG (plain SVG in the browser). A card that cannot be made
+// leaves the picture alone, with the reason for the status row; one that
+// cannot be written is a failed print (a beep); without cairo, the picture
+// alone.
 Platform::PrintExtra card_print_offer(const FlightData& d);
 
 }  // namespace vx

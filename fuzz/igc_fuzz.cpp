@@ -2,6 +2,8 @@
 // InputError, never anything else; a log read holds fixes in strictly rising
 // time on the globe with finite altitudes, and its fit either refuses or
 // gives a curve that sinks, with finite figures.
+// max_len: 65536 (a log whose fit succeeds takes some 32 KB)
+// runs: 10% (each run that reads a log fits it)
 
 #include <cmath>
 #include <cstddef>

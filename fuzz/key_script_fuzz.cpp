@@ -1,5 +1,6 @@
 // The key script of the headless runs, fed any text. A script it accepts,
 // spelt again the way events.log spells its keys, gives the same keys.
+// max_len: 4096
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // with an InputError, never anything else; an accepted entry imports, at its
 // own weight and at twice it, to a table of finite sinks, negative or 0, or
 // is refused with an InputError.
+// max_len: 4096
 
 #include <cmath>
 #include <cstddef>

@@ -2,6 +2,7 @@
 // InputError, never anything else; an accepted polar imports to a table of
 // finite sinks, negative or 0, and its written form reads back the same
 // speeds.
+// max_len: 4096
 
 #include <cmath>
 #include <cstddef>

@@ -2,6 +2,7 @@
 // it accepts at least two points of increasing speed and negative sink or
 // refuses them with an InputError, and placing them at the table's speeds
 // gives finite sinks, negative or 0.
+// max_len: 4096
 
 #include <cmath>
 #include <cstddef>

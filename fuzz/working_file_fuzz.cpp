@@ -1,6 +1,7 @@
 // The reader of working files and data files, fed any bytes. A file it
 // accepts must hold data the menu can show, and must read back the same
 // after it is written again.
+// max_len: 1024
 
 #include <cmath>
 #include <cstdint>

@@ -56,9 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "From the polar of a wing, the pilot's load and ballast and the conditions
 of the day, VOLIREX computes the best glide and the minimum sink, the cruise
 speed of a climb-and-glide cycle, the MacCready ring, the time to a goal and
-the greatest cross-country distance. French screens, keyboard only, in a
-window, in a terminal or headless; volirex-calc gives the same computations
-as JSON.")
+the greatest cross-country distance. Screens in French or English, in
+imperial or metric units, keyboard only, in a window, in a terminal or
+headless; volirex-calc gives the same computations as JSON.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The dependencies are the runtime packages owning the libraries the programs
@@ -68,4 +68,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(CAIRO_FOUND)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 endif()
+# The programs are described in man pages: a minimal Debian has no man.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "man-db")
 include(CPack)

@@ -122,8 +122,9 @@ inline constexpr PngResolution kPrintScreenResolution{2800, 3978};
 
 // Writes a grey picture as a two-colour PNG (grey 128 and up is paper, below
 // is ink), with its print size when given; false, and no file left, when it
-// cannot be written. A new picture is created only where nothing has the
-// name, never through a link; otherwise a file there is replaced.
+// cannot be written (through FileSystem::write, as every file). A new
+// picture takes its name only where nothing has it, never through a link;
+// otherwise (the headless dumps) a file there is replaced, unflushed.
 enum class PngTarget { replace, create_new };
 bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height,
                const PngResolution* resolution = nullptr, PngTarget target = PngTarget::replace);

@@ -37,6 +37,7 @@ constexpr int kPathNotFound = 76;
 constexpr int kDeviceIo = 57;
 constexpr int kDiskFull = 61;
 constexpr int kDeviceUnavailable = 68;
+constexpr int kFileExists = 58;
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -321,6 +322,34 @@ void check_writable(const fs::path& path) {
     raise_errno(errno, path);
 }
 
+// Gives the finished temporary file the target's name only where nothing has
+// that name: taken meanwhile, it fails with 58 and the temporary file stays
+// for the caller to remove.
+void place_under_new_name(const fs::path& temp, const fs::path& target) {
+#ifdef __EMSCRIPTEN__
+  // One page, one program: nothing else makes a name between the two calls.
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0) raise_failure(kFileExists, target.string() + ": already there");
+  if (::rename(temp.c_str(), target.c_str()) != 0) raise_errno(errno, target);
+#else
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno == EEXIST) raise_failure(kFileExists, target.string() + ": already there");
+  if (errno != EINVAL && errno != ENOSYS) raise_errno(errno, target);
+  // A file system without that rename: a second link fails as surely on a
+  // name that is taken.
+  if (::link(temp.c_str(), target.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return;
+  }
+  if (errno == EEXIST) raise_failure(kFileExists, target.string() + ": already there");
+  if (errno != EPERM && errno != ENOTSUP) raise_errno(errno, target);
+  // Nor links: a look first, as close to the rename as it goes.
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0) raise_failure(kFileExists, target.string() + ": already there");
+  if (::rename(temp.c_str(), target.c_str()) != 0) raise_errno(errno, target);
+#endif
+}
+
 }  // namespace
 
 fs::path library_folder() {
@@ -369,12 +398,16 @@ std::vector<std::uint8_t> FileSystem::read(const std::string& name, std::size_t 
   return out;
 }
 
-void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>& bytes,
-                       Durability durability) const {
+void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>& bytes, Durability durability,
+                       Placing placing) const {
   fs::path target = resolve(name);
   struct stat st;
   bool existed = false;
-  if (::stat(target.c_str(), &st) == 0) {
+  if (placing == Placing::new_name) {
+    // Not followed: a link, even one that leads nowhere, holds its name.
+    if (::lstat(target.c_str(), &st) == 0) raise_failure(kFileExists, target.string() + ": already there");
+    if (errno != ENOENT) raise_errno(errno, target);
+  } else if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) raise_failure(kAccess, target.string() + ": not a file");
     existed = true;
     check_writable(target);
@@ -410,11 +443,14 @@ void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>&
     }
     // The data before the name: a crash then leaves the old file or the new
     // one, whole, never a new name over missing data.
-    if (::fdatasync(fd) != 0) raise_errno(errno, target);
+    if (durability != Durability::scratch && ::fdatasync(fd) != 0) raise_errno(errno, target);
     int closing = fd;
     fd = -1;
     if (::close(closing) != 0) raise_errno(errno, target);
-    if (::rename(temp.c_str(), target.c_str()) != 0) raise_errno(errno, target);
+    if (placing == Placing::new_name)
+      place_under_new_name(temp, target);
+    else if (::rename(temp.c_str(), target.c_str()) != 0)
+      raise_errno(errno, target);
   } catch (...) {
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());

@@ -17,8 +17,15 @@ namespace vx {
 
 // How far a replaced file must survive a crash of the machine.
 enum class Durability {
+  scratch,  // nothing: a file no one reads after a crash (the headless dumps)
   whole,    // the old file or the new one, each whole (a file rewritten all the time)
   lasting,  // the new one, once the write has returned (what the pilot saves)
+};
+
+// Where a written file may take its name.
+enum class Placing {
+  replace,   // over a regular file of that name, or where there is none
+  new_name,  // only where nothing has the name, a link included (failure 58 otherwise)
 };
 
 class FileSystem {
@@ -32,14 +39,17 @@ class FileSystem {
   std::vector<std::uint8_t> read(const std::string& name) const;
   // The file up to `limit` bytes; what lies beyond is not read.
   std::vector<std::uint8_t> read(const std::string& name, std::size_t limit) const;
-  // Replaces the file whole: a temporary file beside it, written in one go,
-  // flushed, renamed over it. On a failure the old file is untouched and the
-  // temporary one gone; a signal that would end the program meanwhile waits
-  // until the file is in place or the temporary one removed. Temporary files
+  // Replaces the file whole; every file the system writes goes this way (data
+  // files, pictures, printed pages). A temporary file beside it
+  // (".volirex-PID-N.tmp"), written in one go, flushed, renamed onto the name.
+  // On a failure the old file is untouched and the temporary one gone; a
+  // signal that would end the program meanwhile waits until the file is in
+  // place or the temporary one removed, and a write past the file-size limit
+  // fails as a full disk (61) instead of ending the program. Temporary files
   // of programs that died before they could remove theirs go at the next
   // write in their folder.
   void write(const std::string& name, const std::vector<std::uint8_t>& bytes,
-             Durability durability = Durability::lasting) const;
+             Durability durability = Durability::lasting, Placing placing = Placing::replace) const;
   bool exists(const std::string& name) const;
   // Whether two names stand for the same host file (missing ones compared
   // by path); false when either is a bad name.

@@ -35,8 +35,10 @@ class HeadlessPlatform : public Platform {
       keys_.pop_front();
       // F12 prints, as in the terminal and the window.
       if (key.print_screen || key.spelling == "<F12>") {
-        const std::string name = print_screen();
-        log("printscreen " + name);
+        const Printed printed = print_screen();
+        log(printed.files.empty() ? "printscreen" : "printscreen " + printed.picture());
+        // What the status row of the terminal and the window's title say.
+        if (!printed.note.empty()) log("printnote " + cp437_to_utf8(printed.note));
         continue;
       }
       log("key " + key.spelling);

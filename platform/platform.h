@@ -36,37 +36,43 @@ class Platform {
   // The run ends with this status.
   virtual void finish(int status) { (void)status; }
 
+  // What one print-screen wrote: the picture first, then the files the
+  // screen shown offers beside it under the same number. Empty when the
+  // picture could not be written.
+  struct Printed {
+    std::vector<std::string> files;
+    // Why the screen's own files were not made when it had none to make (code
+    // page 437, in the screens' language), for the status row; empty otherwise.
+    std::string note;
+    const std::string& picture() const {
+      static const std::string none;
+      return files.empty() ? none : files.front();
+    }
+  };
+
   // The print-screen service: the picture as volirex-NNNN.png in the current
   // directory, the first free number, and the files the screen shown offers
-  // beside it with the same number. Returns the picture's file name; when the
-  // picture or one of those files cannot be written (read-only or full
-  // folder) it beeps and returns an empty name.
-  std::string print_screen();
+  // beside it with the same number. When the picture or one of those files
+  // cannot be written (read-only or full folder) it beeps; a file that was
+  // written stays whole.
+  Printed print_screen();
+  // The status row's words for what a print-screen wrote ("écrit :
+  // volirex-0001.png ..."), and its note; empty when nothing was written.
+  static std::string printed_sign(const Printed& printed);
 
   // What a screen offers to print beside the picture while it is shown: the
   // start of its files' names ("volirex-ring-"), their extensions (".pdf")
   // and how to write them, given that start with the picture's number
-  // ("volirex-ring-0001"); false when one cannot be written. Set by the
-  // screen with a PrintOffer, gone when it is left.
+  // ("volirex-ring-0001"). It returns false when one cannot be written; true
+  // when all are, or when it has none to write, then with the reason in
+  // `note`. Set by the screen with a PrintOffer, gone when it is left.
   struct PrintExtra {
     std::string prefix;
     std::vector<std::string> extensions;
-    std::function<bool(const std::string& stem)> write;
+    std::function<bool(const std::string& stem, std::string& note)> write;
   };
 
  protected:
-  // The files a print-screen that returned `picture` wrote: the picture, then
-  // those the screen offered beside it, under the same number.
-  std::vector<std::string> printed_files(const std::string& picture) const {
-    if (picture.empty()) return {};
-    std::vector<std::string> files{picture};
-    const std::string digits = picture.substr(8, picture.size() - 12);  // volirex-NNNN.png
-    if (print_extra_)
-      for (const std::string& extension : print_extra_->extensions)
-        files.push_back(print_extra_->prefix + digits + extension);
-    return files;
-  }
-
   Display display_;
   FileSystem files_;
 

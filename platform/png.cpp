@@ -4,24 +4,23 @@
 // compressed as runs only: measured on the screens of a whole tour this is
 // the quickest setting and within a few percent of the smallest.
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <bit>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/display.h"
+#include "platform/failure.h"
+#include "platform/files.h"
 
 namespace vx {
 
 namespace {
 
-constexpr std::size_t kFileBuffer = 1 << 16;  // the whole file in one write
+constexpr std::size_t kEncodedGuess = 1 << 14;  // a screen's picture takes a few KiB
 
 // Paper (grey 128 and up) is a 1 bit, ink a 0; the leftmost pixel in the
 // highest bit.
@@ -53,8 +52,20 @@ void pack_row(const std::uint8_t* grey, int width, std::uint8_t* out) {
 
 void on_warning(png_structp, png_const_charp) {}
 
+// The encoded bytes gather in memory; the file is written whole afterwards.
+void to_memory(png_structp png, png_bytep data, png_size_t length) {
+  auto& out = *static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  try {
+    out.insert(out.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");  // leaves by longjmp, never through C
+  }
+}
+
+void no_flush(png_structp) {}
+
 // Only plain data lives across the setjmp: libpng leaves by longjmp.
-bool encode(std::FILE* file, const std::uint8_t* packed, png_uint_32 width, png_uint_32 height,
+bool encode(std::vector<std::uint8_t>* out, const std::uint8_t* packed, png_uint_32 width, png_uint_32 height,
             std::size_t stride, const PngResolution* resolution) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, on_warning);
   if (!png) return false;
@@ -67,7 +78,7 @@ bool encode(std::FILE* file, const std::uint8_t* packed, png_uint_32 width, png_
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, to_memory, no_flush);
   png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
@@ -92,26 +103,23 @@ bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, i
   for (int y = 0; y < height; ++y)
     pack_row(grey.data() + static_cast<std::size_t>(y) * width, width, packed.data() + y * stride);
 
-  const int how = target == PngTarget::create_new ? O_EXCL | O_NOFOLLOW : O_TRUNC;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    ::close(fd);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kEncodedGuess);
+  if (!encode(&bytes, packed.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), stride,
+              resolution))
+    return false;
+  // Written as every file is: whole or not at all.
+  FileSystem files;
+  files.hostPaths = true;
+  try {
+    if (target == PngTarget::create_new)
+      files.write(path, bytes, Durability::whole, Placing::new_name);
+    else
+      files.write(path, bytes, Durability::scratch);
+  } catch (const Failure&) {
     return false;
   }
-  static thread_local char buffer[kFileBuffer];
-  std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
-  bool ok = encode(file, packed.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                   stride, resolution);
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  // No half-written picture stays behind; a device or pipe named as the
-  // picture is left alone.
-  if (!ok && regular) ::unlink(path.c_str());
-  return ok;
+  return true;
 }
 
 }  // namespace vx

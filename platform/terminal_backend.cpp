@@ -200,6 +200,10 @@ class TerminalPlatform final : public Platform {
         continue;
       }
       failures = 0;
+      if (!sign_.empty() && !(kind == KEY_CODE_YES && (ch == KEY_F(12) || ch == KEY_PRINT || ch == KEY_RESIZE))) {
+        sign_.clear();
+        stale_ = true;  // the program's own status row again
+      }
       if (kind != KEY_CODE_YES) return key_from_character(ch);
       switch (ch) {
         case KEY_RESIZE:
@@ -208,7 +212,10 @@ class TerminalPlatform final : public Platform {
         // The terminal's own Print key, where its terminfo knows one.
         case KEY_F(12):
         case KEY_PRINT:
-          print_screen();
+          // Said on the status row until the next key, as the window says it
+          // in its title.
+          sign_ = printed_sign(print_screen());
+          stale_ = true;
           continue;
         case KEY_ENTER:
           return kKeyEnter;
@@ -319,6 +326,13 @@ class TerminalPlatform final : public Platform {
                                                      : braille(display_, row, column);
         line[column - 1] = static_cast<wchar_t>(ch);
       }
+      if (row == Display::kRows && !sign_.empty()) {
+        for (int column = 1; column <= Display::kColumns; ++column) {
+          const std::size_t at = static_cast<std::size_t>(column - 1);
+          const std::uint8_t code = at < sign_.size() ? static_cast<std::uint8_t>(sign_[at]) : ' ';
+          line[column - 1] = static_cast<wchar_t>(cp437_to_unicode(code));
+        }
+      }
       line[Display::kColumns] = L'\0';
       // The last cell of the last row leaves the cursor nowhere to go: curses
       // reports it, the character is there all the same.
@@ -336,6 +350,7 @@ class TerminalPlatform final : public Platform {
   }
 
   SCREEN* screen_;
+  std::string sign_;  // what the last print-screen wrote (code page 437), shown on the status row
   std::uint64_t shown_revision_ = 0;
   bool stale_ = true;
 };

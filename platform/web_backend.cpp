@@ -136,13 +136,15 @@ class WebPlatform : public Platform {
 // files a screen offers beside it (the ring at true size) are written into
 // a scratch folder of the page's memory, never the browser's storage, then
 // offered under the same number and removed.
-std::string Platform::print_screen() {
+Platform::Printed Platform::print_screen() {
   static int number = 0;
   char digits[16];
   std::snprintf(digits, sizeof digits, "%04d", ++number);
+  Printed printed;
   const std::string name = std::string("volirex-") + digits + ".png";
   volirex_web_download_picture(display_.picture().data(), name.c_str());
-  if (!print_extra_) return name;
+  printed.files.push_back(name);
+  if (!print_extra_) return printed;
 
   // The ring's paper follows the page's choice, read where the ring is laid out.
   ::setenv("PAPERSIZE", volirex_web_letter_paper() ? "letter" : "a4", 1);
@@ -152,16 +154,17 @@ std::string Platform::print_screen() {
   std::error_code error;
   fs::create_directories(scratch, error);
   const std::string file = print_extra_->prefix + digits;
-  const bool written = !error && print_extra_->write((scratch / file).string());
+  const bool written = !error && print_extra_->write((scratch / file).string(), printed.note);
   for (const std::string& extension : print_extra_->extensions) {
     const fs::path path = scratch / (file + extension);
     if (!fs::exists(path, error)) continue;
     volirex_web_download_file(path.c_str(), (file + extension).c_str());
     fs::remove(path, error);
   }
-  if (written) return name;
+  if (written) return printed;
+  printed.note.clear();
   beep();  // the picture went, the rest did not
-  return "";
+  return printed;
 }
 
 std::unique_ptr<Platform> make_platform() { return std::make_unique<WebPlatform>(); }

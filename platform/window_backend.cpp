@@ -251,7 +251,7 @@ class WindowPlatform : public Platform {
     // F12 too: desktops that keep PrtSc for themselves leave the pilot that.
     if (key.sym == SDLK_PRINTSCREEN || key.sym == SDLK_SYSREQ || key.sym == SDLK_F12) {
       drop_text_ = true;
-      if (!repeat) show_printed(printed_files(print_screen()));
+      if (!repeat) show_printed(print_screen());
       return;
     }
     int code = control_code(key);
@@ -296,10 +296,9 @@ class WindowPlatform : public Platform {
     }
   }
 
-  void show_printed(const std::vector<std::string>& files) {
-    if (files.empty()) return;  // print_screen has beeped
-    std::string title = std::string(kTitle) + " - écrit :";
-    for (const std::string& file : files) title += " " + file;
+  void show_printed(const Printed& printed) {
+    if (printed.files.empty()) return;  // print_screen has beeped
+    const std::string title = std::string(kTitle) + " - " + cp437_to_utf8(printed_sign(printed));
     SDL_SetWindowTitle(window_, title.c_str());
     sign_until_ = SDL_GetTicks() + kPrintSignMs;
     if (sign_until_ == 0) sign_until_ = 1;

@@ -9,6 +9,8 @@
 
 #include "console/language.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/modules.h"
 
 namespace vx {
@@ -83,15 +85,35 @@ std::string page_target_problem(const std::string& path) {
   return "not a regular file, left as it is";
 }
 
+bool write_page_bytes(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string& error) {
+  if (const std::string problem = page_target_problem(path); !problem.empty()) {
+    error = path + ": " + problem;
+    return false;
+  }
+  FileSystem files;
+  files.hostPaths = true;
+  try {
+    files.write(path, bytes, Durability::whole);
+  } catch (const Failure& f) {
+    // "failure N: PATH: why" as "PATH: why".
+    std::string why = f.what();
+    const std::size_t at = why.find(": ");
+    error = at == std::string::npos ? path + ": " + why : why.substr(at + 2);
+    if (error.rfind(path, 0) != 0) error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
 #ifdef VOLIREX_HAVE_CAIRO
 namespace {
 
 // The PDF and SVG writers live in a module of their own with cairo and its
-// fonts, loaded only when a page is written.
-using PageWriter = bool (*)(const Page&, const std::string&, std::string&);
+// fonts, loaded only when a page is to be drawn.
+using PageRenderer = bool (*)(const Page&, std::vector<std::uint8_t>&, std::string&);
 
-PageWriter page_writer(const char* entry, std::string& problem) {
-  return reinterpret_cast<PageWriter>(module_entry("volirex-cairo.so", entry, problem));
+PageRenderer page_renderer(const char* entry, std::string& problem) {
+  return reinterpret_cast<PageRenderer>(module_entry("volirex-cairo.so", entry, problem));
 }
 
 bool write_with(const char* entry, const char* kind, const Page& page, const std::string& path,
@@ -101,25 +123,30 @@ bool write_with(const char* entry, const char* kind, const Page& page, const std
     return false;
   }
   std::string problem;
-  const PageWriter write = page_writer(entry, problem);
-  if (!write) {
+  const PageRenderer render = page_renderer(entry, problem);
+  if (!render) {
     error = path + ": this build writes no " + kind + " (" + problem + ")";
     return false;
   }
-  return write(page, path, error);
+  std::vector<std::uint8_t> bytes;
+  if (!render(page, bytes, problem)) {
+    error = path + ": " + problem;
+    return false;
+  }
+  return write_page_bytes(bytes, path, error);
 }
 
 }  // namespace
 
 bool page_print_available() {
   std::string problem;
-  return page_writer("volirex_page_pdf", problem) != nullptr;
+  return page_renderer("volirex_page_pdf_bytes", problem) != nullptr;
 }
 bool write_page_pdf(const Page& page, const std::string& path, std::string& error) {
-  return write_with("volirex_page_pdf", "PDF", page, path, error);
+  return write_with("volirex_page_pdf_bytes", "PDF", page, path, error);
 }
 bool write_page_svg(const Page& page, const std::string& path, std::string& error) {
-  return write_with("volirex_page_svg", "SVG", page, path, error);
+  return write_with("volirex_page_svg_bytes", "SVG", page, path, error);
 }
 #else
 bool page_print_available() { return false; }

@@ -4,6 +4,7 @@
 // ring and the cockpit card each lay out their own page on this; nothing
 // here knows what a page shows.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,11 +112,12 @@ std::string true_size_note(Paper paper);
 // place differs between languages).
 std::string filled_in(std::string_view text, std::string_view value);
 
-// Writers. Each writes a file beside the target and renames it over the
-// target when every byte is written and flushed, so a failed write leaves
-// the old file whole and no half file. A target that exists and is not a
-// regular file (a link, a device, a FIFO, a folder) is refused and left as
-// it is. False with "PATH: why" in `error`.
+// Writers. Each writes through FileSystem::write, as every file: a failed
+// write (a full disk, the file-size limit, a signal meanwhile) leaves the old
+// file whole and no half file. A target that exists and is not a regular
+// file (a link, a device, a FIFO, a folder) is refused and left as it is.
+// False with "PATH: why" in `error`.
+bool write_page_bytes(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string& error);
 bool page_print_available();  // the PDF and SVG writers (cairo's module)
 bool write_page_pdf(const Page& page, const std::string& path, std::string& error);
 bool write_page_svg(const Page& page, const std::string& path, std::string& error);

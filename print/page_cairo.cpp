@@ -1,19 +1,16 @@
-// The page written through cairo, as PDF or SVG. Page units are points; the
+// The page drawn through cairo, as the bytes of a PDF or SVG file (the
+// library writes them as every file). Page units are points; the
 // layout's millimetres are turned into points here, so the strokes carry no
 // transformation and the files read in physical units.
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <cstdint>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "print/page.h"
 
@@ -89,57 +86,34 @@ void draw_page(cairo_t* cr, const Page& page) {
   cairo_show_page(cr);
 }
 
-// Where cairo's bytes go: the file, with a count of what it took and the
-// first error, which cairo itself may not pass on.
+// Where cairo's bytes go: memory, with the first error, which cairo itself
+// may not pass on.
 struct Sink {
-  std::FILE* file;
-  long long written = 0;
-  int error = 0;
+  std::vector<std::uint8_t>& bytes;
+  bool failed = false;
 };
 
-cairo_status_t to_file(void* closure, const unsigned char* data, unsigned int length) {
+cairo_status_t to_memory(void* closure, const unsigned char* data, unsigned int length) {
   Sink& sink = *static_cast<Sink*>(closure);
-  if (sink.error != 0) return CAIRO_STATUS_WRITE_ERROR;
-  const std::size_t n = std::fwrite(data, 1, length, sink.file);
-  sink.written += static_cast<long long>(n);
-  if (n == length) return CAIRO_STATUS_SUCCESS;
-  sink.error = errno != 0 ? errno : EIO;
-  return CAIRO_STATUS_WRITE_ERROR;
+  if (sink.failed) return CAIRO_STATUS_WRITE_ERROR;
+  try {
+    sink.bytes.insert(sink.bytes.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    sink.failed = true;  // never an exception through cairo
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+  return CAIRO_STATUS_SUCCESS;
 }
 
 enum class Kind { pdf, svg };
 
-// Into a temporary file beside the target, then renamed over it when every
-// byte cairo gave is in the file: a failure at any point leaves the target
-// as it was and no temporary file behind.
-bool write_page(const Page& page, const std::string& path, Kind kind, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  auto fail = [&](const std::string& why) {
-    error = path + ": " + why;
-    return false;
-  };
-  if (target.filename().empty()) return fail("not a file name");
-  if (const std::string problem = page_target_problem(path); !problem.empty()) return fail(problem);
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail(std::strerror(errno));
-  // mkstemp keeps the file to its owner; a page is as readable as any file made here.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  Sink sink{::fdopen(fd, "wb")};
-  if (sink.file == nullptr) {
-    const int why = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return fail(std::strerror(why));
-  }
-
+// The whole file in memory: the library writes it as it writes every file.
+bool render_page(const Page& page, Kind kind, std::vector<std::uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  Sink sink{bytes};
   const double w = pt(page.width), h = pt(page.height);
-  cairo_surface_t* surface = kind == Kind::pdf ? cairo_pdf_surface_create_for_stream(to_file, &sink, w, h)
-                                               : cairo_svg_surface_create_for_stream(to_file, &sink, w, h);
+  cairo_surface_t* surface = kind == Kind::pdf ? cairo_pdf_surface_create_for_stream(to_memory, &sink, w, h)
+                                               : cairo_svg_surface_create_for_stream(to_memory, &sink, w, h);
   if (kind == Kind::pdf) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, page.title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "VOLIREX");
@@ -151,22 +125,14 @@ bool write_page(const Page& page, const std::string& path, Kind kind, std::strin
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-
-  std::string why;
-  if (sink.error != 0) why = std::strerror(sink.error);
-  else if (status != CAIRO_STATUS_SUCCESS) why = cairo_status_to_string(status);
-  if (std::fflush(sink.file) != 0 || ::fsync(fileno(sink.file)) != 0) {
-    if (why.empty()) why = std::strerror(errno);
+  if (sink.failed) status = CAIRO_STATUS_NO_MEMORY;
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
+    return false;
   }
-  // The file holds what was given, to its end.
-  struct stat st {};
-  if (why.empty() && (::fstat(fileno(sink.file), &st) != 0 || st.st_size != sink.written || sink.written == 0))
-    why = "the file came out short";
-  if (std::fclose(sink.file) != 0 && why.empty()) why = std::strerror(errno);
-  if (why.empty() && std::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
-  if (!why.empty()) {
-    ::unlink(temp.c_str());
-    return fail(why);
+  if (bytes.empty()) {
+    error = "cairo gave no page";
+    return false;
   }
   return true;
 }
@@ -176,11 +142,12 @@ bool write_page(const Page& page, const std::string& path, Kind kind, std::strin
 }  // namespace vx
 
 // The module's entries, which the library's page writers open when a page
-// is to be written: cairo is loaded only then.
-extern "C" bool volirex_page_pdf(const vx::Page& page, const std::string& path, std::string& error) {
-  return vx::write_page(page, path, vx::Kind::pdf, error);
+// is to be written: cairo is loaded only then. Each gives the file's bytes,
+// or false with the reason.
+extern "C" bool volirex_page_pdf_bytes(const vx::Page& page, std::vector<std::uint8_t>& bytes, std::string& error) {
+  return vx::render_page(page, vx::Kind::pdf, bytes, error);
 }
 
-extern "C" bool volirex_page_svg(const vx::Page& page, const std::string& path, std::string& error) {
-  return vx::write_page(page, path, vx::Kind::svg, error);
+extern "C" bool volirex_page_svg_bytes(const vx::Page& page, std::vector<std::uint8_t>& bytes, std::string& error) {
+  return vx::render_page(page, vx::Kind::svg, bytes, error);
 }

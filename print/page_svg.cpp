@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/files.h"
 #include "print/page.h"
 
 namespace vx {
@@ -107,25 +105,8 @@ std::string page_svg_text(const Page& page) {
 }
 
 bool write_page_plain_svg(const Page& page, const std::string& path, std::string& error) {
-  if (const std::string problem = page_target_problem(path); !problem.empty()) {
-    error = path + ": " + problem;
-    return false;
-  }
   const std::string text = page_svg_text(page);
-  FileSystem files;
-  files.hostPaths = true;
-  try {
-    // A temporary file beside the target, renamed over it when whole.
-    files.write(path, std::vector<std::uint8_t>(text.begin(), text.end()), Durability::whole);
-  } catch (const Failure& f) {
-    // "failure N: PATH: why" as "PATH: why".
-    std::string why = f.what();
-    const std::size_t at = why.find(": ");
-    error = at == std::string::npos ? path + ": " + why : why.substr(at + 2);
-    if (error.rfind(path, 0) != 0) error = path + ": " + error;
-    return false;
-  }
-  return true;
+  return write_page_bytes(std::vector<std::uint8_t>(text.begin(), text.end()), path, error);
 }
 
 }  // namespace vx

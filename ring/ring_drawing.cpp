@@ -228,7 +228,7 @@ Step ring_drawing(Session& s) {
   draw_ring(screen, d);
   // While the drawing is shown, print-screen also writes the ring at true
   // size beside the picture, from the values drawn.
-  PrintOffer offer(p, {"volirex-ring-", {".pdf", ".svg"}, [&d](const std::string& stem) {
+  PrintOffer offer(p, {"volirex-ring-", {".pdf", ".svg"}, [&d](const std::string& stem, std::string&) {
                          // A ring the screen shows as 0.0 inch across has no page:
                          // the picture alone.
                          if (!(d.varioDiameter > 0.0f)) return true;

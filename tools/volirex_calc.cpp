@@ -1108,7 +1108,10 @@ int run(int argc, char** argv) {
       how.clip = q.clip;
       vx::wing::Imported in;
       if (q.wing) {
-        const std::vector<vx::wing::LibraryEntry> library = vx::wing::read_library(vx::library_folder().string());
+        std::vector<std::string> leftOut;
+        const std::vector<vx::wing::LibraryEntry> library =
+            vx::wing::read_library(vx::library_folder().string(), &leftOut);
+        for (const std::string& w : leftOut) std::cerr << kProgram << ": " << w << "\n";
         const auto e = std::find_if(library.begin(), library.end(), [&](const auto& w) { return w.name == *q.wing; });
         if (e == library.end()) {
           std::cerr << kProgram << ": --wing " << *q.wing << ": no such wing in the library (volirex-wing list)\n";

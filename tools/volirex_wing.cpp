@@ -192,10 +192,17 @@ void check_load(const Options& o) {
   if (vx::field_out_of_bounds(d) == "load") throw UsageError{"--load: " + wing::beyond_the_programs(d)};
 }
 
-// The library shipped with the programs, by name.
+// The library shipped with the programs; an entry left out is said on stderr.
+std::vector<wing::LibraryEntry> library() {
+  std::vector<std::string> warnings;
+  std::vector<wing::LibraryEntry> entries = wing::read_library(vx::library_folder().string(), &warnings);
+  for (const std::string& w : warnings) std::cerr << kProgram << ": " << w << "\n";
+  return entries;
+}
+
+// A wing of the library, by name.
 wing::LibraryEntry library_entry(const std::string& name) {
-  const std::string folder = vx::library_folder().string();
-  for (const wing::LibraryEntry& e : wing::read_library(folder))
+  for (const wing::LibraryEntry& e : library())
     if (e.name == name) return e;
   throw UsageError{"--library " + name + ": no such wing in the library (volirex-wing list names them)"};
 }
@@ -267,8 +274,7 @@ int import_wing(const Options& o) {
 int list_wings(const Options& o) {
   if (!o.operands.empty() || o.output || o.library || o.load || o.refLoad || o.units || o.name || o.clip)
     throw UsageError{"list takes nothing more (try --help)"};
-  for (const wing::LibraryEntry& e : wing::read_library(vx::library_folder().string()))
-    std::cout << e.list_line() << "\n";
+  for (const wing::LibraryEntry& e : library()) std::cout << e.list_line() << "\n";
   return 0;
 }
 

@@ -18,7 +18,48 @@ std::string where(const std::string& file, int line) {
 }  // namespace
 
 InputError::InputError(const std::string& file, int line, const std::string& message)
-    : std::runtime_error(where(file, line) + ": " + message), file_(file), line_(line) {}
+    : std::runtime_error(printable(where(file, line) + ": " + message)), file_(file), line_(line) {}
+
+namespace {
+
+// The length of the control character at `pos`, 0 when there is none.
+std::size_t control_at(std::string_view text, std::size_t pos) {
+  const unsigned char c = static_cast<unsigned char>(text[pos]);
+  if (c < 0x20 || c == 0x7f) return 1;
+  if (c == 0xc2 && pos + 1 < text.size()) {
+    const unsigned char next = static_cast<unsigned char>(text[pos + 1]);
+    if (next >= 0x80 && next <= 0x9f) return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t n = control_at(text, pos);
+    if (n == 0) {
+      out += text[pos++];
+      continue;
+    }
+    for (std::size_t k = 0; k < n; ++k, ++pos) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[pos]));
+      out += hex;
+    }
+  }
+  return out;
+}
+
+char32_t first_control(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const std::size_t n = control_at(text, pos);
+    if (n == 1) return static_cast<unsigned char>(text[pos]);
+    if (n == 2) return static_cast<unsigned char>(text[pos + 1]);
+  }
+  return 0;
+}
 
 std::string read_text_input(const FileSystem& files, const std::string& path, std::size_t largest,
                             const std::string& what) {

@@ -14,6 +14,8 @@
 namespace vx::wing {
 
 // Bad input: "FILE:LINE: message", or "FILE: message" when no line is to blame.
+// An input that is refused: "FILE:LINE: why", one line that a terminal
+// shows as it is (control characters in it written as \xNN, see printable).
 class InputError : public std::runtime_error {
  public:
   InputError(const std::string& file, int line, const std::string& message);
@@ -54,6 +56,13 @@ std::string read_text_input(const FileSystem& files, const std::string& path,
 // No figure of a polar comes near this (km/h, m/s, ft/min, kg, litres): a
 // larger one is a mistake, and could not be held as a single either.
 constexpr double kLargestFigure = 100000.0;
+
+// The text with every control character (C0, DEL, and C1 written in UTF-8)
+// as \xNN, its bytes: what an input holds can then be shown on a terminal
+// without a byte of it taken as a command.
+std::string printable(std::string_view text);
+// The first control character of a text (as printable takes them), or 0.
+char32_t first_control(std::string_view text);
 
 // A number for a text file: up to `decimals` decimals, trailing zeros cut
 // ("57.41", "-0.8231", "90").

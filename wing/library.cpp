@@ -35,6 +35,13 @@ std::vector<double> figures(const std::string& text, std::size_t count, const st
 
 }  // namespace
 
+bool library_name(std::string_view name) {
+  if (name.empty() || name.size() > kLongestLibraryName || name.front() == '-') return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
+
 SourcePolar LibraryEntry::source_polar() const {
   const double referenceLb = massKg * kLbPerKg;
   SourcePolar s;
@@ -84,7 +91,13 @@ LibraryEntry read_library_entry(std::string_view text, const std::string& file) 
     if ((key == "points" || key == "equation" || key == "covers") && !seen.count("units"))
       throw InputError(file, line, key + ": the units line comes before the figures");
     seen[key] = line;
+    if (const char32_t c = first_control(value); c != 0)
+      throw InputError(file, line, key + ": a control character (code " + std::to_string(c) + ")");
     if (key == "name") {
+      if (!library_name(value))
+        throw InputError(file, line,
+                         "name: \"" + value + "\" is not a library name: lower-case letters, digits and -, " +
+                             "a letter or digit first, at most " + std::to_string(kLongestLibraryName) + " characters");
       e.name = value;
     } else if (key == "wing") {
       const std::optional<std::string> name = utf8_to_cp437(value);
@@ -144,22 +157,47 @@ LibraryEntry read_library_entry(std::string_view text, const std::string& file) 
   return e;
 }
 
-std::vector<LibraryEntry> read_library(const std::string& folder) {
+std::vector<LibraryEntry> read_library(const std::string& folder, std::vector<std::string>* warnings) {
   namespace fs = std::filesystem;
-  std::vector<LibraryEntry> out;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) throw InputError(folder, 0, "no polar library here (" + ec.message() + ")");
+  std::vector<fs::path> files;
   for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const fs::path path = it->path();
-    if (path.extension() != kLibraryExtension || !it->is_regular_file(ec)) continue;
-    if (fs::file_size(path, ec) > kLargestEntry) throw InputError(path.string(), 0, "too large for a library entry");
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) throw InputError(path.string(), 0, "cannot be read");
-    out.push_back(read_library_entry(text, path.string()));
+    if (path.extension() == kLibraryExtension && it->is_regular_file(ec)) files.push_back(path);
   }
-  std::sort(out.begin(), out.end(), [](const LibraryEntry& a, const LibraryEntry& b) { return a.name < b.name; });
+  std::sort(files.begin(), files.end());
+
+  std::vector<LibraryEntry> read;
+  auto leave_out = [warnings](const std::string& why) {
+    if (warnings) warnings->push_back(why + "; left out");
+  };
+  for (const fs::path& path : files) {
+    try {
+      if (fs::file_size(path, ec) > kLargestEntry) throw InputError(path.string(), 0, "too large for a library entry");
+      std::ifstream in(path, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in && !in.eof()) throw InputError(path.string(), 0, "cannot be read");
+      read.push_back(read_library_entry(text, path.string()));
+    } catch (const InputError& e) {
+      leave_out(e.what());
+    }
+  }
+  // Of two entries with one name, the one in the file of that name stays
+  // (the shipped "class3.wing" over another file's "name: class3").
+  auto own_file = [](const LibraryEntry& e) { return fs::path(e.file).stem() == e.name; };
+  std::stable_sort(read.begin(), read.end(), [&](const LibraryEntry& a, const LibraryEntry& b) {
+    return a.name != b.name ? a.name < b.name : own_file(a) && !own_file(b);
+  });
+  std::vector<LibraryEntry> out;
+  for (LibraryEntry& e : read) {
+    if (!out.empty() && out.back().name == e.name) {
+      leave_out(InputError(e.file, 0, "the name " + e.name + " is taken by " + out.back().file).what());
+      continue;
+    }
+    out.push_back(std::move(e));
+  }
   return out;
 }
 

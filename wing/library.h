@@ -52,8 +52,15 @@ struct LibraryEntry {
 // Reads the text of an entry; throws InputError naming the line at fault.
 LibraryEntry read_library_entry(std::string_view text, const std::string& file);
 
-// Every entry of the folder, by name. Throws InputError for a folder or an
-// entry that cannot be read.
-std::vector<LibraryEntry> read_library(const std::string& folder);
+// What a library name may be: lower-case letters, digits and "-", a letter
+// or digit first, so that it is a file name and an operand everywhere.
+constexpr std::size_t kLongestLibraryName = 32;
+bool library_name(std::string_view name);
+
+// Every good entry of the folder, by name. An entry that cannot be read,
+// or whose name another file's entry already has, is left out with one line
+// in `warnings` naming its file ("FILE:LINE: why; left out"); the others
+// stay. Throws InputError for a folder that cannot be read.
+std::vector<LibraryEntry> read_library(const std::string& folder, std::vector<std::string>* warnings = nullptr);
 
 }  // namespace vx::wing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -24,6 +25,30 @@ void reset_speeds(FlightData& d) {
     d.speedTable[i] = static_cast<float>(i + 15);
     d.sinkTable[i] = 0.0f;
   }
+}
+
+// Every point written must be one a wing can fly (see kLeastPlausibleSinkMs):
+// the least sink and the best glide of the table are named when they are not.
+void refuse_implausible(const FlightData& d, const SourcePolar& s) {
+  int least = 0, best = 0;
+  for (int i = 1; i <= kSpeedSlots; ++i) {
+    if (d.sinkTable[i] == 0.0f) continue;
+    if (least == 0 || d.sinkTable[i] > d.sinkTable[least]) least = i;
+    if (best == 0 || d.speedTable[i] / -d.sinkTable[i] > d.speedTable[best] / -d.sinkTable[best]) best = i;
+  }
+  const double leastFpm = kLeastPlausibleSinkMs * kFpmPerMs;
+  const double glide = kFpmPerMph * d.speedTable[best] / -d.sinkTable[best];
+  char why[160];
+  if (-d.sinkTable[least] < leastFpm)
+    std::snprintf(why, sizeof why, "a sink of %s ft/min at %.0f mph: no wing sinks less than %.0f ft/min (%.2f m/s)",
+                  decimal_text(d.sinkTable[least], 1).c_str(), d.speedTable[least], leastFpm, kLeastPlausibleSinkMs);
+  else if (glide > kBestPlausibleGlide)
+    std::snprintf(why, sizeof why,
+                  "a glide ratio of %.0f (a sink of %s ft/min at %.0f mph): no wing glides better than %.0f", glide,
+                  decimal_text(d.sinkTable[best], 1).c_str(), d.speedTable[best], kBestPlausibleGlide);
+  else
+    return;
+  throw InputError(s.file, s.line, why);
 }
 
 }  // namespace
@@ -87,6 +112,12 @@ std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, s
                      "the weight the polar was flown at is not known: it cannot be moved to another load");
   const SourcePolar s = loadLb ? at_load(source, *loadLb) : source;
 
+  // Past its least sink a wing sinks more the faster it flies.
+  if (s.minSinkSpeed >= s.fastest - kSameSpeedMph)
+    throw InputError(s.file, s.line,
+                     "the sink gets better with speed up to the fastest speed given, " + decimal_text(s.fastest, 1) +
+                         " mph: no wing flies so (past its least sink a wing sinks more the faster it flies)");
+
   std::vector<std::string> warnings;
   if (s.bestGlideSpeed && *s.bestGlideSpeed > kFastestTableMph) {
     const InputError beyond(s.file, s.line,
@@ -112,6 +143,7 @@ std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, s
     }
   }
   if (!any) throw InputError(s.file, s.line, "the polar has no data from 16 to 50 mph, the data file's speeds");
+  refuse_implausible(d, s);
 
   // Without a load, the figures' own in whole pounds, as a pilot types a
   // load and every screen shows it.

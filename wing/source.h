@@ -26,6 +26,14 @@ constexpr double kSlowMarginMph = 1.0;
 // Past the fastest speed the source covers, the curve is trusted this far.
 constexpr double kBeyondSourceMph = 3.0;
 
+// What a wing that flies can do, with room to spare: the best sailplanes
+// sink about 0.4 m/s at the least and glide about 1 in 70 at the best, near
+// 60 mph (hang gliders 0.7-1 m/s and 1 in 10-20). A polar that sinks less or
+// glides better at any point of the table (16-50 mph) is a mistake in its
+// figures (a sign, a unit, a digit).
+constexpr double kLeastPlausibleSinkMs = 0.25;  // 49.2 ft/min
+constexpr double kBestPlausibleGlide = 80.0;
+
 struct SourcePolar {
   // Sink (ft/min, negative) at a speed in mph; NaN where the source says nothing.
   std::function<double(double)> sink;
@@ -52,8 +60,11 @@ SourcePolar at_load(const SourcePolar& s, double loadLb);
 // sink less kSlowMarginMph up to kBeyondSourceMph past the fastest, sink 0
 // elsewhere. The load becomes W (the reference weight in whole pounds when
 // no load is given; left alone when neither is known). A best glide beyond
-// the table's 50 mph is refused, or with `clip` returned as a warning. Throws
-// InputError naming the source's file and line.
+// the table's 50 mph is refused, or with `clip` returned as a warning. So is,
+// always, a polar no wing flies: its sink getting better with speed up to the
+// fastest speed it gives, or a point sinking less than kLeastPlausibleSinkMs
+// or gliding better than kBestPlausibleGlide. Throws InputError naming the
+// source's file and line, with the reason.
 std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, std::optional<double> loadLb,
                                      bool clip);
 

@@ -364,6 +364,34 @@ TEST(CardPrint, APrintThatCannotBeWrittenBeepsAndLeavesNoPage) {
   }
 }
 
+// A headwind of the polar's top speed or more leaves no card to make: the
+// picture alone, no beep, and the reason on the status row (the headless
+// log's "printnote"), in the session's words and units.
+TEST(CardPrint, NoCardForTheWindIsSaidAndNoFailure) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string keys, note;
+  };
+  const Case cases[] = {
+      {{}, "ov-50gd<PrtSc>", "printnote pas de carte : vent de 50 mph ou plus"},
+      {{{"VOLIREX_LANG", "en"}, {"VOLIREX_UNITS", "metric"}}, "ov-81gd<PrtSc>",
+       "printnote no card: a wind of 80 km/h or more"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = fresh_dir("card-no-card");
+    put_working_file(dir);
+    const Outcome run = run_headless("voli41", c.keys, dir, c.env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto events = run.events();
+    const auto print = std::find(events.begin(), events.end(), "printscreen volirex-0001.png");
+    ASSERT_NE(print, events.end()) << c.keys;
+    ASSERT_NE(print + 1, events.end());
+    EXPECT_EQ(*(print + 1), c.note);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "beep"), 0) << c.keys;
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"VLX.VLX", "volirex-0001.png"})) << c.keys;
+  }
+}
+
 TEST(CardPrint, CalcCardAndItsRefusals) {
   const fs::path dir = fresh_dir("card-calc");
   ToolRun c = calc({"--reserve", "0", "--card-wind", "15", "--card-distance", "4", "--card-size", "60x90",

@@ -304,8 +304,10 @@ TEST(Card, Refusals) {
        "a wind of -5 mph is beyond the card's bounds: 0 to below the polar's top speed (50 mph), at most 99"},
       {d, 300, 50, 10,
        "a wind of 50 mph is beyond the card's bounds: 0 to below the polar's top speed (50 mph), at most 99"},
-      {d, 300, 10, 0, "a distance of 0 miles is beyond the card's bounds: above 0, at most 100"},
-      {d, 300, 10, 100.5f, "a distance of 100.5 miles is beyond the card's bounds: above 0, at most 100"},
+      {d, 300, 10, 0, "a distance of 0 miles is beyond the card's bounds: at least 0.1, at most 100"},
+      // Under the card's finest step: no final glide would be left.
+      {d, 300, 10, 0.04f, "a distance of 0 miles is beyond the card's bounds: at least 0.1, at most 100"},
+      {d, 300, 10, 100.5f, "a distance of 100.5 miles is beyond the card's bounds: at least 0.1, at most 100"},
   };
   for (const Refusal& r : rows) {
     CardRequest q;
@@ -320,7 +322,7 @@ TEST(Card, Refusals) {
       {d, -1, 15, 20, "a reserve of -1 m is beyond the card's bounds: 0 to below the cloud base (1828.8 m)"},
       {d, 100, 80.5f, 20,
        "a wind of 80.5 km/h is beyond the card's bounds: 0 to below the polar's top speed (80.5 km/h), at most 159.3"},
-      {d, 100, 15, 161, "a distance of 161 km is beyond the card's bounds: above 0, at most 160.9"},
+      {d, 100, 15, 161, "a distance of 161 km is beyond the card's bounds: at least 0.1, at most 160.9"},
   };
   for (const Refusal& r : metric) {
     CardRequest q = card_request_in(metric_units());

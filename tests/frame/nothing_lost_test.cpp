@@ -231,6 +231,29 @@ TEST(NothingLost, ASignalDuringASaveLeavesNoTemporaryFileAndStaleOnesGo) {
   EXPECT_EQ(single_at(file_bytes(dir / "AILE.VLX"), kLoad), 180.0f);
 }
 
+// The same limit for a print-screen, whose picture is larger than it: the
+// session goes on with a beep, the changes still offered at the quit, and
+// no picture cut short nor temporary file left.
+TEST(NothingLost, APrintScreenPastTheFileSizeLimitEndsNothing) {
+  const fs::path dir = fresh_dir("print-size-limit");
+  put_working_file(dir, [](FlightData&) {}, Writer::voli41);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 2400;  // a screen's rows fit (2025 bytes), the menu's picture does not
+  setrlimit(RLIMIT_FSIZE, &small);
+  Outcome run = run_headless("voli41", "c180<PrtSc>q", dir, {{"VOLIREX_DUMP_PNG", "0"}});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto events = run.events();
+  const auto print = std::find(events.begin(), events.end(), "printscreen");
+  ASSERT_NE(print, events.end());
+  EXPECT_EQ(*(print - 1), "beep");
+  EXPECT_EQ(run.row(run.last(), 25), "Voulez-vous SAUVEGARDER les changements avant de quitter ( O/n) ?");
+  EXPECT_TRUE(hidden_in(dir).empty());
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".png") << e.path();
+}
+
 // Files held to 300 bytes, with SIGXFSZ left as it is by default (a program
 // past the limit is ended by it): the save of 414 bytes fails as a full disk,
 // the old file whole and no temporary file left.

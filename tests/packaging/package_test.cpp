@@ -131,6 +131,15 @@ TEST_F(Package, DependsOnRuntimePackagesOnly) {
   }
 }
 
+// The man pages need man, which a minimal Debian lacks; what the package
+// says of itself is what the programs do (French or English screens).
+TEST_F(Package, RecommendsManAndDescribesTheLanguages) {
+  EXPECT_EQ(depended_names(field("Recommends")), std::set<std::string>{"man-db"}) << field("Recommends");
+  EXPECT_EQ(field("Description").find("French screens"), std::string::npos) << field("Description");
+  EXPECT_NE(field("Description").find("French or English"), std::string::npos) << field("Description");
+  EXPECT_EQ(read_text_file(root / "usr/share/man/man1/voli40.1").find("screens are in French,"), std::string::npos);
+}
+
 // Every library any ELF file of the package loads comes from a package that
 // installing the .deb brings in: one it depends on, or one of theirs.
 TEST_F(Package, EveryLoadedLibraryBelongsToADependency) {

@@ -601,13 +601,13 @@ std::vector<std::uint8_t> read_grey_png(const std::string& path, int& width, int
 TEST_F(InTemporaryDirectory, PrintScreenTakesTheFirstFreeNumber) {
   test::TestPlatform platform;
   platform.display().line(0, 0, 639, 199);
-  EXPECT_EQ(platform.print_screen(), "volirex-0001.png");
-  EXPECT_EQ(platform.print_screen(), "volirex-0002.png");
+  EXPECT_EQ(platform.print_screen().picture(), "volirex-0001.png");
+  EXPECT_EQ(platform.print_screen().picture(), "volirex-0002.png");
   std::ofstream("volirex-0004.png") << "taken";
   std::filesystem::remove("volirex-0001.png");
-  EXPECT_EQ(platform.print_screen(), "volirex-0001.png");
-  EXPECT_EQ(platform.print_screen(), "volirex-0003.png");
-  EXPECT_EQ(platform.print_screen(), "volirex-0005.png");
+  EXPECT_EQ(platform.print_screen().picture(), "volirex-0001.png");
+  EXPECT_EQ(platform.print_screen().picture(), "volirex-0003.png");
+  EXPECT_EQ(platform.print_screen().picture(), "volirex-0005.png");
 
   int width = 0, height = 0;
   const auto grey = read_grey_png("volirex-0003.png", width, height);

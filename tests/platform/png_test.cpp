@@ -87,7 +87,7 @@ TEST_F(PngInTemporaryDirectory, PrintScreenIsOneBitGreyWithTheRingDrawingsPrintS
   display.line(0, 0, 639, 199);
   display.line(3, 150, 636, 150, 0xF0F0);
   display.ellipse(320, 100, 90, 0.5f);
-  ASSERT_EQ(platform.print_screen(), "volirex-0001.png");
+  ASSERT_EQ(platform.print_screen().picture(), "volirex-0001.png");
 
   const auto png = read_png("volirex-0001.png");
   ASSERT_TRUE(png);
@@ -128,7 +128,7 @@ TEST_F(PngInTemporaryDirectory, AFailedWriteLeavesNoPicture) {
   // The file may grow to 40 bytes: the signature and the header, not the data.
   struct rlimit previous;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  auto old_handler = signal(SIGXFSZ, SIG_DFL);  // the writer itself takes the limit as a full disk
   struct rlimit small = previous;
   small.rlim_cur = 40;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);

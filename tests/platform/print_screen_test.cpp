@@ -34,8 +34,8 @@ TEST(PrintScreen, TakesTheFirstFreeNumberSilently) {
   fs::create_directory(dir / "volirex-0001.png");  // a name in use, even by a folder
   test::TestPlatform platform;
   inside(dir, [&] {
-    EXPECT_EQ(platform.print_screen(), "volirex-0002.png");
-    EXPECT_EQ(platform.print_screen(), "volirex-0003.png");
+    EXPECT_EQ(platform.print_screen().picture(), "volirex-0002.png");
+    EXPECT_EQ(platform.print_screen().picture(), "volirex-0003.png");
   });
   EXPECT_EQ(platform.beeps, 0);
   EXPECT_GT(fs::file_size(dir / "volirex-0003.png"), 0u);
@@ -48,7 +48,7 @@ TEST(PrintScreen, BeepsWhenThePictureCannotBeWritten) {
   test::TestPlatform platform;
   inside(dir, [&] {
     fs::remove(dir);
-    EXPECT_EQ(platform.print_screen(), "");
+    EXPECT_EQ(platform.print_screen().picture(), "");
   });
   EXPECT_EQ(platform.beeps, 1);
   fs::remove_all(dir.parent_path());
@@ -59,7 +59,7 @@ TEST(PrintScreen, BeepsInAReadOnlyFolder) {
   const fs::path dir = scratch("readonly");
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   test::TestPlatform platform;
-  inside(dir, [&] { EXPECT_EQ(platform.print_screen(), ""); });
+  inside(dir, [&] { EXPECT_EQ(platform.print_screen().picture(), ""); });
   EXPECT_EQ(platform.beeps, 1);
   EXPECT_TRUE(fs::is_empty(dir));
   fs::permissions(dir, fs::perms::owner_all);
@@ -78,13 +78,13 @@ TEST(PrintScreen, NeverWritesThroughALink) {
   fs::create_symlink("../other/created.pdf", dir / "volirex-ring-0002.pdf");
   test::TestPlatform platform;
   std::vector<std::string> stems;
-  Platform::PrintExtra extra{"volirex-ring-", {".pdf"}, [&stems](const std::string& stem) {
+  Platform::PrintExtra extra{"volirex-ring-", {".pdf"}, [&stems](const std::string& stem, std::string&) {
                                stems.push_back(stem);
                                return true;
                              }};
   inside(dir, [&] {
     PrintOffer offer(platform, extra);
-    EXPECT_EQ(platform.print_screen(), "volirex-0003.png");
+    EXPECT_EQ(platform.print_screen().picture(), "volirex-0003.png");
   });
   EXPECT_EQ(platform.beeps, 0);
   EXPECT_EQ(stems, std::vector<std::string>{"volirex-ring-0003"});

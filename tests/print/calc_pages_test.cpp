@@ -2,7 +2,14 @@
 // with the old file whole, and a target that is not a regular file is
 // refused, status 3, with nothing touched.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +60,40 @@ TEST(CalcPages, SpecialFilesAreRefusedAndLeftAlone) {
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
   EXPECT_EQ(read_text_file(dir / "kept"), "kept");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
+// SIGTERM at every moment of a run that writes a card as PDF and SVG: each
+// run ends by the signal or whole, and none leaves a temporary file or a
+// page cut short.
+TEST(CalcPages, ASignalAtAnyMomentLeavesNoTemporaryFile) {
+  if (!page_print_available()) GTEST_SKIP() << "built without cairo";
+  const fs::path dir = fresh_dir("calc-signalled");
+  const std::string exe = (bin_dir() / "volirex-calc").string();
+  for (int run = 0; run < 60; ++run) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(exe.c_str(), exe.c_str(), "--card-pdf", "c.pdf", "--card-svg", "c.svg", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // From the start of the run to past its end (some 50 ms).
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 * run));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << run << ": " << status;
+  }
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "c.pdf" || name == "c.svg") << name;
+    if (name == "c.pdf") {
+      EXPECT_EQ(output_of("pdfinfo '" + e.path().string() + "' >/dev/null 2>&1 && echo whole"), "whole\n");
+    }
+  }
 }
 
 }  // namespace

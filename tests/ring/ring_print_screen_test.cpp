@@ -76,9 +76,9 @@ TEST(RingPrintScreen, ARingThatCannotBeWrittenBeepsAndLeavesNoPart) {
   with_file_size_limit(64 * 1024, [&] { run = run_headless("voli41", kToDrawing + "<PrtSc>g", dir); });
   ASSERT_EQ(run.status, 0) << run.err;
   const auto events = run.events();
-  const auto print = std::find(events.begin(), events.end(), "printscreen ");
+  const auto print = std::find(events.begin(), events.end(), "printscreen volirex-0001.png");
   ASSERT_NE(print, events.end());
-  // The print-screen service beeps once, before the log names the (missing) picture.
+  // The print-screen service beeps once, before the log names the picture it wrote.
   ASSERT_NE(print, events.begin());
   EXPECT_EQ(*(print - 1), "beep");
   EXPECT_EQ(count_of(events, "beep"), 1);

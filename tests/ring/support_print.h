@@ -148,14 +148,15 @@ inline std::vector<SvgCircle> circles_of(const Svg& svg) {
   return out;
 }
 
-// Runs `body` with files limited to `bytes` (a write past it fails instead
-// of stopping the program), for this process and what it starts.
+// Runs `body` with files limited to `bytes`, for this process and what it
+// starts. SIGXFSZ keeps its default, which ends a process that writes past
+// the limit: the writers must take the limit as a full disk themselves.
 inline void with_file_size_limit(rlim_t bytes, const std::function<void()>& body) {
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
   rlimit small = old;
   small.rlim_cur = bytes;
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  auto previous = std::signal(SIGXFSZ, SIG_DFL);
   setrlimit(RLIMIT_FSIZE, &small);
   body();
   setrlimit(RLIMIT_FSIZE, &old);

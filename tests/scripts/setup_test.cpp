@@ -245,6 +245,80 @@ TEST_F(Setup, ThroughSudoNothingInTheCheckoutBelongsToRoot) {
   EXPECT_TRUE(fs::exists(dir / "build/old/file"));
 }
 
+// scripts/run asks for what the programs need alone: their packages, not
+// the tests', and their targets, not the suite's.
+TEST_F(Setup, RunInstallsAndBuildsOnlyWhatTheProgramsNeed) {
+  stub_normal_user();
+  stub_sudo();
+  const Shell run = detached("setup --programs");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 3u) << read_text_file(log);
+  const std::string given = c[0].substr(c[0].find(" apt ") + 5);
+  EXPECT_EQ(given, "g++ cmake make pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev nlohmann-json3-dev "
+                   "console-setup-linux libcairo2-dev fonts-dejavu-core");
+  EXPECT_EQ(c[1], "cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLIREX_TESTS=OFF [" +
+                      shell("id -un").out.substr(0, shell("id -un").out.find('\n')) + "]");
+  EXPECT_NE(c[2].find(" --target programs "), std::string::npos) << c[2];
+  // Without --programs, the tests' packages too and the whole suite.
+  fs::remove(log);
+  ASSERT_EQ(detached("setup").status, 0);
+  const auto all = calls();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_NE(all[0].find(" libgtest-dev "), std::string::npos) << all[0];
+  EXPECT_NE(all[1].find(" -DVOLIREX_TESTS=ON "), std::string::npos) << all[1];
+  EXPECT_EQ(all[2].find("--target"), std::string::npos) << all[2];
+  write_script(dir / "build/voli40", "exit 0\n");
+  fs::remove(log);
+  ASSERT_EQ(detached("run").status, 0);
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls()[0].find(" libgtest-dev "), std::string::npos) << calls()[0];
+}
+
+// On a terminal, the long steps show how far they have gone: the packages
+// set up of those apt installs, the build's percentage; the line goes when
+// the step ends. Each stand-in step lasts three of the line's one-second
+// looks, so that a loaded machine still shows it.
+TEST_F(Setup, LongStepsShowHowFarTheyHaveGone) {
+  stub_normal_user();
+  write_script(dir / "stubs/sudo", "echo \"sudo $*\" >> " + quoted(log.string()) + "\n[ \"$1\" = -n ] && shift\nexec \"$@\"\n");
+  write_script(dir / "stubs/apt-get", "[ \"$1\" = update ] && exit 0\necho '0 upgraded, 5 newly installed, 0 to remove'\n"
+                                      "echo 'Setting up a'\nsleep 3\n");
+  write_script(dir / "stubs/cmake", "[ \"$1\" = --build ] || exit 0\necho '[ 40%] Building CXX object x.o'\nsleep 3\n");
+  const Shell run = on_terminal("setup");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("volirex:   1 of 5 packages set up"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("volirex:   built 40 %"), std::string::npos) << run.out;
+  // Each shown line is taken away before the next step's.
+  EXPECT_NE(run.out.find("\033[Kvolirex: configuring"), std::string::npos) << run.out;
+  // Not on a terminal: the steps' lines alone.
+  const Shell quiet = detached("setup");
+  ASSERT_EQ(quiet.status, 0) << quiet.out;
+  EXPECT_EQ(quiet.out.find("set up"), std::string::npos) << quiet.out;
+  EXPECT_EQ(quiet.out.find("built"), std::string::npos) << quiet.out;
+}
+
+// scripts/web serves the page on the port asked for, and refuses one that
+// is not a port before it installs or builds anything.
+TEST_F(Setup, WebServesOnThePortAskedFor) {
+  fs::copy_file(fs::path(VOLIREX_SOURCE_DIR) / "scripts/web", dir / "scripts/web");
+  const std::string record = "echo \"$(basename \"$0\") $*\" >> " + quoted(log.string()) + "\n";
+  write_script(dir / "scripts/setup", record);
+  write_script(dir / "stubs/emcmake", record);
+  write_script(dir / "stubs/python3", record);
+  const Shell served = detached("web --port 8123");
+  ASSERT_EQ(served.status, 0) << served.out;
+  EXPECT_EQ(served.out, "VOLIREX: http://127.0.0.1:8123/ (Ctrl+C to stop)\n");
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls().back(), "python3 -m http.server 8123 --bind 127.0.0.1 --directory build-web/site");
+  for (const char* bad : {"--port 0", "--port 65536", "--port=08040", "--port x", "--port"}) {
+    fs::remove(log);
+    const Shell refused = detached(std::string("web ") + bad);
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_TRUE(calls().empty()) << bad << ": " << read_text_file(log);
+  }
+}
+
 // scripts/run: the system starts in the caller's folder, in a UTF-8 locale.
 TEST_F(Setup, RunStartsInTheCallersFolderInAUtf8Locale) {
   write_script(dir / "scripts/setup", "exit 0\n");
@@ -342,6 +416,10 @@ TEST(SetupPackages, EveryToolTheStepsCallComesFromThem) {
   ASSERT_NE(begin, std::string::npos);
   std::set<std::string> listed;
   std::string list = setup.substr(begin + 11, setup.find(')', begin) - begin - 11);
+  // The tests' own, which scripts/run leaves out.
+  const auto tests = setup.find("\ntest_packages=(");
+  ASSERT_NE(tests, std::string::npos);
+  list += " " + setup.substr(tests + 16, setup.find(')', tests) - tests - 16);
   for (const std::string extra : {"web", "robustness"})
     list += " " + shell("cd " + quoted(source.string()) + " && scripts/" + extra + " --packages").out;
   std::string word;

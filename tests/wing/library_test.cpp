@@ -468,5 +468,40 @@ TEST(WingLibrary, BadEntriesNameTheirLine) {
   }
 }
 
+// A folder with entries that clash or are not entries: each bad one is left
+// out with a line naming its file, the others stay; a second "class3" never
+// shadows the one in class3.wing, whichever file sorts first.
+TEST(WingLibrary, BadAndDuplicateEntriesAreLeftOutTheOthersKept) {
+  const fs::path dir = fresh_dir("library-mixed");
+  const std::string shipped = test::read_text_file(fs::path(VOLIREX_SOURCE_DIR) / "wing/library/class3.wing");
+  const std::string head = "wing: X\ntitle: t\nmass kg: 100\nsource: s\nunits: mph,fpm\npoints:\n20, -200\n25, -190\n35, -300\n";
+  put_text(dir / "class3.wing", shipped);
+  put_text(dir / "a.wing", "name: class3\n" + head);
+  put_text(dir / "mine.wing", "name: mine-2\n" + head);
+  put_text(dir / "up.wing", "name: ../../etc/passwd\n" + head);
+  put_text(dir / "esc.wing", "name: esc\ntitle: \x1b[2Jcleared\nwing: X\n");
+  put_text(dir / "junk.wing", "not an entry\n");
+  std::vector<std::string> warnings;
+  const std::vector<wing::LibraryEntry> entries = wing::read_library(dir.string(), &warnings);
+  std::vector<std::string> names;
+  for (const wing::LibraryEntry& e : entries) names.push_back(e.name + " " + fs::path(e.file).filename().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"class3 class3.wing", "mine-2 mine.wing"}));
+  const std::string d = dir.string() + "/";
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          d + "esc.wing:2: title: a control character (code 27); left out",
+                          d + "junk.wing:1: expected \"key: value\"; left out",
+                          d + "up.wing:1: name: \"../../etc/passwd\" is not a library name: lower-case letters, "
+                              "digits and -, a letter or digit first, at most 32 characters; left out",
+                          d + "a.wing: the name class3 is taken by " + d + "class3.wing; left out",
+                      }));
+  // What a refusal quotes is shown on a terminal as it is: no escape left raw.
+  try {
+    wing::read_library_entry("co\x1blour: red\n", "x.wing");
+    ADD_FAILURE() << "accepted";
+  } catch (const wing::InputError& e) {
+    EXPECT_EQ(std::string(e.what()), "x.wing:1: unknown key \"co\\x1blour\"");
+  }
+}
+
 }  // namespace
 }  // namespace vx

@@ -385,6 +385,17 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
        "volirex-wing: in.plr:2: a second data line (the first is line 1)\n"},
       {"bends upward", "318, 0, 50, -0.5, 80, -1.5, 110, -1.6\n", {"import", "in.plr", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.plr:1: the three points bend upward: no speed of least sink\n"},
+      // Figures no wing flies: a sink that gets better with speed, a sink
+      // of a few ft/min, a glide beyond the best sailplanes', a denormal.
+      {"sink better with speed", "100, 0, 40, -2.0, 60, -1.0, 65, -0.9\n", {"import", "in.plr", "-o", "OUT.VLX"}, 3,
+       "volirex-wing: in.plr:1: the sink gets better with speed up to the fastest speed given, 40.4 mph: no wing "
+       "flies so (past its least sink a wing sinks more the faster it flies)\n"},
+      {"sink of 1 ft/min", "25,-200\n30,-1\n35,-250\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
+       "volirex-wing: in.csv: a sink of -1 ft/min at 30 mph: no wing sinks less than 49 ft/min (0.25 m/s)\n"},
+      {"glide of 85", "30,-200\n50,-52\n52,-300\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
+       "volirex-wing: in.csv: a glide ratio of 85 (a sink of -52 ft/min at 50 mph): no wing glides better than 80\n"},
+      {"denormal sink", "25,-1e-40\n35,-1e-40\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"},
+       3, "volirex-wing: in.csv: a sink of 0 ft/min at 25 mph: no wing sinks less than 49 ft/min (0.25 m/s)\n"},
       {"one point", "speed,sink\n25,-200\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.csv: 1 point, at least 2 are needed\n"},
       {"csv word", "# x\n25,-200\n30,lots\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,

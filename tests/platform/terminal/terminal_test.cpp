@@ -342,6 +342,22 @@ TEST_F(TerminalTest, KeysReachTheProgramRaw) {
   expect_ended(0);
 }
 
+// F12 says on the status row what it wrote, as the window's title does,
+// until the next key gives the program's own row back.
+TEST_F(TerminalTest, PrintScreenSaysOnTheStatusRowWhatItWrote) {
+  start(80, 25);
+  expect_screen(1);
+  const std::u32string own = capture()[24];
+  keys("F12");
+  std::u32string sign = U"écrit : volirex-0001.png";
+  sign.resize(80, U' ');
+  EXPECT_TRUE(wait_for([&] { return capture()[24] == sign; }));
+  keys("a");
+  EXPECT_TRUE(wait_for([&] { return capture()[24] == own; }));
+  keys("q");
+  expect_ended(0);
+}
+
 TEST_F(TerminalTest, WaitsForTheTerminalToBeLargeEnough) {
   start(70, 20);
   ASSERT_TRUE(wait_for([&] { return ready(1); }));

@@ -29,7 +29,7 @@ class Screen : public vx::Program {
     // The second screen offers a page beside its picture, as the ring drawing does.
     std::optional<vx::PrintOffer> offer;
     if (!first_)
-      offer.emplace(platform_, vx::Platform::PrintExtra{"volirex-ring-", {".pdf"}, [](const std::string& stem) {
+      offer.emplace(platform_, vx::Platform::PrintExtra{"volirex-ring-", {".pdf"}, [](const std::string& stem, std::string&) {
                       std::FILE* out = std::fopen((stem + ".pdf").c_str(), "w");
                       return out != nullptr && std::fputs("page\n", out) >= 0 && std::fclose(out) == 0;
                     }});

@@ -7,6 +7,7 @@
 #include "console/fields.h"
 #include "console/language.h"
 #include "console/units.h"
+#include "model/file_bounds.h"
 #include "model/polar.h"
 
 namespace vx {
@@ -37,14 +38,17 @@ struct ConditionPrompt {
   std::function<bool(const FlightData&, float)> accepted;
   float FlightData::*value;
   unsigned stale;
+  int shownDecimals = -1;  // the panel's decimals for a value kept as typed
 };
 
 void run_condition(Platform& p, FlightData& d, const ConditionPrompt& prompt) {
   show_status_value(p.display(), prompt.status + (prompt.unitInStatus ? unit_text(*prompt.quantity) : ""));
   float v = read_number_field_value(p, prompt.row, prompt.column, prompt.length, kNoEntry);
   if (v == kNoEntry) return;
-  if (prompt.quantity) v = from_shown(*prompt.quantity, v);
-  if (!prompt.accepted(d, v)) {
+  if (prompt.quantity)
+    v = prompt.shownDecimals >= 0 ? typed_in_shown_decimals(*prompt.quantity, prompt.shownDecimals, v)
+                                  : from_shown(*prompt.quantity, v);
+  if (!prompt.accepted(d, v) || !fits_data_file_after(d, [&](FlightData& t) { t.*prompt.value = v; })) {
     p.beep();
     return;
   }
@@ -107,7 +111,7 @@ void enter_goal_distance(Platform& p, FlightData& d) {
   run_condition(p, d,
                 {tr(" inscrire la distance du BUT a parcourir"), Quantity::distance, false, 17, 10, 5,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::goalDistance,
-                 kGoal | kBallastGoal});
+                 kGoal | kBallastGoal, 1});
 }
 
 void enter_thermal_minutes(Platform& p, FlightData& d) {
@@ -130,7 +134,9 @@ void enter_ballast(Platform& p, FlightData& d, float row, float column) {
   for (;;) {
     const float v = read_quantity_field(p, Quantity::mass, row, column, 3.0f, 1000000.0f);
     if (v == 1000000.0f) return;
-    if (std::fabs(v) >= 100.0f) {
+    // The shift moves every point: a polar already near the bounds of a
+    // data file (a sink typed in m/s) could be moved past them.
+    if (std::fabs(v) >= 100.0f || !fits_data_file_after(d, [&](FlightData& t) { apply_ballast(t, v); })) {
       p.beep();
       continue;  // the same field again; the status line stays
     }
@@ -158,7 +164,7 @@ void enter_vne(Platform& p, FlightData& d) {
   show_status_value(p.display(), tr("  inscrire la vitesse Vne = Vitesse a Ne pas Exceder"));
   const float v = read_quantity_field(p, Quantity::speed, 7.0f, 10.0f, 2.0f, -1.0f);
   if (v < 0.0f) return;
-  if (v > 55.0f) {
+  if (v > 55.0f || !fits_data_file_after(d, [&](FlightData& t) { t.vne = v; })) {
     p.beep();
     return;
   }
@@ -173,6 +179,11 @@ void enter_load(Platform& p, FlightData& d) {
                     tr("    inscrire la charge en") + unit_text(Quantity::mass) + tr(". SANS CHANGER LA POLAIRE"));
   const float v = read_quantity_field(p, Quantity::mass, 8.0f, 8.0f, 3.0f, -1.0f);
   if (v < 0.0f) return;
+  // Three digits of kg hold more than the 999 lb a data file keeps.
+  if (!fits_data_file_after(d, [&](FlightData& t) { t.load = v; })) {
+    p.beep();
+    return;
+  }
   if (v != d.load) {
     d.load = v;
     d.changedFlag = 1.0f;
@@ -189,7 +200,7 @@ void enter_polar_wind_vertical(Platform& p, FlightData& d) {
       p.beep();
       continue;
     }
-    if (std::fabs(v) > 5000.0f) {
+    if (std::fabs(v) > 5000.0f || !fits_data_file_after(d, [&](FlightData& t) { t.polarWindVertical = v; })) {
       p.beep();
       return;
     }

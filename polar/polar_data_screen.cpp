@@ -9,6 +9,7 @@
 #include "console/units.h"
 #include "console/number_format.h"
 #include "frame/menu.h"
+#include "model/file_bounds.h"
 #include "model/polar.h"
 
 namespace vx {
@@ -63,6 +64,13 @@ int point_of_speed(FlightData& d, float v) {
   return 0;
 }
 
+// The sink typed, as the table stores it: negative whatever sign was typed;
+// 0 (no data) stays a plain 0, never -0.
+float stored_sink(float typed) {
+  const float sink = from_shown(Quantity::climb, typed);
+  return sink == 0.0f ? 0.0f : -std::fabs(sink);
+}
+
 }  // namespace
 
 Step polar_data_screen(Session& s) {
@@ -88,6 +96,12 @@ Step polar_data_screen(Session& s) {
       const int column = point_column(i) + 8;
       float sink = read_number_field_value(p, static_cast<float>(row), static_cast<float>(column), 4.0f, kNoSink);
       show_status_value(screen, "");
+      // Four digits of m/s or kt hold more than a data file keeps: refused,
+      // and the old sink shown again as after Esc.
+      if (sink != kNoSink && !fits_data_file_after(d, [&](FlightData& t) { t.sinkTable[i] = stored_sink(sink); })) {
+        p.beep();
+        sink = kNoSink;
+      }
       if (sink == kNoSink) {
         // The field's underscores give way to the value kept; a sink with
         // decimals takes the whole width of its column.
@@ -100,10 +114,7 @@ Step polar_data_screen(Session& s) {
         }
         continue;
       }
-      sink = from_shown(Quantity::climb, sink);
-      // A sink is stored negative whatever sign was typed; 0 (no data) stays
-      // a plain 0, never -0.
-      sink = sink == 0.0f ? 0.0f : -std::fabs(sink);
+      sink = stored_sink(sink);
       if (sink != d.sinkTable[i]) {
         d.changedFlag = 1.0f;
         // Every cached result rests on the polar, the ring tables too: left

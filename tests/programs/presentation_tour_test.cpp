@@ -238,8 +238,8 @@ TEST(MetricTour, EveryFieldTakesTheUnitShown) {
   // 1 m/s on the polar plot, then 0.5 m/s on the glide over the ground.
   EXPECT_FLOAT_EQ(d.polarWindVertical, 0.5f / 0.00508f);
   EXPECT_FLOAT_EQ(d.startAltitude, 400.0f / 0.3048f);
-  // 49.7097 miles, left at the tenth by the panel as every goal is.
-  EXPECT_FLOAT_EQ(d.goalDistance, 49.7f);
+  // 49.7097 miles: 80 km as typed, which the panel leaves as it is.
+  EXPECT_EQ(d.goalDistance, 80.0f / 1.609344f);
   // 64.4 km/h is the 40 mph point of the polar, its sink typed as 2.6 m/s;
   // the load and the ballast's shift of the polar came after it.
   FlightData before;

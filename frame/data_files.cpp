@@ -120,6 +120,12 @@ bool save_under_a_name(Session& s) {
       refuse(kWorkingFileRefused);
       continue;
     }
+    // The library's wings are shared by every folder and come back with
+    // each installation: a save there would change or lose them.
+    if (s.files().in_library(name)) {
+      refuse(tr(" la bibliotheque L: est en lecture seule : inscrire un autre nom.    <Esc>"));
+      continue;
+    }
     if (name == d.dataFileName) {
       if (d.changedFlag != 1.0f) return false;
       write_current(s);

@@ -451,6 +451,23 @@ bool FileSystem::same_file(const std::string& a, const std::string& b) const {
   return hostPaths ? na == nb : upper(na) == upper(nb);
 }
 
+bool FileSystem::in_library(const std::string& name) const {
+  fs::path path;
+  try {
+    path = resolve(name);
+  } catch (const Failure&) {
+    return false;
+  }
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+  if (ec) return false;
+  const fs::path library = fs::weakly_canonical(fs::absolute(library_folder(), ec), ec);
+  if (ec) return false;
+  // The library's folder or one inside it.
+  const fs::path rest = folder.lexically_relative(library);
+  return !rest.empty() && *rest.begin() != "..";
+}
+
 bool FileSystem::exists(const std::string& name) const {
   fs::path path = resolve(name);
   struct stat st;

@@ -44,6 +44,10 @@ class FileSystem {
   // Whether two names stand for the same host file (missing ones compared
   // by path); false when either is a bad name.
   bool same_file(const std::string& a, const std::string& b) const;
+  // Whether a name stands for a file of the polar library (drive L: unless
+  // VOLIREX_DRIVE_L names a folder of the pilot's), which is shared by every
+  // folder and shipped with the programs: read-only to the screens.
+  bool in_library(const std::string& name) const;
   // Opens the file for reading and closes it again; raises what the open raises.
   void check_readable(const std::string& name) const;
   void remove(const std::string& name) const;

@@ -105,6 +105,16 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
   }
 }
 
+// A data file goes into a folder only while no session of the programs
+// works there, as a second session would not start: that session's next save
+// into its current file would replace the new one unseen. The folder's lock
+// is held until the tool ends.
+void write_data_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  if (!vx::hold_folder_session(host_files(), path))
+    throw FileError{path + ": a session of the programs works in this folder: quit it first, or write the file elsewhere"};
+  write_bytes(path, bytes);
+}
+
 void write_text(const std::string& path, const std::string& text) {
   write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
@@ -264,7 +274,7 @@ int import_wing(const Options& o) {
   d.menuKey = vx::kEscapeKey;  // as the working file, it opens on the menu
   d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());
   check_acceptable(d, input, o.load.has_value());
-  write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+  write_data_file(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
   return 0;
 }
 
@@ -451,7 +461,7 @@ int import_logs(const Options& o) {
       std::cerr << kProgram << ": " << log.file << ": " << note << "\n";
 
   if (out == Kind::data) {
-    write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+    write_data_file(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
   } else if (out == Kind::plr) {
     write_text(*o.output, wing::plr_text(wing::export_plr(d, *o.output)));
   } else {

@@ -6,6 +6,7 @@
 
 #include "console/fields.h"
 #include "console/language.h"
+#include "console/number_format.h"
 #include "console/units.h"
 #include "model/file_bounds.h"
 #include "model/polar.h"
@@ -209,26 +210,63 @@ void enter_polar_wind_vertical(Platform& p, FlightData& d) {
   }
 }
 
-void choose_speed(Platform& p, FlightData& d, float row, float column) {
-  const float v = std::floor(read_number_field_value(p, row, column, 4.0f, 10000.0f));
-  if (v == 10000.0f) return;
+int nearest_speed_point(const FlightData& d, float typed) {
   const int n = speed_points(d);
-  // The speed typed is matched in the unit the polar is shown in.
   auto shown = [&](int i) { return to_shown(Quantity::speed, d.speedTable[i]); };
-  const bool own = unit_factor(units().speed) == 1.0f;
-  if (v > shown(n) || v < (own ? shown(1) : std::floor(shown(1)))) {
-    p.beep();
-    return;
-  }
+  int nearest = 1;
+  for (int i = 2; i <= n; ++i)
+    if (std::fabs(shown(i) - typed) < std::fabs(shown(nearest) - typed)) nearest = i;  // the slower on a tie
+  // Between two points the nearer is always within half their step; past
+  // either end, within half the step there.
+  if (n >= 2 && typed < shown(1) - 0.5f * (shown(2) - shown(1))) return 0;
+  if (n >= 2 && typed > shown(n) + 0.5f * (shown(n) - shown(n - 1))) return 0;
+  return nearest;
+}
+
+namespace {
+
+std::string without_leading_spaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+}  // namespace
+
+std::string typed_figure(float typed) { return without_leading_spaces(number_text(typed)); }
+
+std::string speed_moved_note(float typed, float taken) {
+  return tr(" vitesse la plus proche de la polaire : ") +
+         without_leading_spaces(format_quantity_value(Quantity::speed, 4.0f, 1.0f, taken)) + unit_text(Quantity::speed) +
+         tr(" (inscrit ") + typed_figure(typed) + ")";
+}
+
+std::string choose_speed(Platform& p, FlightData& d, float row, float column) {
+  const float typed = read_number_field_value(p, row, column, 4.0f, 10000.0f);
+  if (typed == 10000.0f) return "";
+  const int n = speed_points(d);
   int found = 0;
-  for (int i = 1; i <= n; ++i)
-    if (std::floor(shown(i)) == v) found = i;  // the last such point counts
+  std::string note;
+  if (unit_factor(units().speed) == 1.0f) {
+    // Matched on the whole mph, the last such point counting.
+    const float v = std::floor(typed);
+    if (!(v > d.speedTable[n] || v < d.speedTable[1]))
+      for (int i = 1; i <= n; ++i)
+        if (std::floor(d.speedTable[i]) == v) found = i;
+  } else {
+    // The table's points are not round in km/h or kt: the nearest one is
+    // taken, and the pilot told when it is not the figure typed.
+    found = nearest_speed_point(d, typed);
+    if (found != 0 && format_quantity_value(Quantity::speed, 4.0f, 1.0f, d.speedTable[found]) !=
+                          format_fixed_value(4.0f, 1.0f, typed))
+      note = speed_moved_note(typed, d.speedTable[found]);
+  }
   if (found == 0) {
     p.beep();
-    return;
+    return "";
   }
   d.chosenSpeedIndex = static_cast<float>(found);
   d.chosenSpeed = d.speedTable[found];
+  return note;
 }
 
 }  // namespace vx

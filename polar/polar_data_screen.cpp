@@ -8,6 +8,7 @@
 #include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
+#include "console/prompts.h"
 #include "frame/menu.h"
 #include "model/file_bounds.h"
 #include "model/polar.h"
@@ -51,16 +52,14 @@ void draw_table(Session& s) {
 }
 
 // The first point whose speed agrees with v to the tenth, the hundredth cut;
-// 0 when none does. Single products, as the table holds them. A converted
-// speed is matched as the table shows it, to its nearest tenth.
+// 0 when none does. Single products, as the table holds them. In another
+// unit than mph the table's points are not round figures: the nearest one.
 int point_of_speed(FlightData& d, float v) {
+  if (unit_factor(units().speed) != 1.0f) return nearest_speed_point(d, v);
   const float tenths = std::floor(10.0f * v);
-  const bool own = unit_factor(units().speed) == 1.0f;
   const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i) {
-    const float shown = 10.0f * to_shown(Quantity::speed, d.speedTable[i]);
-    if ((own ? std::floor(shown) : std::floor(shown + 0.5f)) == tenths) return i;
-  }
+  for (int i = 1; i <= n; ++i)
+    if (std::floor(10.0f * d.speedTable[i]) == tenths) return i;
   return 0;
 }
 
@@ -91,7 +90,17 @@ Step polar_data_screen(Session& s) {
       }
       screen.locate(24, 1);
       screen.print(std::string(40, ' '));
-      show_status_value(screen, tr(" inscrire le taux de chute pour Vx = ") + number_text(v) + unit_text(Quantity::speed));
+      if (unit_factor(units().speed) == 1.0f) {
+        show_status_value(screen, tr(" inscrire le taux de chute pour Vx = ") + number_text(v) + unit_text(Quantity::speed));
+      } else {
+        // The point's speed as the table shows it, and the figure typed
+        // when that was another.
+        const std::string taken = format_quantity_value(Quantity::speed, 4.0f, 1.0f, d.speedTable[i]);
+        std::string status = tr(" inscrire le taux de chute pour Vx = ") + taken.substr(taken.find_first_not_of(' ')) + unit_text(Quantity::speed);
+        if (taken != format_fixed_value(4.0f, 1.0f, v))
+          status += tr(" (inscrit ") + typed_figure(v) + ")";
+        show_status_value(screen, status);
+      }
       const int row = point_row(i);
       const int column = point_column(i) + 8;
       float sink = read_number_field_value(p, static_cast<float>(row), static_cast<float>(column), 4.0f, kNoSink);

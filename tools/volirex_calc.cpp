@@ -513,7 +513,7 @@ void print_help() {
             << "  --file NAME.VLX       a data file\n"
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm  measured \"speed, sink\"\n"
-            << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
+            << "  --wing NAME           a library wing; --load LB (kg in metric), --clip\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
             << "\nanalyses:\n";
   std::size_t width = 0;
@@ -549,7 +549,8 @@ std::string failure_text(int number, float versionNumber) {
 
 struct Request {
   std::optional<std::string> file, plr, points, units, wing;
-  std::optional<double> load;
+  std::optional<double> load;  // lb
+  std::optional<std::string> loadText;  // as given, in the mass unit of --units
   bool clip = false;
   std::optional<vx::UnitChoice> shownUnits;  // figures added in these units
   std::vector<std::string> sets;
@@ -662,11 +663,8 @@ Request parse_arguments(int argc, char** argv) {
       if (q.file || q.plr || q.points || q.wing) throw UsageError{"one wing only: --file, --plr, --points or --wing"};
       (arg == "--file" ? q.file : arg == "--plr" ? q.plr : arg == "--points" ? q.points : q.wing) = operand();
     } else if (arg == "--load") {
-      if (q.load) throw UsageError{"--load given twice"};
-      const std::string text = operand();
-      const std::optional<double> lb = vx::wing::number_field(text);
-      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{"--load " + text + ": expected a load in lb, more than 0"};
-      q.load = *lb;
+      if (q.loadText) throw UsageError{"--load given twice"};
+      q.loadText = operand();
     } else if (arg == "--clip") {
       q.clip = true;
     } else if (arg == "--units") {
@@ -721,6 +719,13 @@ Request parse_arguments(int argc, char** argv) {
     } else {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
+  }
+  if (q.loadText) {
+    // In the pilot's mass unit, as the screens take it: kg under --units metric.
+    const bool kg = q.shownUnits && q.shownUnits->mass == vx::Unit::kg;
+    q.load = vx::wing::load_in_lb(*q.loadText, kg);
+    if (!q.load)
+      throw UsageError{"--load " + *q.loadText + ": expected a load in " + (kg ? "kg" : "lb") + ", more than 0"};
   }
   if (q.units && !vx::wing::parse_units(*q.units))
     throw UsageError{"--units " + *q.units +

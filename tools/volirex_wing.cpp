@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "console/choice.h"
+#include "console/units.h"
 
 #include <nlohmann/json.hpp>
 
@@ -135,12 +137,16 @@ struct Options {
   std::string command;
   std::vector<std::string> operands;
   std::optional<std::string> output, name, units, library;
-  std::optional<double> load, refLoad;
+  // --units in the programs' words (metric, imperial, auto, speed=kt,...):
+  // the units show writes its figures in and --load is given in.
+  std::optional<vx::UnitChoice> pilotUnits;
+  std::optional<double> load, refLoad;  // lb
   bool clip = false, help = false, version = false, json = false;
 };
 
 Options parse(int argc, char** argv) {
   Options o;
+  std::optional<std::string> loadText, refLoadText;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     auto value = [&]() -> std::string {
@@ -162,18 +168,25 @@ Options parse(int argc, char** argv) {
     } else if (arg == "--name") {
       once(o.name);
     } else if (arg == "--units") {
-      once(o.units);
+      // A list's own units (kmh,ms ...) or the pilot's (metric ...), as
+      // volirex-calc takes them: the value tells which, each once.
+      const std::string text = value();
+      const std::optional<vx::UnitChoice> pilot = wing::parse_units(text) ? std::nullopt : vx::parse_units(text);
+      if (pilot) {
+        if (o.pilotUnits) throw UsageError{"--units given twice"};
+        o.pilotUnits = pilot;
+      } else {
+        if (o.units) throw UsageError{"--units given twice"};
+        o.units = text;
+      }
     } else if (arg == "--library") {
       once(o.library);
     } else if (arg == "--clip") {
       o.clip = true;
     } else if (arg == "--load" || arg == "--ref-load") {
-      std::optional<double>& slot = arg == "--load" ? o.load : o.refLoad;
+      std::optional<std::string>& slot = arg == "--load" ? loadText : refLoadText;
       if (slot) throw UsageError{arg + " given twice"};
-      const std::string text = value();
-      const std::optional<double> lb = wing::number_field(text);
-      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{arg + " " + text + ": expected a load in lb, more than 0"};
-      slot = *lb;
+      slot = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (o.command.empty()) {
@@ -182,13 +195,23 @@ Options parse(int argc, char** argv) {
       o.operands.push_back(arg);
     }
   }
+  // In the pilot's mass unit, wherever --units stands: kg under metric.
+  const bool kg = o.pilotUnits && o.pilotUnits->mass == vx::Unit::kg;
+  for (auto [name, text, slot] : {std::tuple{"--load", &loadText, &o.load}, {"--ref-load", &refLoadText, &o.refLoad}}) {
+    if (!*text) continue;
+    *slot = wing::load_in_lb(**text, kg);
+    if (!*slot)
+      throw UsageError{std::string(name) + " " + **text + ": expected a load in " + (kg ? "kg" : "lb") + ", more than 0"};
+  }
   return o;
 }
 
 std::optional<wing::Units> units_of(const Options& o) {
   if (!o.units) return std::nullopt;
   const std::optional<wing::Units> u = wing::parse_units(*o.units);
-  if (!u) throw UsageError{"--units " + *o.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
+  if (!u)
+    throw UsageError{"--units " + *o.units +
+                     ": expected mph,fpm, kmh,ms or knots,fpm for a list, or imperial, metric, auto or QUANTITY=UNIT,..."};
   return u;
 }
 
@@ -334,7 +357,8 @@ int show_wing(const Options& o) {
     referenceLb = in.referenceLb;
     check_acceptable(d, input, o.load.has_value());  // a data file's reader has checked it
   }
-  std::vector<std::string> lines = wing::show_wing(d, units.value_or(wing::Units::mph_fpm));
+  std::vector<std::string> lines =
+      o.pilotUnits ? wing::show_wing(d, *o.pilotUnits) : wing::show_wing(d, units.value_or(wing::Units::mph_fpm));
   if (referenceLb > 0.0)
     lines.insert(lines.begin() + 2, "Polar flown at " + wing::decimal_text(referenceLb, 1) + " lb (" +
                                         wing::decimal_text(referenceLb / wing::kLbPerKg, 1) + " kg)" +
@@ -503,10 +527,10 @@ void print_help() {
             << "  --ref-load LB   the all-up weight a list of points was flown at\n"
             << "  --clip          take a polar whose best glide lies beyond 50 mph (a warning)\n"
             << "  --name NAME     wing name (20 characters; default: the input's file name)\n"
-            << "  --units UNITS   a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
-            << "                  (show: the units shown; default mph,fpm)\n"
-            << "  --lang LANG     show's words: fr (default), en or auto (also VOLIREX_LANG)\n"
-            << "  --help, --version\n"
+            << "  --units UNITS   a list's speed and sink: mph,fpm  kmh,ms  knots,fpm; or the\n"
+            << "                  pilot's: metric|imperial|auto[,speed=kt,...] (show's figures,\n"
+            << "                  the loads in kg under metric); show: default mph,fpm\n"
+            << "  --lang LANG     show's words: fr, en or auto (VOLIREX_LANG); --help, --version\n"
             << "\n"
             << "A .plr holds comment lines beginning with \"*\" and one line: mass kg, max\n"
             << "ballast litres, V1 km/h, W1 m/s, V2, W2, V3, W3 [, wing area m2 [, max cruise\n"

@@ -63,11 +63,6 @@ std::vector<std::string> show_wing(const FlightData& start, Units units) {
 
 namespace {
 
-std::string unpadded(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first);
-}
-
 // The screens' units in force while the rows are written, and the tool's
 // own (imperial) again after.
 class UnitsFor {
@@ -90,9 +85,9 @@ std::vector<std::string> show_wing(const FlightData& start, const UnitChoice& ch
   auto unit = [](Quantity q) { return cp437_to_utf8(unit_text(q)); };
   // A figure as the menu writes it: whole pounds or kilograms, a speed to
   // the tenth of its unit.
-  auto whole = [](Quantity q, float width, float value) { return unpadded(format_quantity_value(q, width, 0.0f, value)); };
+  auto whole = [](Quantity q, float width, float value) { return std::string(trim(format_quantity_value(q, width, 0.0f, value))); };
   auto speed = [](float mph) {
-    return unpadded(number_text(std::nearbyint(to_shown(Quantity::speed, mph) * 10.0f) / 10.0f));
+    return std::string(trim(number_text(std::nearbyint(to_shown(Quantity::speed, mph) * 10.0f) / 10.0f)));
   };
   std::vector<std::string> out;
   out.push_back(word(N_("Aile")) + cp437_to_utf8(trim_right(d.wingName)));

@@ -215,6 +215,17 @@ std::optional<wing::Units> units_of(const Options& o) {
   return u;
 }
 
+// The units of a list of points to read or write: those given, or the ones
+// the pilot's units name (metric: kmh,ms).
+std::optional<wing::Units> list_units_of(const Options& o) {
+  if (o.units || !o.pilotUnits) return units_of(o);
+  const vx::UnitChoice& u = *o.pilotUnits;
+  if (u.speed == vx::Unit::kmh && u.climb == vx::Unit::mps) return wing::Units::kmh_ms;
+  if (u.speed == vx::Unit::mph && u.climb == vx::Unit::fpm) return wing::Units::mph_fpm;
+  if (u.speed == vx::Unit::knots && u.climb == vx::Unit::fpm) return wing::Units::knots_fpm;
+  throw UsageError{"a list of points is in mph,fpm, kmh,ms or knots,fpm: give its units with --units"};
+}
+
 const std::string& single_operand(const Options& o, const char* what) {
   if (o.operands.size() != 1) throw UsageError{o.command + " takes one " + what + " (try --help)"};
   return o.operands.front();
@@ -279,7 +290,7 @@ int import_wing(const Options& o) {
   if (!o.output) throw UsageError{"import needs -o FILE.VLX"};
   const Kind kind = o.library ? Kind::plr : kind_of(input);
   if (kind == Kind::data) throw UsageError{input + ": import reads a .plr polar or a .csv list of points"};
-  const std::optional<wing::Units> units = units_of(o);
+  const std::optional<wing::Units> units = kind == Kind::points ? list_units_of(o) : units_of(o);
   if (kind == Kind::points && !units) throw UsageError{"a list of points needs --units mph,fpm|kmh,ms|knots,fpm"};
   if (kind == Kind::plr && units)
     throw UsageError{"--units is for lists of points; a .plr and the library give their own units"};
@@ -302,7 +313,7 @@ int import_wing(const Options& o) {
 }
 
 int list_wings(const Options& o) {
-  if (!o.operands.empty() || o.output || o.library || o.load || o.refLoad || o.units || o.name || o.clip)
+  if (!o.operands.empty() || o.output || o.library || o.load || o.refLoad || o.units || o.pilotUnits || o.name || o.clip)
     throw UsageError{"list takes nothing more (try --help)"};
   for (const wing::LibraryEntry& e : wing::read_library(vx::library_folder().string()))
     std::cout << e.list_line() << "\n";
@@ -314,7 +325,7 @@ int export_wing(const Options& o) {
   if (!o.output) throw UsageError{"export needs -o FILE.plr or -o FILE.csv"};
   const Kind out = kind_of(*o.output);
   if (out == Kind::data) throw UsageError{*o.output + ": export writes a .plr polar or a .csv list of points"};
-  const std::optional<wing::Units> units = units_of(o);
+  const std::optional<wing::Units> units = out == Kind::points ? list_units_of(o) : units_of(o);
   if (out == Kind::plr && units) throw UsageError{"--units is for lists of points; a .plr is in km/h and m/s"};
   if (kind_of(input) != Kind::data) throw UsageError{input + ": export reads a data file (.VLX)"};
   if (o.library || o.load || o.refLoad || o.clip)
@@ -341,7 +352,7 @@ int show_wing(const Options& o) {
   if (o.library && !o.operands.empty()) throw UsageError{"show shows one wing: a file or --library NAME"};
   const std::string input = o.library ? *o.library : single_operand(o, "file");
   const Kind kind = o.library ? Kind::plr : kind_of(input);
-  const std::optional<wing::Units> units = units_of(o);
+  const std::optional<wing::Units> units = kind == Kind::points ? list_units_of(o) : units_of(o);
   if (kind == Kind::points && !units)
     throw UsageError{"a list of points needs --units, which it is also shown in"};
   if (kind == Kind::data && (o.load || o.refLoad || o.clip))
@@ -441,7 +452,7 @@ nlohmann::json analysis_json(const vx::flightlog::Analysis& a) {
 }
 
 int fit_logs(const Options& o) {
-  if (o.output || o.name || o.load || o.units || o.library || o.refLoad || o.clip)
+  if (o.output || o.name || o.load || o.units || o.pilotUnits || o.library || o.refLoad || o.clip)
     throw UsageError{"fit only prints: -o, --name, --load, --clip and --units are for import"};
   std::vector<vx::flightlog::Log> logs;
   const vx::flightlog::Analysis a = fit_operands(o, logs);
@@ -460,7 +471,8 @@ int import_logs(const Options& o) {
   if (o.refLoad) throw UsageError{"--ref-load is for lists of points; logs are fitted at --load"};
   check_load(o);
   const Kind out = kind_of(*o.output);
-  const std::optional<wing::Units> units = units_of(o);
+  // The pilot's units give the load's; a list's own only a .csv.
+  const std::optional<wing::Units> units = out == Kind::points ? list_units_of(o) : units_of(o);
   if (units && out != Kind::points) throw UsageError{"--units is for a .csv list of points"};
   std::optional<std::string> name;
   if (o.name) {

@@ -510,6 +510,18 @@ TEST(WingUnits, ThePilotsUnitsAndLoadAsTheProgramsTakeThem) {
   ASSERT_EQ(lb.status, 0) << lb.err;
   EXPECT_EQ(nlohmann::json::parse(kg.out)["polar"]["minSink"], nlohmann::json::parse(lb.out)["polar"]["minSink"]);
 
+  // A list of points in the pilot's units where they are a list's: metric
+  // is kmh,ms; knots with m/s is none.
+  ASSERT_EQ(wing_tool({"export", "K.VLX", "-o", "K.csv", "--units", "metric"}, dir).status, 0);
+  EXPECT_EQ(test::split_lines(test::read_text_file(dir / "K.csv")).at(1), "speed_kmh,sink_ms");
+  const ToolRun back = wing_tool({"show", "K.csv", "--units", "metric"}, dir);
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(test::split_lines(back.out).at(7), "points (km/h, m/s):");
+  const ToolRun mixed = wing_tool({"export", "K.VLX", "-o", "M.csv", "--units", "metric,speed=kt"}, dir);
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_EQ(mixed.err,
+            "volirex-wing: a list of points is in mph,fpm, kmh,ms or knots,fpm: give its units with --units\n");
+
   for (const auto& [tool, run] :
        {std::pair{std::string("volirex-wing"), wing_tool({"show", "--library", "class3", "--units", "metric", "--load", "0"}, dir)},
         std::pair{std::string("volirex-calc"), calc_tool({"--wing", "class3", "--load", "0", "--units", "metric", "polar"}, dir)}}) {

@@ -778,7 +778,8 @@ int run(int argc, char** argv) {
     return 0;
   }
 
-  // The figures are the file's own; VOLIREX_UNITS does not change them.
+  // The figures are the file's own; VOLIREX_UNITS does not change them (and
+  // --units only the rounding of a goal typed in its unit, below).
   vx::set_units(vx::imperial_units());
   FlightData d;
   vx::set_defaults(d);
@@ -830,7 +831,11 @@ int run(int argc, char** argv) {
     for (const std::string& s : q.sets) apply_set(d, s);
     Json out = Json::object();
     for (const Analysis* a : q.analyses) {
+      // The panels round a goal typed in km or nm as the screens in those
+      // units do; nothing else the computations do depends on the units.
+      if (q.shownUnits && a->run) vx::set_units(*q.shownUnits);
       Json result = a->run ? a->run(d) : card(q, d);
+      vx::set_units(vx::imperial_units());
       if (q.shownUnits && a->run) {
         vx::set_units(*q.shownUnits);
         const std::string name = a->name;

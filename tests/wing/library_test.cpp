@@ -516,7 +516,7 @@ TEST(WingUnits, ThePilotsUnitsAndLoadAsTheProgramsTakeThem) {
   EXPECT_EQ(test::split_lines(test::read_text_file(dir / "K.csv")).at(1), "speed_kmh,sink_ms");
   const ToolRun back = wing_tool({"show", "K.csv", "--units", "metric"}, dir);
   ASSERT_EQ(back.status, 0) << back.err;
-  EXPECT_EQ(test::split_lines(back.out).at(7), "points (km/h, m/s):");
+  EXPECT_EQ(test::split_lines(back.out).at(6), "points (km/h, m/s):");
   const ToolRun mixed = wing_tool({"export", "K.VLX", "-o", "M.csv", "--units", "metric,speed=kt"}, dir);
   EXPECT_EQ(mixed.status, 2);
   EXPECT_EQ(mixed.err,

@@ -544,7 +544,11 @@ TEST(SaveInProcess, WritesOnlyWhatItMust) {
       {"AILE.VLX", 1.0f, "ter\r", 1, "TER.VLX", 0.0f},
       {"AILE.VLX", 1.0f, "bis\rn", 0, "AILE.VLX", 1.0f},
       {"AILE.VLX", 0.0f, "bis\rO", 1, "BIS.VLX", 0.0f},
+      // A wing of the read-only library as the current file: Enter asks
+      // for a name too.
+      {"L:CLASS3.VLX", 1.0f, "\rmien\r", 1, "MIEN.VLX", 0.0f},
   };
+  ASSERT_EQ(std::getenv("VOLIREX_DRIVE_L"), nullptr);
   for (const auto& c : cases) {
     ScreenRun r("save-unit", c.keys);
     put_data_file(r.dir / "BIS.VLX", [](FlightData&) {});

@@ -569,6 +569,33 @@ bool hold_folder_session(const FileSystem& files, const std::string& workFile) {
 #endif
 }
 
+FolderShare::FolderShare(const FileSystem& files, const std::string& file) {
+#ifdef __EMSCRIPTEN__
+  (void)files;
+  (void)file;
+#else
+  fs::path dir;
+  try {
+    dir = as_directory(files.resolve(file).parent_path());
+  } catch (const Failure&) {
+    return;  // the write's own failure will say what is wrong
+  }
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    had_ = errno != EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+  }
+#endif
+}
+
+FolderShare::~FolderShare() {
+#ifndef __EMSCRIPTEN__
+  if (fd_ >= 0) ::close(fd_);  // gives the share back
+#endif
+}
+
 int finish_standard_output(const char* program, int status) {
   // The C++ stream writes through stdio: one flush empties both.
   errno = 0;

@@ -76,6 +76,24 @@ class FileSystem {
 // lock.
 bool hold_folder_session(const FileSystem& files, const std::string& workFile);
 
+// A tool's share of the lock of the folder that holds `file`, for as long as
+// it lives: not had while a session works there (it holds the lock whole).
+// Tools writing into one folder side by side share it; a session starting
+// meanwhile finds the folder taken, as for another session. Had also where
+// the folder takes no lock.
+class FolderShare {
+ public:
+  FolderShare(const FileSystem& files, const std::string& file);
+  ~FolderShare();
+  FolderShare(const FolderShare&) = delete;
+  FolderShare& operator=(const FolderShare&) = delete;
+  bool had() const { return had_; }
+
+ private:
+  int fd_ = -1;
+  bool had_ = true;
+};
+
 // The end of a command-line tool: standard output flushed and checked. A
 // failed write or flush is one line on stderr and status 3; otherwise the
 // status given.

@@ -109,10 +109,11 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
 
 // A data file goes into a folder only while no session of the programs
 // works there, as a second session would not start: that session's next save
-// into its current file would replace the new one unseen. The folder's lock
-// is held until the tool ends.
+// into its current file would replace the new one unseen. Other tools
+// writing there meanwhile are no matter.
 void write_data_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (!vx::hold_folder_session(host_files(), path))
+  const vx::FolderShare share(host_files(), path);
+  if (!share.had())
     throw FileError{path + ": a session of the programs works in this folder: quit it first, or write the file elsewhere"};
   write_bytes(path, bytes);
 }

@@ -250,6 +250,15 @@ TEST(NothingLost, TheToolWritesNoDataFileWhereASessionWorks) {
   const ToolRun after = run_tool(bin_dir() / "volirex-wing", with_output("CLASSE3.VLX"), dir);
   EXPECT_EQ(after.status, 0) << after.err;
   EXPECT_TRUE(fs::exists(dir / "CLASSE3.VLX"));
+
+  // Tools writing into one folder side by side (a parallel build of the
+  // library) do not stop each other: one's share leaves the other its own.
+  FileSystem host;
+  host.hostPaths = true;
+  const FolderShare share(host, (dir / "ONE.VLX").string());
+  ASSERT_TRUE(share.had());
+  const ToolRun beside = run_tool(bin_dir() / "volirex-wing", with_output("TWO.VLX"), dir);
+  EXPECT_EQ(beside.status, 0) << beside.err;
 }
 
 // ------------------------------------------------- temporary files

@@ -66,7 +66,7 @@ void draw_parameter_panel(Display& display, FlightData& d, float indent) {
                          : tr("nul     ");
   if (d.sinkBetweenThermals < 0.0f) sink += tr(" UP");
   row(15, in + tr("Sink ") + sink);
-  if (mode == "b") row(17, in + tr("Parcours ") + format_quantity(Quantity::distance, 5.0f, 1.0f, d.goalDistance) + unit_text(Quantity::distance));
+  if (mode == "b") row(17, in + tr("Parcours ") + format_typed_quantity(Quantity::distance, 5.0f, 1.0f, d.goalDistance) + unit_text(Quantity::distance));
   if (mode == "x")
     row(17, in + tr("Minutes d'activite thermique ") + format_fixed_value(3.0f, 0.0f, d.thermalMinutes) + tr_count(" minutes", d.thermalMinutes));
 }

@@ -6,7 +6,9 @@
 
 #include "console/fields.h"
 #include "console/language.h"
+#include "console/number_format.h"
 #include "console/units.h"
+#include "model/file_bounds.h"
 #include "model/polar.h"
 
 namespace vx {
@@ -37,14 +39,17 @@ struct ConditionPrompt {
   std::function<bool(const FlightData&, float)> accepted;
   float FlightData::*value;
   unsigned stale;
+  int shownDecimals = -1;  // the panel's decimals for a value kept as typed
 };
 
 void run_condition(Platform& p, FlightData& d, const ConditionPrompt& prompt) {
   show_status_value(p.display(), prompt.status + (prompt.unitInStatus ? unit_text(*prompt.quantity) : ""));
   float v = read_number_field_value(p, prompt.row, prompt.column, prompt.length, kNoEntry);
   if (v == kNoEntry) return;
-  if (prompt.quantity) v = from_shown(*prompt.quantity, v);
-  if (!prompt.accepted(d, v)) {
+  if (prompt.quantity)
+    v = prompt.shownDecimals >= 0 ? typed_in_shown_decimals(*prompt.quantity, prompt.shownDecimals, v)
+                                  : from_shown(*prompt.quantity, v);
+  if (!prompt.accepted(d, v) || !fits_data_file_after(d, [&](FlightData& t) { t.*prompt.value = v; })) {
     p.beep();
     return;
   }
@@ -111,7 +116,7 @@ void enter_goal_distance(Platform& p, FlightData& d) {
   run_condition(p, d,
                 {tr(" inscrire la distance du BUT a parcourir"), Quantity::distance, false, 17, column_after(N_("Parcours ")), 5,
                  [](const FlightData&, float v) { return v > 0.0f; }, &FlightData::goalDistance,
-                 kGoal | kBallastGoal});
+                 kGoal | kBallastGoal, 1});
 }
 
 void enter_thermal_minutes(Platform& p, FlightData& d) {
@@ -134,7 +139,9 @@ void enter_ballast(Platform& p, FlightData& d, float row, float column) {
   for (;;) {
     const float v = read_quantity_field(p, Quantity::mass, row, column, 3.0f, 1000000.0f);
     if (v == 1000000.0f) return;
-    if (std::fabs(v) >= 100.0f) {
+    // The shift moves every point: a polar already near the bounds of a
+    // data file (a sink typed in m/s) could be moved past them.
+    if (std::fabs(v) >= 100.0f || !fits_data_file_after(d, [&](FlightData& t) { apply_ballast(t, v); })) {
       p.beep();
       continue;  // the same field again; the status line stays
     }
@@ -162,7 +169,7 @@ void enter_vne(Platform& p, FlightData& d) {
   show_status_value(p.display(), tr("  inscrire la vitesse Vne = Vitesse a Ne pas Exceder"));
   const float v = read_quantity_field(p, Quantity::speed, 7.0f, 10.0f, 2.0f, -1.0f);
   if (v < 0.0f) return;
-  if (v > 55.0f) {
+  if (v > 55.0f || !fits_data_file_after(d, [&](FlightData& t) { t.vne = v; })) {
     p.beep();
     return;
   }
@@ -177,6 +184,11 @@ void enter_load(Platform& p, FlightData& d) {
                     tr("    inscrire la charge en") + unit_text(Quantity::mass) + tr(". SANS CHANGER LA POLAIRE"));
   const float v = read_quantity_field(p, Quantity::mass, 8.0f, column_after(N_("Charge ")), 3.0f, -1.0f);
   if (v < 0.0f) return;
+  // Three digits of kg hold more than the 999 lb a data file keeps.
+  if (!fits_data_file_after(d, [&](FlightData& t) { t.load = v; })) {
+    p.beep();
+    return;
+  }
   if (v != d.load) {
     d.load = v;
     d.changedFlag = 1.0f;
@@ -193,7 +205,7 @@ void enter_polar_wind_vertical(Platform& p, FlightData& d) {
       p.beep();
       continue;
     }
-    if (std::fabs(v) > 5000.0f) {
+    if (std::fabs(v) > 5000.0f || !fits_data_file_after(d, [&](FlightData& t) { t.polarWindVertical = v; })) {
       p.beep();
       return;
     }
@@ -202,26 +214,63 @@ void enter_polar_wind_vertical(Platform& p, FlightData& d) {
   }
 }
 
-void choose_speed(Platform& p, FlightData& d, float row, float column) {
-  const float v = std::floor(read_number_field_value(p, row, column, 4.0f, 10000.0f));
-  if (v == 10000.0f) return;
+int nearest_speed_point(const FlightData& d, float typed) {
   const int n = speed_points(d);
-  // The speed typed is matched in the unit the polar is shown in.
   auto shown = [&](int i) { return to_shown(Quantity::speed, d.speedTable[i]); };
-  const bool own = unit_factor(units().speed) == 1.0f;
-  if (v > shown(n) || v < (own ? shown(1) : std::floor(shown(1)))) {
-    p.beep();
-    return;
-  }
+  int nearest = 1;
+  for (int i = 2; i <= n; ++i)
+    if (std::fabs(shown(i) - typed) < std::fabs(shown(nearest) - typed)) nearest = i;  // the slower on a tie
+  // Between two points the nearer is always within half their step; past
+  // either end, within half the step there.
+  if (n >= 2 && typed < shown(1) - 0.5f * (shown(2) - shown(1))) return 0;
+  if (n >= 2 && typed > shown(n) + 0.5f * (shown(n) - shown(n - 1))) return 0;
+  return nearest;
+}
+
+namespace {
+
+std::string without_leading_spaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+}  // namespace
+
+std::string typed_figure(float typed) { return without_leading_spaces(number_text(typed)); }
+
+std::string speed_moved_note(float typed, float taken) {
+  return tr(" vitesse la plus proche de la polaire : ") +
+         without_leading_spaces(format_quantity_value(Quantity::speed, 4.0f, 1.0f, taken)) + unit_text(Quantity::speed) +
+         tr(" (inscrit ") + typed_figure(typed) + ")";
+}
+
+std::string choose_speed(Platform& p, FlightData& d, float row, float column) {
+  const float typed = read_number_field_value(p, row, column, 4.0f, 10000.0f);
+  if (typed == 10000.0f) return "";
+  const int n = speed_points(d);
   int found = 0;
-  for (int i = 1; i <= n; ++i)
-    if (std::floor(shown(i)) == v) found = i;  // the last such point counts
+  std::string note;
+  if (unit_factor(units().speed) == 1.0f) {
+    // Matched on the whole mph, the last such point counting.
+    const float v = std::floor(typed);
+    if (!(v > d.speedTable[n] || v < d.speedTable[1]))
+      for (int i = 1; i <= n; ++i)
+        if (std::floor(d.speedTable[i]) == v) found = i;
+  } else {
+    // The table's points are not round in km/h or kt: the nearest one is
+    // taken, and the pilot told when it is not the figure typed.
+    found = nearest_speed_point(d, typed);
+    if (found != 0 && format_quantity_value(Quantity::speed, 4.0f, 1.0f, d.speedTable[found]) !=
+                          format_fixed_value(4.0f, 1.0f, typed))
+      note = speed_moved_note(typed, d.speedTable[found]);
+  }
   if (found == 0) {
     p.beep();
-    return;
+    return "";
   }
   d.chosenSpeedIndex = static_cast<float>(found);
   d.chosenSpeed = d.speedTable[found];
+  return note;
 }
 
 }  // namespace vx

@@ -3,6 +3,8 @@
 // over the value shown, the check (a beep when refused), the value stored and
 // the results that depend on it marked stale. A prompt never redraws.
 
+#include <string>
+
 #include "model/flight_data.h"
 #include "platform/platform.h"
 
@@ -34,7 +36,18 @@ void enter_load(Platform& p, FlightData& d);
 
 void enter_polar_wind_vertical(Platform& p, FlightData& d);
 
-// One polar point by its speed: chosenSpeedIndex and chosenSpeed.
-void choose_speed(Platform& p, FlightData& d, float row, float column);
+// One polar point by its speed: chosenSpeedIndex and chosenSpeed. In mph
+// the whole mph typed; in another unit the nearest point, and then a note
+// for the status line when it is not the figure typed (empty otherwise).
+std::string choose_speed(Platform& p, FlightData& d, float row, float column);
+
+// The polar point nearest a speed typed in the unit shown, 0 when the speed
+// lies more than half a step beyond either end of the table.
+int nearest_speed_point(const FlightData& d, float typed);
+// The status line's note when the nearest point was taken: " vitesse la plus
+// proche de la polaire : 49.9 km/h (inscrit 50)".
+std::string speed_moved_note(float typed, float taken);
+// A figure the pilot typed, written back without the sign's space ("42").
+std::string typed_figure(float typed);
 
 }  // namespace vx

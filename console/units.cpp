@@ -167,13 +167,38 @@ std::string format_quantity(Quantity q, float width, float decimals, float& valu
   return format_quantity_value(q, width, decimals, value);
 }
 
+namespace {
+
+// The figure shown for a value in a unit other than the data's: rounded
+// here, halves upward, since the fixed form without decimals keeps the whole
+// part alone and a converted figure is seldom whole.
+float rounded_as_shown(Quantity q, int decimals, float value) {
+  const float scale = std::pow(10.0f, static_cast<float>(shown_decimals(q, decimals)));
+  return std::floor(to_shown(q, value) * scale + 0.5f) / scale;
+}
+
+}  // namespace
+
 std::string format_quantity_value(Quantity q, float width, float decimals, float value) {
   if (unit_factor(units().of(q)) == 1.0f) return format_fixed_value(width, decimals, value);
-  // Rounded here, halves upward: the fixed form without decimals keeps the
-  // whole part alone, and a converted figure is seldom whole.
   const int shown = shown_decimals(q, static_cast<int>(decimals));
-  const float scale = std::pow(10.0f, static_cast<float>(shown));
-  return format_fixed_value(width, static_cast<float>(shown), std::floor(to_shown(q, value) * scale + 0.5f) / scale);
+  return format_fixed_value(width, static_cast<float>(shown), rounded_as_shown(q, static_cast<int>(decimals), value));
+}
+
+std::string format_typed_quantity(Quantity q, float width, float decimals, float& value) {
+  if (unit_factor(units().of(q)) == 1.0f) return format_fixed(width, decimals, value);
+  // Typed in the unit shown, the value is the single of a figure of that
+  // unit: kept. Any other (the default goal of 50 miles) is rounded in the
+  // data's unit as ever, so that it computes as it does in imperial.
+  if (from_shown(q, rounded_as_shown(q, static_cast<int>(decimals), value)) == value)
+    return format_quantity_value(q, width, decimals, value);
+  return format_quantity(q, width, decimals, value);
+}
+
+float typed_in_shown_decimals(Quantity q, int decimals, float typed) {
+  if (unit_factor(units().of(q)) == 1.0f) return from_shown(q, typed);
+  const float scale = std::pow(10.0f, static_cast<float>(shown_decimals(q, decimals)));
+  return from_shown(q, std::floor(typed * scale + 0.5f) / scale);
 }
 
 void display_quantity(Display& display, Quantity q, float value, Separator separator) {

@@ -60,6 +60,15 @@ int shown_decimals(Quantity q, int decimals);
 // the computations are the same whatever the pilot reads.
 std::string format_quantity(Quantity q, float width, float decimals, float& value);
 std::string format_quantity_value(Quantity q, float width, float decimals, float value);
+// The same for a value the pilot types (the goal): in a unit other than the
+// data's, a value typed in the unit shown is kept as typed, so that a goal
+// typed as 50 km stays 50 km and shows so; any other value takes the
+// rounding of format_fixed in the data's unit.
+std::string format_typed_quantity(Quantity q, float width, float decimals, float& value);
+// A figure typed in the unit shown, rounded to the decimals that unit shows
+// for `decimals` of the data's unit, in the data's unit (from_shown in the
+// data's own units).
+float typed_in_shown_decimals(Quantity q, int decimals, float typed);
 // display_number for a quantity in the unit shown; a converted figure is
 // rounded to the decimals its unit needs first, not shown to seven digits.
 void display_quantity(Display& display, Quantity q, float value, Separator separator = Separator::Stay);

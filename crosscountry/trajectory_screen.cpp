@@ -56,11 +56,15 @@ void trajectory_title_and_panel(Session& s, const std::string& what) {
 Step trajectory_keys(Session& s, ScreenFn self, ScreenFn results, ScreenFn summary, bool tableAllowed) {
   FlightData& d = s.data;
   Platform& p = s.platform;
+  if (!s.statusNote.empty()) {
+    show_status_value(s.display(), s.statusNote);
+    s.statusNote.clear();
+  }
   for (;;) {
     switch (read_local_key(p)) {
       case 'v':
         // A refused speed leaves the screen as it was, drawn again.
-        choose_speed(p, d, 21.0f, 15.0f);
+        s.statusNote = choose_speed(p, d, 21.0f, 15.0f);
         return go(self);
       case 't':
         if (d.menuKey == "x") {

@@ -84,6 +84,10 @@ void recovery_page(Session& s) {
 
 }  // namespace
 
+bool current_file_takes_no_save(Session& s) {
+  return names_working_file(s.files(), s.data.dataFileName) || s.files().in_library(s.data.dataFileName);
+}
+
 bool save_under_a_name(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();
@@ -107,6 +111,7 @@ bool save_under_a_name(Session& s) {
     return d.changedFlag == 1.0f && names_working_file(s.files(), target);
   };
   const std::string kWorkingFileRefused = tr(" VLX.VLX est reecrit a chaque depart : inscrire un autre nom.    <Esc>");
+  const std::string kLibraryRefused = tr(" la bibliotheque L: est en lecture seule : inscrire un autre nom.    <Esc>");
 
   for (;;) {
     std::string name = typed_name(read_text_field_value(s.platform, 22.0f, 1.0f, 65.0f));
@@ -119,6 +124,10 @@ bool save_under_a_name(Session& s) {
         refuse(kWorkingFileRefused);
         continue;
       }
+      if (s.files().in_library(d.dataFileName)) {
+        refuse(kLibraryRefused);
+        continue;
+      }
       write_current(s);
       return true;
     }
@@ -128,6 +137,12 @@ bool save_under_a_name(Session& s) {
     // the next start, changes or not.
     if (names_working_file(s.files(), name)) {
       refuse(kWorkingFileRefused);
+      continue;
+    }
+    // The library's wings are shared by every folder and come back with
+    // each installation: a save there would change or lose them.
+    if (s.files().in_library(name)) {
+      refuse(kLibraryRefused);
       continue;
     }
     if (name == d.dataFileName) {
@@ -172,10 +187,10 @@ Step recover_data_file(Session& s) {
     show_status(screen, question);
     wait_key(s.platform, d);
     if (d.menuKey != "n") {
-      if (names_working_file(s.files(), d.dataFileName)) {
+      if (current_file_takes_no_save(s)) {
         // Not into the working file, which the recovery's data would
-        // replace at the next hand-over: the save asks for a name. Esc
-        // there abandons the recovery, the changes still unsaved.
+        // replace at the next hand-over, nor the library: the save asks for
+        // a name. Esc there abandons the recovery, the changes still unsaved.
         if (!save_under_a_name(s)) return go(show_menu);
         d.operationName = tr("en recuperant");
       } else {

@@ -18,6 +18,11 @@ Step save_data_file(Session& s);
 // false on Esc, nothing to write, or a refused overwrite.
 bool save_under_a_name(Session& s);
 
+// Whether the changes cannot go back into the current file: the working file
+// (rewritten at every start and hand-over) or a wing of the read-only
+// library. The save offered then asks for a name.
+bool current_file_takes_no_save(Session& s);
+
 // "r" on the menu: offers to save the changes first, asks for a name (a
 // drive or directory alone lists its data files), reads, ends on the menu.
 Step recover_data_file(Session& s);

@@ -60,6 +60,25 @@ std::string disk_message(int number, float& versionNumber) {
   }
 }
 
+std::string file_failure_words(int number) {
+  switch (number) {
+    case 52:
+    case 64: return tr("Nom de fichier invalide");
+    case 53: return tr("Fichier introuvable");
+    case 55: return tr("Pas un fichier de VOLIREX, ou d'une version plus ancienne");
+    case 61: return tr("Disque plein");
+    case 62: return tr("Fichier trop court");
+    case 70: return tr("Acces refuse");
+    case 71: return tr("Disque non pret");
+    case 75: return tr("Pas un fichier ordinaire");
+    case 68:
+    case 76: return tr("Chemin introuvable");
+    case 54:
+    case 57: return tr("Erreur de lecture ou d'ecriture");
+    default: return tr("Erreur disque") + " " + std::to_string(number);
+  }
+}
+
 Step handle_error(Session& s) {
   FlightData& d = s.data;
   Display& screen = s.display();

@@ -203,9 +203,10 @@ Step quit_program(Session& s) {
     show_status(screen, question);
     wait_key(s.platform, d);
     if (d.menuKey != "n") {
-      if (names_working_file(s.files(), d.dataFileName)) {
-        // The next start rewrites the working file: the save asks for a
-        // name as "s" does. Esc there abandons the quit as well.
+      if (current_file_takes_no_save(s)) {
+        // The next start rewrites the working file, and the library is
+        // read-only: the save asks for a name as "s" does. Esc there
+        // abandons the quit as well.
         if (!save_under_a_name(s)) return go(show_menu);
       } else {
         write_working_file(s.files(), d, d.dataFileName, writer_of(s));

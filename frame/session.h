@@ -61,6 +61,10 @@ struct Session {
   // the trajectory screens until the next search.
   OptimumResults optimum;
 
+  // A line for the status row of the next screen drawn (what a prompt did
+  // that the pilot did not type), shown once.
+  std::string statusNote;
+
   Display& display() { return platform.display(); }
   FileSystem& files() { return platform.files(); }
   bool is_voli42() const { return program == ProgramId::voli42; }

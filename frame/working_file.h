@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/file_bounds.h"
 #include "model/flight_data.h"
 #include "platform/files.h"
 
@@ -17,12 +18,6 @@ enum class Writer { voli40, voli41, voli42 };
 
 // The file name as the writer stores it, cut or padded to 30 characters.
 std::string stored_file_name(const std::string& dataFileName, Writer writer);
-
-// The first field of the data that no prompt or screen of the system could
-// have left there ("load", "sinkTable(7)", ...), or empty when there is none.
-// The reader refuses a file with such a field; whatever writes a data file
-// from outside figures checks with it first.
-std::string field_out_of_bounds(const FlightData& d);
 
 // The bytes of the file for the present data.
 std::vector<std::uint8_t> working_file_bytes(const FlightData& d, Writer writer);

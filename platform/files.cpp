@@ -487,6 +487,23 @@ bool FileSystem::same_file(const std::string& a, const std::string& b) const {
   return hostPaths ? na == nb : upper(na) == upper(nb);
 }
 
+bool FileSystem::in_library(const std::string& name) const {
+  fs::path path;
+  try {
+    path = resolve(name);
+  } catch (const Failure&) {
+    return false;
+  }
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+  if (ec) return false;
+  const fs::path library = fs::weakly_canonical(fs::absolute(library_folder(), ec), ec);
+  if (ec) return false;
+  // The library's folder or one inside it.
+  const fs::path rest = folder.lexically_relative(library);
+  return !rest.empty() && *rest.begin() != "..";
+}
+
 bool FileSystem::exists(const std::string& name) const {
   fs::path path = resolve(name);
   struct stat st;
@@ -585,6 +602,33 @@ bool hold_folder_session(const FileSystem& files, const std::string& workFile) {
   }
   held[key] = fd;
   return true;
+#endif
+}
+
+FolderShare::FolderShare(const FileSystem& files, const std::string& file) {
+#ifdef __EMSCRIPTEN__
+  (void)files;
+  (void)file;
+#else
+  fs::path dir;
+  try {
+    dir = as_directory(files.resolve(file).parent_path());
+  } catch (const Failure&) {
+    return;  // the write's own failure will say what is wrong
+  }
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    had_ = errno != EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+  }
+#endif
+}
+
+FolderShare::~FolderShare() {
+#ifndef __EMSCRIPTEN__
+  if (fd_ >= 0) ::close(fd_);  // gives the share back
 #endif
 }
 

@@ -54,6 +54,10 @@ class FileSystem {
   // Whether two names stand for the same host file (missing ones compared
   // by path); false when either is a bad name.
   bool same_file(const std::string& a, const std::string& b) const;
+  // Whether a name stands for a file of the polar library (drive L: unless
+  // VOLIREX_DRIVE_L names a folder of the pilot's), which is shared by every
+  // folder and shipped with the programs: read-only to the screens.
+  bool in_library(const std::string& name) const;
   // Opens the file for reading and closes it again; raises what the open raises.
   void check_readable(const std::string& name) const;
   void remove(const std::string& name) const;
@@ -81,6 +85,24 @@ class FileSystem {
 // False when another process holds it; true also where the folder takes no
 // lock.
 bool hold_folder_session(const FileSystem& files, const std::string& workFile);
+
+// A tool's share of the lock of the folder that holds `file`, for as long as
+// it lives: not had while a session works there (it holds the lock whole).
+// Tools writing into one folder side by side share it; a session starting
+// meanwhile finds the folder taken, as for another session. Had also where
+// the folder takes no lock.
+class FolderShare {
+ public:
+  FolderShare(const FileSystem& files, const std::string& file);
+  ~FolderShare();
+  FolderShare(const FolderShare&) = delete;
+  FolderShare& operator=(const FolderShare&) = delete;
+  bool had() const { return had_; }
+
+ private:
+  int fd_ = -1;
+  bool had_ = true;
+};
 
 // The end of a command-line tool: standard output flushed and checked. A
 // failed write or flush is one line on stderr and status 3; otherwise the

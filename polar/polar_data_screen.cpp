@@ -8,7 +8,9 @@
 #include "console/scales.h"
 #include "console/units.h"
 #include "console/number_format.h"
+#include "console/prompts.h"
 #include "frame/menu.h"
+#include "model/file_bounds.h"
 #include "model/polar.h"
 
 namespace vx {
@@ -50,17 +52,22 @@ void draw_table(Session& s) {
 }
 
 // The first point whose speed agrees with v to the tenth, the hundredth cut;
-// 0 when none does. Single products, as the table holds them. A converted
-// speed is matched as the table shows it, to its nearest tenth.
+// 0 when none does. Single products, as the table holds them. In another
+// unit than mph the table's points are not round figures: the nearest one.
 int point_of_speed(FlightData& d, float v) {
+  if (unit_factor(units().speed) != 1.0f) return nearest_speed_point(d, v);
   const float tenths = std::floor(10.0f * v);
-  const bool own = unit_factor(units().speed) == 1.0f;
   const int n = speed_points(d);
-  for (int i = 1; i <= n; ++i) {
-    const float shown = 10.0f * to_shown(Quantity::speed, d.speedTable[i]);
-    if ((own ? std::floor(shown) : std::floor(shown + 0.5f)) == tenths) return i;
-  }
+  for (int i = 1; i <= n; ++i)
+    if (std::floor(10.0f * d.speedTable[i]) == tenths) return i;
   return 0;
+}
+
+// The sink typed, as the table stores it: negative whatever sign was typed;
+// 0 (no data) stays a plain 0, never -0.
+float stored_sink(float typed) {
+  const float sink = from_shown(Quantity::climb, typed);
+  return sink == 0.0f ? 0.0f : -std::fabs(sink);
 }
 
 }  // namespace
@@ -83,11 +90,27 @@ Step polar_data_screen(Session& s) {
       }
       screen.locate(24, 1);
       screen.print(std::string(40, ' '));
-      show_status_value(screen, tr(" inscrire le taux de chute pour Vx = ") + number_text(v) + unit_text(Quantity::speed));
+      if (unit_factor(units().speed) == 1.0f) {
+        show_status_value(screen, tr(" inscrire le taux de chute pour Vx = ") + number_text(v) + unit_text(Quantity::speed));
+      } else {
+        // The point's speed as the table shows it, and the figure typed
+        // when that was another.
+        const std::string taken = format_quantity_value(Quantity::speed, 4.0f, 1.0f, d.speedTable[i]);
+        std::string status = tr(" inscrire le taux de chute pour Vx = ") + taken.substr(taken.find_first_not_of(' ')) + unit_text(Quantity::speed);
+        if (taken != format_fixed_value(4.0f, 1.0f, v))
+          status += tr(" (inscrit ") + typed_figure(v) + ")";
+        show_status_value(screen, status);
+      }
       const int row = point_row(i);
       const int column = point_column(i) + 8;
       float sink = read_number_field_value(p, static_cast<float>(row), static_cast<float>(column), 4.0f, kNoSink);
       show_status_value(screen, "");
+      // Four digits of m/s or kt hold more than a data file keeps: refused,
+      // and the old sink shown again as after Esc.
+      if (sink != kNoSink && !fits_data_file_after(d, [&](FlightData& t) { t.sinkTable[i] = stored_sink(sink); })) {
+        p.beep();
+        sink = kNoSink;
+      }
       if (sink == kNoSink) {
         // The field's underscores give way to the value kept; a sink with
         // decimals takes the whole width of its column.
@@ -100,10 +123,7 @@ Step polar_data_screen(Session& s) {
         }
         continue;
       }
-      sink = from_shown(Quantity::climb, sink);
-      // A sink is stored negative whatever sign was typed; 0 (no data) stays
-      // a plain 0, never -0.
-      sink = sink == 0.0f ? 0.0f : -std::fabs(sink);
+      sink = stored_sink(sink);
       if (sink != d.sinkTable[i]) {
         d.changedFlag = 1.0f;
         // Every cached result rests on the polar, the ring tables too: left

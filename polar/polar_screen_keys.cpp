@@ -6,6 +6,7 @@
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "frame/menu.h"
+#include "model/file_bounds.h"
 #include "model/polar.h"
 #include "polar/ground_glide.h"
 #include "polar/polar_plot.h"
@@ -111,7 +112,7 @@ Step ground_glide_keys(Session& s) {
           }
           v = from_shown(Quantity::climb, v);
           d.minSink = find_min_sink(d);
-          if (v < -d.minSink) {
+          if (v < -d.minSink && fits_data_file_after(d, [&](FlightData& t) { t.polarWindVertical = v; })) {
             d.polarWindVertical = v;
             return go(ground_glide_keys);
           }

@@ -554,7 +554,7 @@ void print_help() {
             << "  --file NAME.VLX       a data file\n"
             << "  --plr POLAR.plr       a three-point polar (km/h, m/s), on the defaults\n"
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm  measured \"speed, sink\"\n"
-            << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
+            << "  --wing NAME           a library wing; --load LB (kg in metric), --clip\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
             << "  --air isa [--elevation H] [--isa-offset T] [--speeds ias|tas]  standard air\n"
             << "    over a takeoff at H (ft or m), T warmer (°F or °C); ring read ias or tas\n"
@@ -591,7 +591,8 @@ std::string failure_text(int number, float versionNumber) {
 
 struct Request {
   std::optional<std::string> file, plr, points, units, wing;
-  std::optional<double> load;
+  std::optional<double> load;  // lb
+  std::optional<std::string> loadText;  // as given, in the mass unit of --units
   bool clip = false;
   std::optional<vx::UnitChoice> shownUnits;  // figures added in these units
   std::vector<std::string> sets;
@@ -881,11 +882,8 @@ Request parse_arguments(int argc, char** argv) {
       if (q.file || q.plr || q.points || q.wing) throw UsageError{"one wing only: --file, --plr, --points or --wing"};
       (arg == "--file" ? q.file : arg == "--plr" ? q.plr : arg == "--points" ? q.points : q.wing) = operand();
     } else if (arg == "--load") {
-      if (q.load) throw UsageError{"--load given twice"};
-      const std::string text = operand();
-      const std::optional<double> lb = vx::wing::number_field(text);
-      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{"--load " + text + ": expected a load in lb, more than 0"};
-      q.load = *lb;
+      if (q.loadText) throw UsageError{"--load given twice"};
+      q.loadText = operand();
     } else if (arg == "--clip") {
       q.clip = true;
     } else if (arg == "--units") {
@@ -991,6 +989,13 @@ Request parse_arguments(int argc, char** argv) {
       throw UsageError{"unknown analysis " + arg + " (see --help)"};
     }
   }
+  if (q.loadText) {
+    // In the pilot's mass unit, as the screens take it: kg under --units metric.
+    const bool kg = q.shownUnits && q.shownUnits->mass == vx::Unit::kg;
+    q.load = vx::wing::load_in_lb(*q.loadText, kg);
+    if (!q.load)
+      throw UsageError{"--load " + *q.loadText + ": expected a load in " + (kg ? "kg" : "lb") + ", more than 0"};
+  }
   if (q.units && !vx::wing::parse_units(*q.units))
     throw UsageError{"--units " + *q.units +
                      ": expected imperial, metric, auto or QUANTITY=UNIT,... (or mph,fpm, kmh,ms or knots,fpm for --points)"};
@@ -1088,7 +1093,8 @@ int run(int argc, char** argv) {
     return 0;
   }
 
-  // The figures are the file's own; VOLIREX_UNITS does not change them.
+  // The figures are the file's own; VOLIREX_UNITS does not change them (and
+  // --units only the rounding of a goal typed in its unit, below).
   vx::set_units(vx::imperial_units());
   FlightData d;
   vx::set_defaults(d);
@@ -1160,8 +1166,12 @@ int run(int argc, char** argv) {
         out[a->name] = triangle(q, d);
         continue;
       }
+      // The panels round a goal typed in km or nm as the screens in those
+      // units do; nothing else the computations do depends on the units.
       const std::string name = a->name;
+      if (q.shownUnits && a->run) vx::set_units(*q.shownUnits);
       Json result = a->run ? a->run(d) : name == "card" ? card(q, d) : atmosphere(q, d);
+      vx::set_units(vx::imperial_units());
       if (q.shownUnits && a->run) {
         vx::set_units(*q.shownUnits);
         result = with_shown_units(result, name == "ballast-xc" ? std::optional(vx::Quantity::distance) : std::nullopt);

@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "console/choice.h"
+#include "console/units.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +103,17 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
   }
 }
 
+// A data file goes into a folder only while no session of the programs
+// works there, as a second session would not start: that session's next save
+// into its current file would replace the new one unseen. Other tools
+// writing there meanwhile are no matter.
+void write_data_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const vx::FolderShare share(host_files(), path);
+  if (!share.had())
+    throw FileError{path + ": a session of the programs works in this folder: quit it first, or write the file elsewhere"};
+  write_bytes(path, bytes);
+}
+
 void write_text(const std::string& path, const std::string& text) {
   write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
@@ -121,12 +134,16 @@ struct Options {
   std::string command;
   std::vector<std::string> operands;
   std::optional<std::string> output, name, units, library;
-  std::optional<double> load, refLoad;
+  // --units in the programs' words (metric, imperial, auto, speed=kt,...):
+  // the units show writes its figures in and --load is given in.
+  std::optional<vx::UnitChoice> pilotUnits;
+  std::optional<double> load, refLoad;  // lb
   bool clip = false, help = false, version = false, json = false;
 };
 
 Options parse(int argc, char** argv) {
   Options o;
+  std::optional<std::string> loadText, refLoadText;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     auto value = [&]() -> std::string {
@@ -148,18 +165,25 @@ Options parse(int argc, char** argv) {
     } else if (arg == "--name") {
       once(o.name);
     } else if (arg == "--units") {
-      once(o.units);
+      // A list's own units (kmh,ms ...) or the pilot's (metric ...), as
+      // volirex-calc takes them: the value tells which, each once.
+      const std::string text = value();
+      const std::optional<vx::UnitChoice> pilot = wing::parse_units(text) ? std::nullopt : vx::parse_units(text);
+      if (pilot) {
+        if (o.pilotUnits) throw UsageError{"--units given twice"};
+        o.pilotUnits = pilot;
+      } else {
+        if (o.units) throw UsageError{"--units given twice"};
+        o.units = text;
+      }
     } else if (arg == "--library") {
       once(o.library);
     } else if (arg == "--clip") {
       o.clip = true;
     } else if (arg == "--load" || arg == "--ref-load") {
-      std::optional<double>& slot = arg == "--load" ? o.load : o.refLoad;
+      std::optional<std::string>& slot = arg == "--load" ? loadText : refLoadText;
       if (slot) throw UsageError{arg + " given twice"};
-      const std::string text = value();
-      const std::optional<double> lb = wing::number_field(text);
-      if (!lb || !(*lb > 0.0) || *lb > 1e6) throw UsageError{arg + " " + text + ": expected a load in lb, more than 0"};
-      slot = *lb;
+      slot = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else if (o.command.empty()) {
@@ -168,14 +192,35 @@ Options parse(int argc, char** argv) {
       o.operands.push_back(arg);
     }
   }
+  // In the pilot's mass unit, wherever --units stands: kg under metric.
+  const bool kg = o.pilotUnits && o.pilotUnits->mass == vx::Unit::kg;
+  for (auto [name, text, slot] : {std::tuple{"--load", &loadText, &o.load}, {"--ref-load", &refLoadText, &o.refLoad}}) {
+    if (!*text) continue;
+    *slot = wing::load_in_lb(**text, kg);
+    if (!*slot)
+      throw UsageError{std::string(name) + " " + **text + ": expected a load in " + (kg ? "kg" : "lb") + ", more than 0"};
+  }
   return o;
 }
 
 std::optional<wing::Units> units_of(const Options& o) {
   if (!o.units) return std::nullopt;
   const std::optional<wing::Units> u = wing::parse_units(*o.units);
-  if (!u) throw UsageError{"--units " + *o.units + ": expected mph,fpm, kmh,ms or knots,fpm"};
+  if (!u)
+    throw UsageError{"--units " + *o.units +
+                     ": expected mph,fpm, kmh,ms or knots,fpm for a list, or imperial, metric, auto or QUANTITY=UNIT,..."};
   return u;
+}
+
+// The units of a list of points to read or write: those given, or the ones
+// the pilot's units name (metric: kmh,ms).
+std::optional<wing::Units> list_units_of(const Options& o) {
+  if (o.units || !o.pilotUnits) return units_of(o);
+  const vx::UnitChoice& u = *o.pilotUnits;
+  if (u.speed == vx::Unit::kmh && u.climb == vx::Unit::mps) return wing::Units::kmh_ms;
+  if (u.speed == vx::Unit::mph && u.climb == vx::Unit::fpm) return wing::Units::mph_fpm;
+  if (u.speed == vx::Unit::knots && u.climb == vx::Unit::fpm) return wing::Units::knots_fpm;
+  throw UsageError{"a list of points is in mph,fpm, kmh,ms or knots,fpm: give its units with --units"};
 }
 
 const std::string& single_operand(const Options& o, const char* what) {
@@ -249,7 +294,7 @@ int import_wing(const Options& o) {
   if (!o.output) throw UsageError{"import needs -o FILE.VLX"};
   const Kind kind = o.library ? Kind::plr : kind_of(input);
   if (kind == Kind::data) throw UsageError{input + ": import reads a .plr polar or a .csv list of points"};
-  const std::optional<wing::Units> units = units_of(o);
+  const std::optional<wing::Units> units = kind == Kind::points ? list_units_of(o) : units_of(o);
   if (kind == Kind::points && !units) throw UsageError{"a list of points needs --units mph,fpm|kmh,ms|knots,fpm"};
   if (kind == Kind::plr && units)
     throw UsageError{"--units is for lists of points; a .plr and the library give their own units"};
@@ -267,12 +312,12 @@ int import_wing(const Options& o) {
   d.menuKey = vx::kEscapeKey;  // as the working file, it opens on the menu
   d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());
   check_acceptable(d, input, o.load.has_value());
-  write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+  write_data_file(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
   return 0;
 }
 
 int list_wings(const Options& o) {
-  if (!o.operands.empty() || o.output || o.library || o.load || o.refLoad || o.units || o.name || o.clip)
+  if (!o.operands.empty() || o.output || o.library || o.load || o.refLoad || o.units || o.pilotUnits || o.name || o.clip)
     throw UsageError{"list takes nothing more (try --help)"};
   for (const wing::LibraryEntry& e : library()) std::cout << e.list_line() << "\n";
   return 0;
@@ -283,7 +328,7 @@ int export_wing(const Options& o) {
   if (!o.output) throw UsageError{"export needs -o FILE.plr or -o FILE.csv"};
   const Kind out = kind_of(*o.output);
   if (out == Kind::data) throw UsageError{*o.output + ": export writes a .plr polar or a .csv list of points"};
-  const std::optional<wing::Units> units = units_of(o);
+  const std::optional<wing::Units> units = out == Kind::points ? list_units_of(o) : units_of(o);
   if (out == Kind::plr && units) throw UsageError{"--units is for lists of points; a .plr is in km/h and m/s"};
   if (kind_of(input) != Kind::data) throw UsageError{input + ": export reads a data file (.VLX)"};
   if (o.library || o.load || o.refLoad || o.clip)
@@ -310,7 +355,7 @@ int show_wing(const Options& o) {
   if (o.library && !o.operands.empty()) throw UsageError{"show shows one wing: a file or --library NAME"};
   const std::string input = o.library ? *o.library : single_operand(o, "file");
   const Kind kind = o.library ? Kind::plr : kind_of(input);
-  const std::optional<wing::Units> units = units_of(o);
+  const std::optional<wing::Units> units = kind == Kind::points ? list_units_of(o) : units_of(o);
   if (kind == Kind::points && !units)
     throw UsageError{"a list of points needs --units, which it is also shown in"};
   if (kind == Kind::data && (o.load || o.refLoad || o.clip))
@@ -326,7 +371,8 @@ int show_wing(const Options& o) {
     referenceLb = in.referenceLb;
     check_acceptable(d, input, o.load.has_value());  // a data file's reader has checked it
   }
-  std::vector<std::string> lines = wing::show_wing(d, units.value_or(wing::Units::mph_fpm));
+  std::vector<std::string> lines =
+      o.pilotUnits ? wing::show_wing(d, *o.pilotUnits) : wing::show_wing(d, units.value_or(wing::Units::mph_fpm));
   if (referenceLb > 0.0)
     lines.insert(lines.begin() + 2, "Polar flown at " + wing::decimal_text(referenceLb, 1) + " lb (" +
                                         wing::decimal_text(referenceLb / wing::kLbPerKg, 1) + " kg)" +
@@ -409,7 +455,7 @@ nlohmann::json analysis_json(const vx::flightlog::Analysis& a) {
 }
 
 int fit_logs(const Options& o) {
-  if (o.output || o.name || o.load || o.units || o.library || o.refLoad || o.clip)
+  if (o.output || o.name || o.load || o.units || o.pilotUnits || o.library || o.refLoad || o.clip)
     throw UsageError{"fit only prints: -o, --name, --load, --clip and --units are for import"};
   std::vector<vx::flightlog::Log> logs;
   const vx::flightlog::Analysis a = fit_operands(o, logs);
@@ -428,7 +474,8 @@ int import_logs(const Options& o) {
   if (o.refLoad) throw UsageError{"--ref-load is for lists of points; logs are fitted at --load"};
   check_load(o);
   const Kind out = kind_of(*o.output);
-  const std::optional<wing::Units> units = units_of(o);
+  // The pilot's units give the load's; a list's own only a .csv.
+  const std::optional<wing::Units> units = out == Kind::points ? list_units_of(o) : units_of(o);
   if (units && out != Kind::points) throw UsageError{"--units is for a .csv list of points"};
   std::optional<std::string> name;
   if (o.name) {
@@ -453,7 +500,7 @@ int import_logs(const Options& o) {
       std::cerr << kProgram << ": " << log.file << ": " << note << "\n";
 
   if (out == Kind::data) {
-    write_bytes(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
+    write_data_file(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
   } else if (out == Kind::plr) {
     write_text(*o.output, wing::plr_text(wing::export_plr(d, *o.output)));
   } else {
@@ -495,10 +542,10 @@ void print_help() {
             << "  --ref-load LB   the all-up weight a list of points was flown at\n"
             << "  --clip          take a polar whose best glide lies beyond 50 mph (a warning)\n"
             << "  --name NAME     wing name (20 characters; default: the input's file name)\n"
-            << "  --units UNITS   a list's speed and sink: mph,fpm  kmh,ms  knots,fpm\n"
-            << "                  (show: the units shown; default mph,fpm)\n"
-            << "  --lang LANG     show's words: fr (default), en or auto (also VOLIREX_LANG)\n"
-            << "  --help, --version\n"
+            << "  --units UNITS   a list's speed and sink: mph,fpm  kmh,ms  knots,fpm; or the\n"
+            << "                  pilot's: metric|imperial|auto[,speed=kt,...] (show's figures,\n"
+            << "                  the loads in kg under metric); show: default mph,fpm\n"
+            << "  --lang LANG     show's words: fr, en or auto (VOLIREX_LANG); --help, --version\n"
             << "\n"
             << "A .plr holds comment lines beginning with \"*\" and one line: mass kg, max\n"
             << "ballast litres, V1 km/h, W1 m/s, V2, W2, V3, W3 [, wing area m2 [, max cruise\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/units.h"
 #include "model/flight_data.h"
 #include "wing/units.h"
 
@@ -14,5 +15,8 @@ namespace vx::wing {
 // other units the same rows with the figures converted (load in kg with
 // km/h).
 std::vector<std::string> show_wing(const FlightData& d, Units units);
+// The same rows in the units the programs show (metric, speed=kt, ...),
+// each figure and unit as the menu in those units writes it ("Charge 100 kg").
+std::vector<std::string> show_wing(const FlightData& d, const UnitChoice& units);
 
 }  // namespace vx::wing

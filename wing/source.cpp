@@ -145,13 +145,18 @@ std::vector<std::string> write_polar(FlightData& d, const SourcePolar& source, s
   if (!any) throw InputError(s.file, s.line, "the polar has no data from 16 to 50 mph, the data file's speeds");
   refuse_implausible(d, s);
 
-  // Without a load, the figures' own in whole pounds, as a pilot types a
-  // load and every screen shows it.
-  if (loadLb)
+  // Without a load, the figures' own: a polar flown at 100 kg stays 100 kg
+  // on the metric screens (220.46 lb, which the imperial ones show as 220).
+  // A mass within the hundredth of a kilogram a .plr writes of whole pounds
+  // came from pounds (an exported data file's load) and goes back to them.
+  if (loadLb) {
     d.load = static_cast<float>(*loadLb);
-  else if (source.referenceLb > 0.0)
-    d.load = static_cast<float>(std::round(source.referenceLb));
-  if (source.referenceLb > 0.0 && !(d.load > 0.0f)) throw InputError(s.file, s.line, "the mass comes to 0 lb");
+  } else if (source.referenceLb > 0.0) {
+    const double pounds = std::round(source.referenceLb);
+    d.load = static_cast<float>(std::fabs(source.referenceLb - pounds) < 0.011 ? pounds : source.referenceLb);
+  }
+  // Under half a pound no load field shows anything but 0.
+  if (source.referenceLb > 0.0 && !(std::round(d.load) > 0.0f)) throw InputError(s.file, s.line, "the mass comes to 0 lb");
   return warnings;
 }
 

@@ -1,5 +1,7 @@
 #include "wing/units.h"
 
+#include "wing/input.h"
+
 namespace vx::wing {
 
 std::optional<Units> parse_units(std::string_view text) {
@@ -58,5 +60,13 @@ double mph_to_speed(double mph, Units u) {
 
 double sink_to_fpm(double s, Units u) { return u == Units::kmh_ms ? s * kFpmPerMs : s; }
 double fpm_to_sink(double fpm, Units u) { return u == Units::kmh_ms ? fpm / kFpmPerMs : fpm; }
+
+std::optional<double> load_in_lb(std::string_view text, bool kilograms) {
+  const std::optional<double> v = number_field(text);
+  if (!v || !(*v > 0.0)) return std::nullopt;
+  const double lb = kilograms ? *v * kLbPerKg : *v;
+  if (lb > 1e6) return std::nullopt;
+  return lb;
+}
 
 }  // namespace vx::wing

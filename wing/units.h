@@ -34,4 +34,9 @@ double mph_to_speed(double mph, Units u);
 double sink_to_fpm(double s, Units u);
 double fpm_to_sink(double fpm, Units u);
 
+// A load given on a command line, in the pilot's mass unit (kilograms where
+// the units chosen count masses in kg, pounds otherwise), in lb; nothing for
+// a text that is not a load above 0 (or beyond a million pounds).
+std::optional<double> load_in_lb(std::string_view text, bool kilograms);
+
 }  // namespace vx::wing

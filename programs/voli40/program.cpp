@@ -90,8 +90,9 @@ class StartUp : public Program {
     write_title_text(screen);
     draw_decorative_polar(screen, d);
     if (options_.folderFailure != 0) {
-      std::fprintf(stderr, "voli40 : erreur %d, dossier %s\n", options_.folderFailure, options_.folder.c_str());
-      return stop(d, options_.folderFailure, "dossier " + options_.folder, 1);
+      if (french_report())
+        std::fprintf(stderr, "voli40 : erreur %d, dossier %s\n", options_.folderFailure, options_.folder.c_str());
+      return stop(d, options_.folderFailure, tr("dossier ") + options_.folder, 1);
     }
     if (!options_.wingFile.empty()) {
       try {
@@ -107,7 +108,8 @@ class StartUp : public Program {
         host.hostPaths = true;
         read_working_file(host, d, options_.wingFile);
       } catch (const Failure& failure) {
-        std::fprintf(stderr, "voli40 : %s : erreur %d\n", options_.wingFile.c_str(), failure.number());
+        if (french_report())
+          std::fprintf(stderr, "voli40 : %s : erreur %d\n", options_.wingFile.c_str(), failure.number());
         return stop(d, failure.number(), options_.wingFile, 3);
       }
       d.dataFileName = current_file_name(options_.wingFile);
@@ -127,22 +129,41 @@ class StartUp : public Program {
     } catch (const Failure& failure) {
       // No handler here: the run stops and says why, on the screen too (a
       // start from the desktop has no terminal).
-      std::fprintf(stderr, "voli40 : erreur %d en ecrivant le fichier de travail VLX.VLX\n", failure.number());
+      if (french_report())
+        std::fprintf(stderr, "voli40 : erreur %d en ecrivant le fichier de travail VLX.VLX\n", failure.number());
       std::error_code error;
       const std::string folder = std::filesystem::current_path(error).string();
-      return stop(d, failure.number(), "fichier de travail VLX.VLX dans " + folder, 1);
+      return stop(d, failure.number(), tr("fichier de travail VLX.VLX dans ") + folder, 1);
     }
     return {"voli41", 0};
   }
 
  private:
+  // The French screens and stderr give the failure's number and message as
+  // the error handler does; a language the pilot chose gives the reason in
+  // words, in that language.
+  static bool french_report() { return language() == "fr"; }
+
   // Says on the title screen what failed and where (a host name, in UTF-8),
   // then ends the run at the pilot's key.
   ProgramExit stop(FlightData& d, int number, const std::string& where, int status) {
     Display& screen = platform_.display();
-    put_row(screen, 23, "  erreur " + std::to_string(number) + " : " + disk_message(number, d.versionNumber));
-    put_row(screen, 24, "  " + cp437(where));
-    put_row(screen, 25, "     taper une touche pour finir ..." + std::string(40, ' '));
+    if (french_report()) {
+      put_row(screen, 23, "  erreur " + std::to_string(number) + " : " + disk_message(number, d.versionNumber));
+      put_row(screen, 24, "  " + cp437(where));
+    } else {
+      // "File not found: NOTHERE.VLX", on one row when it fits.
+      const std::string words = file_failure_words(number);
+      std::fprintf(stderr, "voli40: %s: %s\n", cp437_to_utf8(words).c_str(), where.c_str());
+      const std::string line = "  " + words + ": " + cp437(where);
+      if (line.size() <= 79) {
+        put_row(screen, 23, line);
+      } else {
+        put_row(screen, 23, "  " + words + ":");
+        put_row(screen, 24, "  " + cp437(where));
+      }
+    }
+    put_row(screen, 25, tr("     taper une touche pour finir ...") + std::string(40, ' '));
     platform_.beep();
     try {
       platform_.read_key();

@@ -71,6 +71,24 @@ TEST(CalcUnits, MetricMembersAreTheImperialOnesConverted) {
   EXPECT_EQ(q[2], p[2]);
 }
 
+// A goal of 80 km (49.7097 miles) stays 80 km on the metric panel, where the
+// imperial one rounds it to 49.7 miles: --units metric computes as the
+// metric screen shows it, 115.28 minutes; without it, as the imperial one.
+TEST(CalcUnits, AGoalTypedInKmComputesAsTheMetricScreen) {
+  const std::string goal = "goalDistance=" + std::to_string(80.0f / 1.609344f);
+  const json metric = calc_json({"--units", "metric", "--set", goal, "course"});
+  const json imperial = calc_json({"--set", goal, "course"});
+  const json rounded = calc_json({"--set", "goalDistance=49.7", "course"});
+  EXPECT_NEAR(metric["course"]["optimumTime"].get<double>(), 115.28, 0.005);
+  EXPECT_EQ(imperial["course"]["optimumTime"], rounded["course"]["optimumTime"]);
+  EXPECT_NE(metric["course"]["optimumTime"], imperial["course"]["optimumTime"]);
+
+  const std::filesystem::path dir = test::fresh_dir("calc-goal-screen");
+  const test::Outcome screen = test::run_headless("voli40", "<Space>pp80<Enter>g", dir, {{"VOLIREX_UNITS", "metric"}});
+  ASSERT_EQ(screen.status, 0) << screen.err;
+  EXPECT_EQ(screen.row(screen.last(), 21), " temps minimum =   115.28 minutes");
+}
+
 TEST(CalcUnits, OneQuantityAndTheRefusals) {
   const json knots = calc_json({"--units", "speed=kt", "polar"});
   EXPECT_TRUE(knots["polar"].contains("ldMaxSpeed_kt"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "frame/data_files.h"
@@ -279,6 +280,35 @@ TEST(Save, AFullDiskKeepsTheOldFileAndTheChanges) {
   }
 }
 
+// The polar library is every folder's and comes with the programs: a save to
+// L: is refused, a new name or a shipped wing alike, and the current file
+// stays what it was. L: given a folder of the pilot's saves there.
+TEST(Save, TheLibraryDriveIsReadOnly) {
+  const std::string refused = " la bibliotheque L: est en lecture seule : inscrire un autre nom.    <Esc>";
+  const auto shipped = data_files_in(bin_dir() / "library");
+  ASSERT_FALSE(shipped.empty());
+  fs::path dir = fresh_dir("save-library");
+  put_working_file(dir);
+  Outcome run = run_headless("voli41", "c190sL:MINE<Enter>L:CLASS3<Enter>l:\\class3.vlx<Enter><Esc>s", dir,
+                             {{"VOLIREX_DRIVE_L", ""}});
+  ASSERT_EQ(run.status, 0) << run.err;
+  int shown = 0;
+  for (int n = 1; n <= run.screens(); ++n) shown += run.row(n, 25) == refused;
+  EXPECT_GT(shown, 0);
+  const auto events = run.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "beep"), 3);
+  // The save asked again: the name is still the working file's, the changes
+  // still to save.
+  EXPECT_EQ(run.row(run.last() - 1, 22), "Sauvegarder les changements");
+  EXPECT_EQ(run.row(run.last(), 3), "   vlx.vlx");
+  EXPECT_EQ(data_files_in(bin_dir() / "library"), shipped);
+
+  fs::create_directories(dir / "mine");
+  Outcome own = run_headless("voli41", "c190sL:MINE<Enter>", dir, {{"VOLIREX_DRIVE_L", (dir / "mine").string()}});
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_TRUE(fs::exists(dir / "mine" / "MINE.VLX"));
+}
+
 TEST(DataFiles, Voli42HandsBothOverAndEndsOnTheMenuOfVoli41) {
   {
     fs::path dir = fresh_dir("save-42");
@@ -514,7 +544,11 @@ TEST(SaveInProcess, WritesOnlyWhatItMust) {
       {"AILE.VLX", 1.0f, "ter\r", 1, "TER.VLX", 0.0f},
       {"AILE.VLX", 1.0f, "bis\rn", 0, "AILE.VLX", 1.0f},
       {"AILE.VLX", 0.0f, "bis\rO", 1, "BIS.VLX", 0.0f},
+      // A wing of the read-only library as the current file: Enter asks
+      // for a name too.
+      {"L:CLASS3.VLX", 1.0f, "\rmien\r", 1, "MIEN.VLX", 0.0f},
   };
+  ASSERT_EQ(std::getenv("VOLIREX_DRIVE_L"), nullptr);
   for (const auto& c : cases) {
     ScreenRun r("save-unit", c.keys);
     put_data_file(r.dir / "BIS.VLX", [](FlightData&) {});

@@ -211,6 +211,56 @@ TEST(NothingLost, ASecondSessionInTheSameFolderSaysSoAndStops) {
   EXPECT_EQ(third.row(2, 2), "  fichier  vlx.vlx");
 }
 
+// A wing imported into a folder where a session works would be replaced by
+// that session's next save into its current file: the tool that writes data
+// files takes the folder's lock as a second session would, and says why it
+// cannot. Elsewhere, and once the session has ended, it writes.
+TEST(NothingLost, TheToolWritesNoDataFileWhereASessionWorks) {
+  const fs::path dir = fresh_dir("tool-and-session");
+  const fs::path elsewhere = fresh_dir("tool-elsewhere");
+  const pid_t first = start_headless("held_session_fixture", "<Space>c190q<Enter>aile<Enter>o", dir);
+  for (int k = 0; k < 4000 && !fs::exists(dir / "held"); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(dir / "held"));
+  const std::vector<std::string> import = {"import", "--library", "class3", "-o"};
+  auto with_output = [&](const std::string& out) {
+    std::vector<std::string> args = import;
+    args.push_back(out);
+    return args;
+  };
+  const ToolRun refused = run_tool(bin_dir() / "volirex-wing", with_output("AILE.VLX"), dir);
+  const ToolRun fromOutside = run_tool(bin_dir() / "volirex-wing", with_output((dir / "AUTRE.VLX").string()), elsewhere);
+  const ToolRun other = run_tool(bin_dir() / "volirex-wing", with_output("AILE.VLX"), elsewhere);
+  std::ofstream(dir / "release") << "";
+  int wstatus = 0;
+  ASSERT_EQ(waitpid(first, &wstatus, 0), first);
+
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err,
+            "volirex-wing: AILE.VLX: a session of the programs works in this folder: quit it first, or write the file "
+            "elsewhere\n");
+  EXPECT_EQ(fromOutside.status, 3) << fromOutside.err;
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_TRUE(fs::exists(elsewhere / "AILE.VLX"));
+  // The session's quit saved its own AILE.VLX.
+  ASSERT_TRUE(WIFEXITED(wstatus));
+  EXPECT_EQ(WEXITSTATUS(wstatus), 0) << read_text_file(dir / "first-stderr.txt");
+  EXPECT_EQ(single_at(file_bytes(dir / "AILE.VLX"), kLoad), 190.0f);
+  EXPECT_FALSE(fs::exists(dir / "AUTRE.VLX"));
+
+  const ToolRun after = run_tool(bin_dir() / "volirex-wing", with_output("CLASSE3.VLX"), dir);
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_TRUE(fs::exists(dir / "CLASSE3.VLX"));
+
+  // Tools writing into one folder side by side (a parallel build of the
+  // library) do not stop each other: one's share leaves the other its own.
+  FileSystem host;
+  host.hostPaths = true;
+  const FolderShare share(host, (dir / "ONE.VLX").string());
+  ASSERT_TRUE(share.had());
+  const ToolRun beside = run_tool(bin_dir() / "volirex-wing", with_output("TWO.VLX"), dir);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+}
+
 // ------------------------------------------------- temporary files
 
 TEST(NothingLost, ASignalDuringASaveLeavesNoTemporaryFileAndStaleOnesGo) {

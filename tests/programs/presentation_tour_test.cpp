@@ -323,8 +323,8 @@ TEST(MetricTour, EveryFieldTakesTheUnitShown) {
   // 1 m/s on the polar plot, then 0.5 m/s on the glide over the ground.
   EXPECT_FLOAT_EQ(d.polarWindVertical, 0.5f / 0.00508f);
   EXPECT_FLOAT_EQ(d.startAltitude, 400.0f / 0.3048f);
-  // 49.7097 miles, left at the tenth by the panel as every goal is.
-  EXPECT_FLOAT_EQ(d.goalDistance, 49.7f);
+  // 49.7097 miles: 80 km as typed, which the panel leaves as it is.
+  EXPECT_EQ(d.goalDistance, 80.0f / 1.609344f);
   // 64.4 km/h is the 40 mph point of the polar, its sink typed as 2.6 m/s;
   // the load and the ballast's shift of the polar came after it.
   FlightData before;
@@ -348,6 +348,53 @@ TEST(MetricTour, AFileSavedInMetricReadsBackInImperialWithTheSameFigures) {
   const Outcome metric = run_headless("voli40", "xrday<Enter>v", dir, {{"VOLIREX_UNITS", "metric"}});
   EXPECT_EQ(metric.row(metric.last(), 3), "   Vne 72 km/h  Charge  85 kg");
   EXPECT_EQ(metric.row(metric.last(), 8), "Nuage base  1500 m");
+}
+
+// The table's points are whole mph: in km/h or knots a speed typed takes
+// the nearest point within half a step, which the status line names when it
+// is not the figure typed; past either end by more, a beep. A goal typed in
+// km stays the figure typed.
+TEST(MetricTour, ATypedValueLandsOnTheNearestPointAndSaysSo) {
+  struct Case {
+    std::string units, keys;
+    int row;
+    std::string shown;  // that row of the last screen (the data screen's question gone once a speed is taken)
+    std::string status;  // its status line
+    int beeps;
+  };
+  const std::string sinkFor = " inscrire le taux de chute pour Vx = ";
+  const std::string nearest = " vitesse la plus proche de la polaire : ";
+  const std::vector<Case> cases = {
+      // 26 mph is 41.84 km/h, 27 mph 43.45.
+      {"metric", "d42<Enter>", 24, "", sinkFor + "41.8 km/h (inscrit 42)", 0},
+      {"metric", "d41.8<Enter>", 24, "", sinkFor + "41.8 km/h", 0},
+      // 50 mph is 80.47 km/h, half a step past it 81.27.
+      {"metric", "d81.2<Enter>", 24, "", sinkFor + "80.5 km/h (inscrit 81.2)", 0},
+      {"metric", "d81.3<Enter>", 24, " Corriger quelle vitesse ?_____", "", 1},
+      // 31 mph is 49.89 km/h; 34 and 35 mph are 29.55 and 30.41 kt.
+      {"metric", "pgtv50<Enter>", 21, " Vitesse .... 49.9 km/h  en   145.5 minutes  ( 6  cycles)",
+       nearest + "49.9 km/h (inscrit 50)", 0},
+      {"metric,speed=kt", "pgtv30<Enter>", 21, " Vitesse .... 30.4 kt    BUT INATTEIGNABLE @ cette vitesse",
+       nearest + "30.4 kt (inscrit 30)", 0},
+      {"metric", "pp50<Enter>", 17, "Parcours  50.0 km", "", 0},
+      {"imperial", "pp50<Enter>", 17, "Parcours  50.0 milles", "", 0},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = run_headless("voli40", "<Space>" + c.keys, fresh_dir("nearest"), {{"VOLIREX_UNITS", c.units}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.row(run.last(), c.row), c.shown) << c.units << " " << c.keys;
+    if (!c.status.empty()) EXPECT_EQ(run.row(run.last(), 25), c.status) << c.units << " " << c.keys;
+    const auto events = run.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "beep"), c.beeps) << c.units << " " << c.keys;
+  }
+
+  // The sink typed goes to the point taken; the goal is stored as typed.
+  const fs::path dir = fresh_dir("nearest-saved");
+  ASSERT_EQ(run_headless("voli40", "<Space>d42<Enter>1<Enter><Esc>pp50<Enter><Esc>snear<Enter>", dir,
+                         {{"VOLIREX_UNITS", "metric"}}).status, 0);
+  const FlightData d = saved(dir / "NEAR.VLX");
+  EXPECT_FLOAT_EQ(d.sinkTable[11], -1.0f / 0.00508f);
+  EXPECT_EQ(d.goalDistance, 50.0f / 1.609344f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Random keys through voli40 -> voli41 <-> voli42, each run from a fixed
-// seed: whatever is typed, the run ends well, says nothing on stderr, shows
+// seed and in one of three unit sets: whatever is typed, the run ends well, says nothing on stderr, shows
 // no nan or inf, and every data file it leaves reads back (run_headless
 // checks that). VOLIREX_RANDOM_RUNS and VOLIREX_RANDOM_KEYS make the runs
 // more and longer (scripts/robustness); the first seed is VOLIREX_RANDOM_SEED.
@@ -71,8 +71,13 @@ TEST(RandomKeys, NoRunTrapsShowsNanOrLosesAFile) {
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     const std::string script = random_script(rng, keys);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", keys " + script);
+    // Imperial, metric and knots in turn: whatever a field takes in any unit
+    // is saved into files that read back.
+    static const char* const kUnits[] = {"imperial", "metric", "metric,speed=kt,climb=kt,distance=nm"};
+    const char* units = kUnits[seed % 3];
+    SCOPED_TRACE(units);
     fs::path dir = fresh_dir("random-" + std::to_string(seed));
-    Outcome run = run_headless("voli40", script, dir, {{"VOLIREX_DUMP_PNG", "0"}});
+    Outcome run = run_headless("voli40", script, dir, {{"VOLIREX_DUMP_PNG", "0"}, {"VOLIREX_UNITS", units}});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     for (const auto& entry : fs::directory_iterator(run.dump)) {

@@ -91,13 +91,16 @@ TEST(Start, AFileThatCannotBeReadIsSaidOnTheTitleScreen) {
   struct Case {
     std::string arg;
     std::string row23;
+    std::string english;  // the reason in words, when the pilot chose English
   };
   const std::vector<Case> cases = {
-      {"NONE.VLX", "  erreur 53 : FICHIER INTROUVABLE."},
-      {"NOTE.VLX", "  erreur 55 : fichier INCOMPATIBLE pour VOLIREX   1.10"},
-      {"FOLDER.VLX", "  erreur 75 : CHEMIN INVALIDE."},
-      {"PIPE.VLX", "  erreur 75 : CHEMIN INVALIDE."},  // never read: it would wait for ever
-      {"BIG.VLX", "  erreur 55 : fichier INCOMPATIBLE pour VOLIREX   1.10"},
+      {"NONE.VLX", "  erreur 53 : FICHIER INTROUVABLE.", "File not found"},
+      {"NOTE.VLX", "  erreur 55 : fichier INCOMPATIBLE pour VOLIREX   1.10",
+       "Not a VOLIREX data file, or of an older version"},
+      {"FOLDER.VLX", "  erreur 75 : CHEMIN INVALIDE.", "Not a plain file"},
+      {"PIPE.VLX", "  erreur 75 : CHEMIN INVALIDE.", "Not a plain file"},  // never read: it would wait for ever
+      {"BIG.VLX", "  erreur 55 : fichier INCOMPATIBLE pour VOLIREX   1.10",
+       "Not a VOLIREX data file, or of an older version"},
   };
   for (const Case& c : cases) {
     Outcome run = run_headless("voli40", "x<Enter>", dir, {}, true, {c.arg});
@@ -110,6 +113,14 @@ TEST(Start, AFileThatCannotBeReadIsSaidOnTheTitleScreen) {
     EXPECT_EQ(run.events(), events) << c.arg;
     EXPECT_EQ(run.err, "voli40 : " + c.arg + " : erreur " + c.row23.substr(9, 2) + "\n");
     EXPECT_FALSE(fs::exists(dir / "VLX.VLX"));
+
+    Outcome english = run_headless("voli40", "x<Enter>", dir, {}, true, {"--lang", "en", c.arg});
+    EXPECT_EQ(english.status, 3) << c.arg;
+    EXPECT_EQ(english.row(1, 23), "  " + c.english + ": " + c.arg);
+    EXPECT_EQ(english.row(1, 24), "");
+    EXPECT_EQ(english.row(1, 25), "     press a key to end ...");
+    EXPECT_EQ(english.events(), events) << c.arg;
+    EXPECT_EQ(english.err, "voli40: " + c.english + ": " + c.arg + "\n");
   }
 }
 
@@ -122,6 +133,19 @@ TEST(Start, AWorkingFileThatCannotBeWrittenIsSaidOnTheScreen) {
   EXPECT_EQ(run.row(2, 24), "  fichier de travail VLX.VLX dans " + dir.string());
   EXPECT_EQ(run.row(2, 25), "     taper une touche pour finir ...");
   EXPECT_EQ(run.events().back(), "exit 1");
+
+  // In English, the reason in words and where, on stderr too; a long folder
+  // goes to the next row.
+  Outcome english = run_headless("voli40", "<Enter>", dir, {{"VOLIREX_LANG", "en"}});
+  EXPECT_EQ(english.status, 1);
+  const std::string where = "working file VLX.VLX in " + dir.string();
+  if (where.size() + 18 <= 79) {
+    EXPECT_EQ(english.row(2, 23), "  Not a plain file: " + where);
+  } else {
+    EXPECT_EQ(english.row(2, 23), "  Not a plain file:");
+    EXPECT_EQ(english.row(2, 24), "  " + where);
+  }
+  EXPECT_EQ(english.err, "voli40: Not a plain file: " + where + "\n");
 }
 
 // The desktop menu starts `voli40 --desktop %f`.

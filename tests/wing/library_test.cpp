@@ -131,7 +131,7 @@ TEST(WingLibrary, EveryEntryAgainstItsPublishedFigures) {
 
     FlightData d = read_data_file(dir / out);
     EXPECT_EQ(trim_right(d.wingName), h.wing);
-    EXPECT_EQ(d.load, 220.0f) << h.name;  // 100 kg in whole pounds
+    EXPECT_EQ(d.load, static_cast<float>(100.0 * wing::kLbPerKg)) << h.name;  // 100 kg as flown
     std::vector<int> expected;
     for (int v = h.first; v <= h.last; ++v) expected.push_back(v);
     EXPECT_EQ(speeds_with_data(d), expected) << h.name;
@@ -501,6 +501,74 @@ TEST(WingLibrary, BadAndDuplicateEntriesAreLeftOutTheOthersKept) {
   } catch (const wing::InputError& e) {
     EXPECT_EQ(std::string(e.what()), "x.wing:1: unknown key \"co\\x1blour\"");
   }
+}
+
+// The pilot's units as the programs take them, in both tools: show writes
+// the menu's figures in them, --load is in kg under metric. A wing flown at
+// 100 kg reads 100 kg in metric and 220 lb in imperial.
+TEST(WingUnits, ThePilotsUnitsAndLoadAsTheProgramsTakeThem) {
+  const fs::path dir = fresh_dir("pilot-units");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::size_t, std::string>> lines;
+  };
+  const std::vector<Case> cases = {
+      {{"show", "--library", "class3", "--units", "metric"},
+       {{1, "Charge 100 kg"}, {4, "Max. Vne 72 km/h"}, {5, "L/D max = 12.08 @ 43.5 km/h"},
+        {6, "taux de chute minimum =   -0.94 m/s @ 38.6 km/h"}, {7, "points (km/h, m/s):"}, {8, "  37.01, -0.95"}}},
+      {{"show", "--library", "class3"}, {{1, "Charge 220 lb"}}},
+      // Any mix of the programs' units, the words in the language chosen.
+      {{"show", "--library", "class3", "--units", "imperial,mass=kg,speed=kt,climb=kt", "--lang", "en"},
+       {{1, "Load 100 kg"}, {4, "Max. Vne 39 kt"}, {7, "points (kt, kt):"}}},
+      // 90 kg are 198.4 lb: the polar moved there.
+      {{"show", "--library", "class3", "--units", "metric", "--load", "90"}, {{1, "Charge 90 kg"}}},
+      {{"show", "--library", "class3", "--load", "198.4"}, {{1, "Charge 198 lb"}}},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = wing_tool(c.args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = test::split_lines(run.out);
+    for (const auto& [k, text] : c.lines) {
+      ASSERT_LT(k, lines.size());
+      EXPECT_EQ(lines[k], text) << c.args.back();
+    }
+  }
+
+  // import takes the load in kg as well, and volirex-calc moves the polar
+  // to the same weight.
+  ASSERT_EQ(wing_tool({"import", "--library", "class3", "--units", "metric", "--load", "90", "-o", "K.VLX"}, dir).status,
+            0);
+  EXPECT_EQ(read_data_file(dir / "K.VLX").load, static_cast<float>(90.0 * wing::kLbPerKg));
+  const ToolRun kg = calc_tool({"--wing", "class3", "--units", "metric", "--load", "90", "polar"}, dir);
+  const ToolRun lb = calc_tool({"--wing", "class3", "--load", std::to_string(90.0 * wing::kLbPerKg), "polar"}, dir);
+  ASSERT_EQ(kg.status, 0) << kg.err;
+  ASSERT_EQ(lb.status, 0) << lb.err;
+  EXPECT_EQ(nlohmann::json::parse(kg.out)["polar"]["minSink"], nlohmann::json::parse(lb.out)["polar"]["minSink"]);
+
+  // A list of points in the pilot's units where they are a list's: metric
+  // is kmh,ms; knots with m/s is none.
+  ASSERT_EQ(wing_tool({"export", "K.VLX", "-o", "K.csv", "--units", "metric"}, dir).status, 0);
+  EXPECT_EQ(test::split_lines(test::read_text_file(dir / "K.csv")).at(1), "speed_kmh,sink_ms");
+  const ToolRun back = wing_tool({"show", "K.csv", "--units", "metric"}, dir);
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(test::split_lines(back.out).at(6), "points (km/h, m/s):");
+  const ToolRun mixed = wing_tool({"export", "K.VLX", "-o", "M.csv", "--units", "metric,speed=kt"}, dir);
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_EQ(mixed.err,
+            "volirex-wing: a list of points is in mph,fpm, kmh,ms or knots,fpm: give its units with --units\n");
+
+  for (const auto& [tool, run] :
+       {std::pair{std::string("volirex-wing"), wing_tool({"show", "--library", "class3", "--units", "metric", "--load", "0"}, dir)},
+        std::pair{std::string("volirex-calc"), calc_tool({"--wing", "class3", "--load", "0", "--units", "metric", "polar"}, dir)}}) {
+    EXPECT_EQ(run.status, 2) << tool;
+    EXPECT_EQ(run.err, tool + ": --load 0: expected a load in kg, more than 0\n");
+  }
+
+  // The menu of the screens in metric.
+  put_working_file(dir);
+  const test::Outcome menu = test::run_headless("voli41", "rL:CLASS3<Enter>", dir, {{"VOLIREX_UNITS", "metric"}});
+  ASSERT_EQ(menu.status, 0) << menu.err;
+  EXPECT_EQ(menu.row(menu.last(), 8), "Charge 100 kg");
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ const std::string kSgs126 =
 // -158.0237, -161.2466, -169.0520, -198.6255. The parabola's own best glide,
 // sqrt(c / a) = 50.45 mph, lies just beyond the table: refused without
 // --clip; with it, the best ratio is 88 x 50 / 198.6255 = 22.15 at 50 mph.
-// Load 318 x 2.204623 = 701.07, 701 lb.
+// Load 318 x 2.204623 = 701.07 lb, as flown; the menu shows 701 lb.
 TEST(WingImport, PlrOfARealGliderByHandAndReadBackByTheMenu) {
   const fs::path dir = fresh_dir("import-plr");
   put_text(dir / "sgs126.plr", kSgs126);
@@ -92,7 +92,7 @@ TEST(WingImport, PlrOfARealGliderByHandAndReadBackByTheMenu) {
 
   const FlightData d = read_data_file(dir / "AILE.VLX");
   EXPECT_EQ(d.wingName, "SGS 1-26            ");
-  EXPECT_EQ(d.load, 701.0f);
+  EXPECT_EQ(d.load, static_cast<float>(318.0 * wing::kLbPerKg));  // its 318 kg as flown
   EXPECT_EQ(d.ballast, 0.0f);
   for (int i = 1; i <= 35; ++i) EXPECT_EQ(d.speedTable[i], static_cast<float>(i + 15));
   std::vector<int> expected;
@@ -124,7 +124,7 @@ TEST(WingImport, NameAndLoadFromTheCommandLineOrTheFile) {
   ASSERT_EQ(wing_tool({"import", "MyWing.PLR", "-o", "v.vlx"}, dir).status, 0);
   const FlightData byFile = read_data_file(dir / "v.vlx");
   EXPECT_EQ(byFile.wingName, "MyWing              ");
-  EXPECT_EQ(byFile.load, 220.0f);  // 100 kg
+  EXPECT_EQ(byFile.load, static_cast<float>(100.0 * wing::kLbPerKg));  // 100 kg as flown, shown 220 lb
   EXPECT_EQ(byFile.dataFileName, "v.vlx                         ");
   EXPECT_EQ(byFile.menuKey, kEscapeKey);
 
@@ -417,7 +417,8 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
       {"points without units", "25,-200\n30,-210\n", {"import", "in.csv", "-o", "OUT.VLX"}, 2,
        "volirex-wing: a list of points needs --units mph,fpm|kmh,ms|knots,fpm\n"},
       {"unknown units", "25,-200\n30,-210\n", {"import", "in.csv", "--units", "mph,ms", "-o", "OUT.VLX"}, 2,
-       "volirex-wing: --units mph,ms: expected mph,fpm, kmh,ms or knots,fpm\n"},
+       "volirex-wing: --units mph,ms: expected mph,fpm, kmh,ms or knots,fpm for a list, or imperial, metric, auto or "
+       "QUANTITY=UNIT,...\n"},
       {"unknown option", good, {"import", "in.plr", "-o", "OUT.VLX", "--x"}, 2,
        "volirex-wing: unknown option '--x' (try --help)\n"},
       {"bad load", good, {"import", "in.plr", "-o", "OUT.VLX", "--load", "-5"}, 2,
@@ -429,7 +430,7 @@ TEST(WingErrors, BadInputsNameFileAndLineAndWriteNothing) {
       {"load of four digits", good, {"import", "in.plr", "-o", "OUT.VLX", "--load", "1000"}, 2,
        "volirex-wing: --load: a load of 1000 lb, more than the programs accept\n"},
       {"mass of four digits in lb", "700, 0, 37, -0.95, 48.1, -1.15, 73, -3.60\n",
-       {"import", "in.plr", "-o", "OUT.VLX"}, 3, "volirex-wing: in.plr: a load of 1543 lb, more than the programs accept\n"},
+       {"import", "in.plr", "-o", "OUT.VLX"}, 3, "volirex-wing: in.plr: a load of 1543.2 lb, more than the programs accept\n"},
       {"sink beyond the field", "25,-200\n30,-30000\n", {"import", "in.csv", "--units", "mph,fpm", "-o", "OUT.VLX"}, 3,
        "volirex-wing: in.csv: a sink of -24040 ft/min at 29 mph, more than the programs accept\n"},
   };
@@ -477,7 +478,7 @@ TEST(WingErrors, ABadInputLeavesTheOldOutputAsItWas) {
 TEST(WingErrors, EveryToolRefusesWhatTheProgramsWould) {
   const fs::path dir = fresh_dir("errors-every-tool");
   put_text(dir / "heavy.plr", "700, 0, 37, -0.95, 48.1, -1.15, 73, -3.60\n");
-  const std::string why = "heavy.plr: a load of 1543 lb, more than the programs accept\n";
+  const std::string why = "heavy.plr: a load of 1543.2 lb, more than the programs accept\n";
   const ToolRun show = wing_tool({"show", "heavy.plr"}, dir);
   EXPECT_EQ(show.status, 3);
   EXPECT_EQ(show.err, "volirex-wing: " + why);

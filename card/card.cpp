@@ -9,6 +9,7 @@
 #include "cruise/cycle.h"
 #include "frame/working_file.h"
 #include "model/polar.h"
+#include "model/vne.h"
 #include "platform/failure.h"
 
 namespace vx {
@@ -85,6 +86,9 @@ std::string distance_name(Unit u) { return u == Unit::miles ? "miles" : unit_sym
 std::string card_problem(const FlightData& d, const CardRequest& r) {
   const UnitChoice& u = r.units;
   if (!has_data(d)) return "the polar has no point with data: no card";
+  if (!data_within_vne(d))
+    return "the polar has no point with data up to Vne (" + said(d.vne, u.speed) + " " + unit_symbol(u.speed) +
+           "): no card";
   // Figures only a command line can set (a lift of 1e38): the card's rounded
   // steps would never end.
   if (const std::string field = field_out_of_bounds(d); !field.empty())
@@ -129,7 +133,8 @@ float setting_step(float top, int count, float finest) {
 }
 
 Card compute_card(const FlightData& data, const CardRequest& request) {
-  FlightData d = data;
+  // No speed to fly above Vne: every search stops there.
+  FlightData d = within_vne(data);
   d.sinkBetweenThermals = 0.0f;  // the settings are climbs; the air between them is still
   d.minSink = find_min_sink(d);
   Card card;

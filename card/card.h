@@ -6,7 +6,8 @@
 // and distances are round in the pilot's units; everything is computed in
 // the data's own units (mph, ft/min, ft, miles) by the searches the ring
 // and the course to goal use; between thermals the air is taken as still,
-// as the ring takes it.
+// as the ring takes it. The searches stop at the never-exceed speed: no
+// speed on the card is above it.
 
 #include <array>
 #include <optional>

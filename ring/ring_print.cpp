@@ -8,7 +8,9 @@
 #include "console/number_format.h"
 #include "console/scales.h"
 #include "platform/cp437.h"
+#include "model/vne.h"
 #include "ring/ring_drawing.h"
+#include "ring/ring_tables.h"
 
 namespace vx {
 
@@ -63,7 +65,9 @@ std::vector<PageTick> page_ticks(const FlightData& d) {
 }  // namespace
 
 RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale) {
-  FlightData d = data;
+  // The printed ring advises no speed above Vne: its tables stop there.
+  const bool cutAtVne = polar_beyond_vne(data);
+  FlightData d = cutAtVne ? ring_within_vne(data) : data;
   const RingDrawingTexts t = ring_drawing_texts(d);  // leaves d as the screen leaves it
   RingPrint page;
   page.width = paper == Paper::a4 ? 210.0 : mm(8.5);
@@ -135,6 +139,9 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
         speed_words(to_shown(Quantity::climb, fullScale)) + cp437_to_utf8(unit_text(Quantity::climb))));
   if (pastOneTurn)
     notes.push_back(cp437_to_utf8(tr(cp437("Les vitesses au-delà d'un tour complet de l'anneau ne sont pas graduées."))));
+  if (cutAtVne)
+    notes.push_back(filled_in(cp437_to_utf8(tr(cp437("Les vitesses au-delà de la Vne (%s) ne sont pas graduées."))),
+                              speed_words(to_shown(Quantity::speed, d.vne)) + cp437_to_utf8(unit_text(Quantity::speed))));
   for (const std::string& note : notes) {
     page.texts.push_back({note, {kPageMargin, y}, PrintFont::sans, 8.0});
     page.captionRows.push_back(note);

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,12 +34,14 @@
 #include "crosscountry/ballast_variation.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
+#include "crosscountry/within_vne.h"
 #include "cruise/cruise_speed.h"
 #include "cruise/graph_frames.h"
 #include "frame/error_handler.h"
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
+#include "model/vne.h"
 #include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -202,6 +205,30 @@ Json polar(const FlightData& start) {
   return out;
 }
 
+// A per-speed table of a search within Vne: its entries up to the last
+// point within Vne, then `none` for each point past it, so that it lines up
+// with the whole polar's table of `whole`.
+Json speed_table_within_vne(const FlightData& whole, const FlightData& bounded, const vx::SpeedTable& table,
+                            float none) {
+  Json out = Json::array();
+  const int n = vx::speed_points(whole), within = vx::speed_points(bounded);
+  for (int i = 1; i <= n; ++i) out.push_back(number(i <= within ? table[i] : none));
+  return out;
+}
+
+// The members of `in` with each of `extra` right after the member it goes
+// with (its first element), in their order.
+using Beside = std::vector<std::tuple<std::string, std::string, Json>>;
+Json with_beside(const Json& in, const Beside& extra) {
+  Json out = Json::object();
+  for (const auto& [key, value] : in.items()) {
+    out[key] = value;
+    for (const auto& [after, name, more] : extra)
+      if (after == key) out[name] = more;
+  }
+  return out;
+}
+
 void simulation_tables(Json& out, const FlightData& d) {
   out["arrivalAltitudeTable"] = speed_table(d, d.arrivalAltitudeTable);
   out["flightTimeTable"] = speed_table(d, d.flightTimeTable);
@@ -220,6 +247,9 @@ Json course(const FlightData& start) {
   vx::Display scratch;
   d.screenMode = "b";
   vx::draw_parameter_panel(scratch, d, 0.0f);
+  // Beside the advised speeds, the best within Vne, from the same data.
+  const vx::CourseWithinVne within = vx::course_within_vne(d);
+  const vx::FinalGlide direct = vx::best_final_leg_within_vne(d, d.startAltitude, d.goalDistance);
   vx::best_final_leg(d, d.startAltitude, d.goalDistance);
 
   scratch.clear();
@@ -252,7 +282,23 @@ Json course(const FlightData& start) {
   out["bestFinalTime"] = number(d.bestFinalTime);
   out["finalLegCode"] = number(d.finalLegCode);
   out["finalAltitude"] = number(d.finalAltitude);
-  return out;
+  out["vne"] = number(d.vne);
+
+  const FlightData& b = within.data;
+  const vx::OptimumResults& w = within.optimum;
+  return with_beside(
+      out, {{"flightTimeTable", "flightTimeTableWithinVne", speed_table_within_vne(d, b, b.flightTimeTable, -1.0f)},
+            {"finalSpeedTable", "finalSpeedTableWithinVne", speed_table_within_vne(d, b, b.finalSpeedTable, 0.0f)},
+            {"optimumTime", "optimumTimeWithinVne", number(w.optimumTime)},
+            {"optimumIndex", "optimumIndexWithinVne", number(w.optimumIndex)},
+            {"optimumSpeed", "optimumSpeedWithinVne", number(w.optimumSpeed)},
+            {"optimumCycles", "optimumCyclesWithinVne", number(w.optimumSpeed != 0.0f ? w.optimumCycles : 0.0f)},
+            {"optimumClimbTo", "optimumClimbToWithinVne", number(w.optimumSpeed != 0.0f ? w.optimumClimbTo : 0.0f)},
+            {"bestFinalIndex", "bestFinalIndexWithinVne", number(direct.index)},
+            {"bestFinalIndex", "bestFinalSpeedWithinVne", number(direct.speed)},
+            {"bestFinalTime", "bestFinalTimeWithinVne", number(direct.time)},
+            {"finalLegCode", "finalLegCodeWithinVne", number(direct.code)},
+            {"finalAltitude", "finalAltitudeWithinVne", number(direct.altitude)}});
 }
 
 // xc: the X-C summary screen, then the computing part of its results screen.
@@ -350,7 +396,16 @@ Json ring(const FlightData& start) {
   out["minSink"] = number(d.minSink);
   out["bestCycleIndex"] = number(d.bestCycleIndex);
   out["bestCycleValue"] = number(d.bestCycleValue);
-  return out;
+  out["vne"] = number(d.vne);
+
+  // The ring within Vne: its settings stop at the last point within Vne.
+  const FlightData b = vx::ring_within_vne(d);
+  Json anglesWithin = Json::array();
+  const int within = vx::speed_points(b);
+  for (int i = 1; i <= n; ++i) anglesWithin.push_back(number(i <= within ? vx::ring_angle(b, i) : 0.0f));
+  return with_beside(out, {{"ringClimbTable", "ringClimbTableWithinVne", speed_table_within_vne(d, b, b.ringClimbTable, 0.0f)},
+                           {"ringVarioTable", "ringVarioTableWithinVne", speed_table_within_vne(d, b, b.ringVarioTable, 0.0f)},
+                           {"ringAngleTable", "ringAngleTableWithinVne", anglesWithin}});
 }
 
 // The ballast variation as Ctrl+B from a summary screen computes it: its own
@@ -392,6 +447,10 @@ struct ShownMember {
 constexpr ShownMember kShownMembers[] = {
     {"ldMaxSpeed", vx::Quantity::speed},           {"minSinkSpeed", vx::Quantity::speed},
     {"optimumSpeed", vx::Quantity::speed},         {"chosenSpeed", vx::Quantity::speed},
+    {"optimumSpeedWithinVne", vx::Quantity::speed}, {"finalSpeedTableWithinVne", vx::Quantity::speed},
+    {"bestFinalSpeedWithinVne", vx::Quantity::speed}, {"vne", vx::Quantity::speed},
+    {"optimumClimbToWithinVne", vx::Quantity::altitude}, {"finalAltitudeWithinVne", vx::Quantity::altitude},
+    {"ringClimbTableWithinVne", vx::Quantity::climb}, {"ringVarioTableWithinVne", vx::Quantity::climb},
     {"finalSpeedTable", vx::Quantity::speed},      {"cruiseSpeedTable", vx::Quantity::speed},
     {"maximum", vx::Quantity::speed},              {"bestCycleValue", vx::Quantity::speed},
     {"ballastOptimumSpeed", vx::Quantity::speed},  {"curves", vx::Quantity::speed},
@@ -620,6 +679,8 @@ Json card(const Request& q, const FlightData& d) {
   // The steps as the card shows them, not converted there and back.
   put(out, "settings", numbers(c.settings), u.climb, numbers(c.shownSettings));
   put(out, "distances", numbers(c.distances), u.distance, numbers(c.shownDistances));
+  // Every speed to fly of the card is within it.
+  put(out, "vne", number(d.vne), u.speed, converted_to(number(d.vne), u.speed));
   out["winds"] = winds;
   return out;
 }

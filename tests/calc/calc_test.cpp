@@ -219,7 +219,11 @@ TEST(Calc, EveryAnalysisMatchesTheLibraryUnderManyConditions) {
     courseKeys.insert(courseKeys.end(),
                       {"trajectoryTop", "trajectoryBottom", "optimumTime", "maxFlightTime", "optimumIndex",
                        "optimumSpeed", "optimumCycles", "optimumClimbTo", "maxArrivalAltitude", "chosenSpeed",
-                       "chosenSpeedIndex", "bestFinalIndex", "bestFinalTime", "finalLegCode", "finalAltitude"});
+                       "chosenSpeedIndex", "bestFinalIndex", "bestFinalTime", "finalLegCode", "finalAltitude", "vne",
+                       "flightTimeTableWithinVne", "finalSpeedTableWithinVne", "optimumTimeWithinVne",
+                       "optimumIndexWithinVne", "optimumSpeedWithinVne", "optimumCyclesWithinVne",
+                       "optimumClimbToWithinVne", "bestFinalIndexWithinVne", "bestFinalSpeedWithinVne",
+                       "bestFinalTimeWithinVne", "finalLegCodeWithinVne", "finalAltitudeWithinVne"});
     EXPECT_EQ(keys_of(course), sorted(courseKeys));
     expect_table(course["arrivalAltitudeTable"], cs.d.arrivalAltitudeTable, "course arrival");
     expect_table(course["flightTimeTable"], cs.d.flightTimeTable, "course time");
@@ -539,7 +543,8 @@ TEST(Calc, RingAndBallastVariationsMatchTheLibrary) {
     const FlightData ring = library_ring(start);
     const json& rj = j["ring"];
     EXPECT_EQ(keys_of(rj), sorted({"ringClimbTable", "ringVarioTable", "ringAngleTable", "minSink",
-                                   "bestCycleIndex", "bestCycleValue"}));
+                                   "bestCycleIndex", "bestCycleValue", "vne", "ringClimbTableWithinVne",
+                                   "ringVarioTableWithinVne", "ringAngleTableWithinVne"}));
     expect_table(rj["ringClimbTable"], ring.ringClimbTable, "ring climb");
     expect_table(rj["ringVarioTable"], ring.ringVarioTable, "ring vario");
     SpeedTable angles{};

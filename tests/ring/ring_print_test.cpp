@@ -147,6 +147,7 @@ TEST(RingPrintLayout, PapersAndALongTable) {
   // Every speed a multiple of 5: the 30 points with data make 30 table
   // rows, which still end on the page.
   for (int i = 1; i <= speed_points(d); ++i) d.speedTable[i] = 5.0f * static_cast<float>(i + 3);
+  d.vne = d.speedTable[speed_points(d)];  // the whole table rung
   compute_ring_tables(d);
   const RingPrint long_table = layout_ring_print(d, Paper::letter);
   EXPECT_EQ(long_table.captionRows.size(), 1u + 6u + 2u + 30u);

@@ -585,6 +585,58 @@ TEST(Calc, DefaultRingByHand) {
   EXPECT_EQ(single(r["bestCycleIndex"]), 35.0f);
 }
 
+// Within Vne (45 mph), beside the whole polar's figures, which stay. A goal
+// 5 miles away from 5000 ft: the whole polar climbs to 835 / 49 x 300 =
+// 5112.2 ft and glides at 49 mph; within Vne a straight glide at 45 mph
+// needs 668 / 45 x 300 = 4453.3 ft and loses the 546.67 ft left at 668
+// ft/min, 6.667 + 0.818 = 7.485 min. The ring within Vne ends at 45 mph,
+// chosen at 1139 ft/min; the whole ring chooses 46 mph at 1089. A card of
+// 1795 ft/min days flies 45 mph at its 1500 ft/min setting, 88 x 45 / 668 =
+// 5.928, where the whole polar would give 50 mph.
+TEST(Calc, WithinVneByHand) {
+  const json j = calc({"--set", "goalDistance=5", "--set", "startAltitude=5000", "course", "ring"}).result();
+  const json& c = j["course"];
+  EXPECT_EQ(single(c["vne"]), 45.0f);
+  EXPECT_EQ(single(c["optimumSpeed"]), 49.0f);
+  EXPECT_EQ(single(c["optimumSpeedWithinVne"]), 45.0f);
+  EXPECT_EQ(single(c["optimumIndexWithinVne"]), 30.0f);
+  EXPECT_NEAR(single(c["optimumTimeWithinVne"]), 300.0f / 45.0f + (5000.0f - 668.0f / 45.0f * 300.0f) / 668.0f, 1e-4f);
+  EXPECT_EQ(single(c["optimumCyclesWithinVne"]), 0.0f);
+  EXPECT_EQ(single(c["bestFinalIndex"]), 34.0f);
+  EXPECT_EQ(single(c["finalLegCode"]), 1.0f);
+  EXPECT_EQ(single(c["bestFinalSpeedWithinVne"]), 45.0f);
+  EXPECT_EQ(single(c["finalLegCodeWithinVne"]), 2.0f);
+  EXPECT_NEAR(single(c["finalAltitudeWithinVne"]), 546.667f, 1e-3f);
+  EXPECT_EQ(single(c["bestFinalTimeWithinVne"]), single(c["optimumTimeWithinVne"]));
+  for (int i = 30; i < 35; ++i) {
+    EXPECT_EQ(single(c["finalSpeedTableWithinVne"][i]), 0.0f) << i;  // past Vne: none
+    EXPECT_EQ(single(c["flightTimeTableWithinVne"][i]), -1.0f) << i;
+  }
+  for (int i = 0; i < 30; ++i) EXPECT_LE(single(c["finalSpeedTableWithinVne"][i]), 45.0f) << i;
+  // The members sit beside those they go with.
+  std::vector<std::string> order;
+  for (auto it = c.begin(); it != c.end(); ++it) order.push_back(it.key());
+  const auto at = [&](const std::string& k) { return std::find(order.begin(), order.end(), k) - order.begin(); };
+  EXPECT_EQ(at("optimumSpeedWithinVne"), at("optimumSpeed") + 1);
+  EXPECT_EQ(at("finalSpeedTableWithinVne"), at("finalSpeedTable") + 1);
+
+  const json& r = j["ring"];
+  EXPECT_EQ(single(r["ringClimbTable"][30]), 1089.0f);
+  EXPECT_EQ(single(r["ringClimbTableWithinVne"][29]), 1139.0f);
+  EXPECT_EQ(single(r["ringVarioTableWithinVne"][29]), -668.0f - 1139.0f);
+  for (int i = 0; i < 29; ++i) EXPECT_LT(single(r["ringClimbTableWithinVne"][i]), 1139.0f) << i;
+  for (int i = 30; i < 35; ++i) EXPECT_EQ(single(r["ringClimbTableWithinVne"][i]), 0.0f) << i;
+
+  const json card = calc({"--set", "thermalLift=2000", "card"}).result()["card"];
+  EXPECT_EQ(single(card["vne"]), 45.0f);
+  EXPECT_EQ(card["settings"], json::parse("[0, 500, 1000, 1500]"));
+  for (const json& w : card["winds"]) {
+    for (const json& v : w["speedToFly"]) EXPECT_LE(single(v), 45.0f);
+  }
+  EXPECT_EQ(single(card["winds"][0]["speedToFly"][3]), 45.0f);
+  EXPECT_NEAR(single(card["winds"][0]["glideRatio"][3]), 88.0f * 45.0f / 668.0f, 1e-4f);
+}
+
 // 30 lb shift the polar by 1.5 mph and 1.5 x -219 / 26 = -12.635 ft/min: a
 // minimum sink of -217.635, which the ring panel leaves at -217.63. The
 // points never chosen take that rounded value less 1.

@@ -221,15 +221,30 @@ TEST(CourseScreens, DirectFinalGlideFromTheStart) {
   // needs 1056 ft per mile, arrives with 1832 ft to spare and loses them at
   // its own 880 ft/min: 3.6 + 2.082 = 5.68 min. No climb text; the optimum
   // shows 0 cycles (straight glide), the same speed as chosen speed 1.
+  // On a wing whose Vne (55 mph) allows 50 mph the rows are the Part's own;
+  // with the default 45 mph each advised 50 mph is marked at its row's end.
+  Outcome fast = run42("pd5000<Enter>p3<Enter>gt", "course-direct-glide-fast", [](FlightData& d) { d.vne = 55.0f; });
+  ASSERT_EQ(fast.status, 0) << fast.err;
+  EXPECT_EQ(fast.row(fast.last() - 2, 18), " finale :  50  mph en     5.68 minutes");
+  EXPECT_EQ(fast.row(fast.last() - 1, 20), " vitesse optimum 50.0 mph");
+  EXPECT_EQ(fast.row(fast.last() - 1, 22), " 0  cycles.  Derniere glissade de   3.0 milles @ 50.0 mph");
+  EXPECT_EQ(fast.row(fast.last() - 1, 23), " finale :  50  mph en     5.68 minutes");
   Outcome glide = run42("pd5000<Enter>p3<Enter>gt", "course-direct-glide");
   ASSERT_EQ(glide.status, 0) << glide.err;
   const int last = glide.last();
-  EXPECT_EQ(glide.row(last - 2, 18), " finale :  50  mph en     5.68 minutes");
-  EXPECT_EQ(glide.row(last - 1, 22), " 0  cycles.  Derniere glissade de   3.0 milles @ 50.0 mph");
-  EXPECT_EQ(glide.row(last - 1, 23), " finale :  50  mph en     5.68 minutes");
-  EXPECT_EQ(glide.row(last, 19), "   Optimum  @ 50.0 mph en     5.7 minutes  ( 0  cycles)");
-  EXPECT_EQ(glide.row(last, 21), " Vitesse .... 50.0 mph  en     5.7 minutes  ( 1  cycles)");
-  EXPECT_EQ(glide.row(last, 22), "               derniere glissade de  1832  pieds @ 50.0 mph");
+  EXPECT_EQ(glide.row(last - 2, 18), " finale :  50  mph en     5.68 minutes  > Vne");
+  EXPECT_EQ(glide.row(last - 1, 20), " vitesse optimum 50.0 mph  > Vne");
+  EXPECT_EQ(glide.row(last - 1, 22), " 0  cycles.  Derniere glissade de   3.0 milles @ 50.0 mph  > Vne");
+  EXPECT_EQ(glide.row(last - 1, 23), " finale :  50  mph en     5.68 minutes  > Vne");
+  for (int r = 1; r <= 25; ++r) {  // row 3 shows the Vne itself
+    if (r != 3 && r != 20 && r != 22 && r != 23) EXPECT_EQ(glide.row(last - 1, r), fast.row(fast.last() - 1, r)) << r;
+  }
+  EXPECT_EQ(fast.row(fast.last(), 19), "   Optimum  @ 50.0 mph en     5.7 minutes  ( 0  cycles)");
+  EXPECT_EQ(fast.row(fast.last(), 21), " Vitesse .... 50.0 mph  en     5.7 minutes  ( 1  cycles)");
+  EXPECT_EQ(fast.row(fast.last(), 22), "               derniere glissade de  1832  pieds @ 50.0 mph");
+  EXPECT_EQ(glide.row(last, 19), "   Optimum  @ 50.0 mph en     5.7 minutes  ( 0  cycles)  > Vne");
+  EXPECT_EQ(glide.row(last, 21), " Vitesse .... 50.0 mph  en     5.7 minutes  ( 1  cycles)");  // the pilot's own choice
+  EXPECT_EQ(glide.row(last, 22), "               derniere glissade de  1832  pieds @ 50.0 mph  > Vne");
   // The path glides from the start to the goal at 1832 ft, then drops.
   auto paths = lines_of(glide.gfx(last), "5555");
   ASSERT_EQ(paths.size(), 2u);

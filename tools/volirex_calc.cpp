@@ -544,10 +544,10 @@ struct Analysis {
 const Analysis kAnalyses[] = {
     {"polar", polar, "best glide and minimum sink of the polar in still air"},
     {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
-    {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
+    {"course", course, "course to goal: tables, trajectories, optimum; within Vne too"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
-    {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
-    {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
+    {"ring", ring, "MacCready ring: settings, vario, angles per speed; within Vne too"},
+    {"card", nullptr, "cockpit card: speeds to fly within Vne and their final glides"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
 };

@@ -135,6 +135,17 @@ void expect_course_into_the_wind(const Scratch&, const Shell& run) {
   EXPECT_NEAR(json["cruise"]["maximum"].get<double>(), 17.59, 0.005);
 }
 
+// 5 miles from 5000 ft: 49 mph on the whole polar, a straight glide at 45
+// within Vne, 4453.3 ft of the 5000 used.
+void expect_course_within_vne(const Scratch&, const Shell& run) {
+  const auto json = json_of(run);
+  EXPECT_EQ(json["course"]["optimumSpeed"], 49.0);
+  EXPECT_NEAR(json["course"]["optimumTime"].get<double>(), 6.23, 0.005);
+  EXPECT_EQ(json["course"]["optimumSpeedWithinVne"], 45.0);
+  EXPECT_NEAR(json["course"]["optimumTimeWithinVne"].get<double>(), 7.49, 0.005);
+  EXPECT_NEAR(json["course"]["finalAltitudeWithinVne"].get<double>(), 546.667, 1e-3);
+}
+
 // The text of a page as pdftotext reads it.
 std::string pdf_text(const Scratch& s, const std::string& file) {
   return shell("pdftotext " + quoted((s.dir / file).string()) + " -").out;
@@ -189,6 +200,7 @@ const std::map<std::string, Check>& checks() {
        expect_course_into_the_wind},
       {"volirex-calc --set windSpeed=-10 --set thermalSpacing=5 --set goalDistance=40 course cruise",
        expect_course_into_the_wind},
+      {"build/volirex-calc --set goalDistance=5 --set startAltitude=5000 course", expect_course_within_vne},
       {"build/volirex-calc --set ballast=30 --ring-pdf ring.pdf --ring-svg ring.svg --paper letter",
        [](const Scratch& s, const Shell&) { expect_ring_on_letter(s, {"ring.pdf", "ring.svg"}); }},
       {"volirex-calc --set ballast=30 --ring-pdf ring.pdf --paper letter",

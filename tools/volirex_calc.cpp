@@ -546,7 +546,7 @@ const Analysis kAnalyses[] = {
     {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
     {"course", course, "course to goal: tables, trajectories, optimum; within Vne too"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
-    {"ring", ring, "MacCready ring: settings, vario, angles per speed; within Vne too"},
+    {"ring", ring, "MacCready ring: settings, vario, angles; within Vne too"},
     {"card", nullptr, "cockpit card: speeds to fly within Vne and their final glides"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},

@@ -55,7 +55,9 @@ inline CardTexts card_texts() {
       card_text(tr("finesse/sol")),
       "-",
       card_text(tr(cp437("Découper sur le trait fin ; la réserve est comprise dans les altitudes."))),
-      card_text(tr("air calme entre les thermiques")),
+      // The settings are net climbs, what the vario shows in a thermal: the
+      // air's lift less the minimum sink.
+      card_text(tr(cp437("MC : montée nette ; air calme entre les thermiques"))),
   };
 }
 

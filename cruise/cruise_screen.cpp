@@ -159,6 +159,13 @@ Step cruise_variation_pass(Session& s) {
   screen.locate(layout.row, layout.column);
   for (int k = 1; k <= 5; ++k) screen.print(format_quantity_value(layout.quantity, 8.0f, 1.0f, run.values[k]) + (k < 5 ? " ," : ""));
   screen.print(layout.unit);
+  if (v == Variation::thermalLift && language() != "fr") {
+    // The panel's net climb above, for each lift: the same less the minimum sink.
+    screen.locate(layout.row - 1, layout.column);
+    for (int k = 1; k <= 5; ++k)
+      screen.print(format_quantity_value(layout.quantity, 8.0f, 1.0f, run.values[k] + d.minSink) + (k < 5 ? " ," : ""));
+    screen.print(layout.unit);
+  }
   if (v == Variation::cloudBase || v == Variation::thermalSpacing) {
     screen.locate(22, 1);
     screen.print(tr("    cette variation n'affecte que la plage de vitesse/air possible"));

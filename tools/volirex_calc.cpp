@@ -144,7 +144,7 @@ const ScalarField kScalarFields[] = {
     {"cloudBase", &FlightData::cloudBase, "ft"},
     {"thermalSpacing", &FlightData::thermalSpacing, "miles"},
     {"goalDistance", &FlightData::goalDistance, "miles"},
-    {"thermalLift", &FlightData::thermalLift, "ft/min"},
+    {"thermalLift", &FlightData::thermalLift, "ft/min, the air's rise; the climb is it less the minimum sink"},
     {"thermalMinutes", &FlightData::thermalMinutes, "minutes"},
     {"windSpeed", &FlightData::windSpeed, "mph, negative = headwind"},
     {"polarWindVertical", &FlightData::polarWindVertical, "ft/min, negative = descending"},

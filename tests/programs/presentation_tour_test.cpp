@@ -70,7 +70,12 @@ TEST(EnglishTour, EveryScreenInEnglishWithTheSameKeys) {
   EXPECT_EQ(en.row(2, 25), "  type the first letter of the line you choose");
   const int cruise = 9;
   EXPECT_EQ(en.row(cruise, 8), "N cl. base  6000 feet");
-  EXPECT_EQ(en.row(cruise, 12), "A thermal lift        1205 ft/min");
+  // The air's lift, and above it the climb it gives (less the 205 ft/min
+  // of minimum sink), which the French panel does not show.
+  EXPECT_EQ(en.row(cruise, 11), "  net climb           1000 ft/min");
+  EXPECT_EQ(en.row(cruise, 12), "Air lift              1205 ft/min");
+  EXPECT_EQ(fr.row(cruise, 11), "");
+  EXPECT_EQ(en.row(cruise, 11).find_first_of("0123456789"), en.row(cruise, 12).find_first_of("0123456789"));
   EXPECT_EQ(en.row(cruise, 13), "E spacing  10 miles");
   EXPECT_EQ(en.row(cruise, 14), "Vwnd nil");
   // Each figure in the column where the French screen has it.

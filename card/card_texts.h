@@ -8,6 +8,7 @@
 
 #include "console/language.h"
 #include "console/units.h"
+#include "model/drift.h"
 #include "platform/cp437.h"
 
 namespace vx {
@@ -57,7 +58,8 @@ inline CardTexts card_texts() {
       card_text(tr(cp437("Découper sur le trait fin ; la réserve est comprise dans les altitudes."))),
       // The settings are net climbs, what the vario shows in a thermal: the
       // air's lift less the minimum sink.
-      card_text(tr(cp437("MC : montée nette ; air calme entre les thermiques"))),
+      card_text(tr(cp437("MC : montée nette ; air calme entre les thermiques")) +
+                (drift() == Drift::climb ? tr(cp437(" ; dérive selon la montée")) : std::string())),
   };
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/language.h"
 #include "console/units.h"
+#include "model/drift.h"
 
 namespace vx {
 
@@ -30,10 +31,20 @@ bool apply_units(const std::string& value) {
   return choice.has_value();
 }
 
+bool apply_drift(const std::string& value) {
+  auto form = drift_named(value);
+  if (form) set_drift(*form);
+  return form.has_value();
+}
+
 constexpr Option kOptions[] = {
     {"--lang", "VOLIREX_LANG", "fr, en or auto", apply_language},
     {"--units", "VOLIREX_UNITS", "imperial, metric or auto, then QUANTITY=UNIT,...", apply_units},
+    {"--drift", "VOLIREX_DRIFT", "lift or climb", apply_drift},
 };
+
+// A tool with units of its own computes no flight: --lang alone.
+bool taken(const Option& o, bool withUnits) { return withUnits || o.apply == apply_language; }
 
 }  // namespace
 
@@ -41,7 +52,7 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
                                              bool withUnits) {
   // The environment first, so that an option on the command line wins.
   for (const Option& o : kOptions) {
-    if (!withUnits && o.apply == apply_units) continue;
+    if (!taken(o, withUnits)) continue;
     const char* env = std::getenv(o.variable);
     if (env && *env && !o.apply(env)) {
       std::fprintf(stderr, "%s: %s='%s' is not one of %s\n", program.c_str(), o.variable, env, o.expected);
@@ -54,7 +65,7 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
     std::string value;
     bool has_value = false;
     for (const Option& o : kOptions) {
-      if (!withUnits && o.apply == apply_units) continue;
+      if (!taken(o, withUnits)) continue;
       const std::size_t n = std::strlen(o.flag);
       if (std::strcmp(argv[i], o.flag) == 0) {
         found = &o;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/drift.h"
 #include "model/polar.h"
 #include "platform/display.h"
 #include "platform/failure.h"
@@ -267,7 +268,7 @@ bool fly_xc(FlightData& d, float climbRate, int maxCycles, int i, bool& tangentF
 
 float drift_gain(const FlightData& d) {
   if (d.windSpeed == 0.0f) return 0.0f;
-  return checked_div(kMinutesPerHour * d.thermalLift, d.windSpeed);
+  return checked_div(kMinutesPerHour * drift_rate(d.thermalLift, d.minSink), d.windSpeed);
 }
 
 CycleGeometry cycle_geometry(const FlightData& d, int i, float s, float rc) {
@@ -332,7 +333,7 @@ class FinalLegEvaluator {
         altitude_(altitude),
         distance_(distance),
         stillAir_(d.windSpeed == 0.0f),
-        driftGain_(stillAir_ ? 0.0f : kMinutesPerHour * d.thermalLift / d.windSpeed),
+        driftGain_(stillAir_ ? 0.0f : kMinutesPerHour * drift_rate(d.thermalLift, d.minSink) / d.windSpeed),
         climbRate_(d.thermalLift + d.minSink) {}
 
   int points() const { return n_; }

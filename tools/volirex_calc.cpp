@@ -39,6 +39,7 @@
 #include "cruise/graph_frames.h"
 #include "frame/error_handler.h"
 #include "frame/working_file.h"
+#include "model/drift.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
 #include "model/vne.h"
@@ -144,7 +145,7 @@ const ScalarField kScalarFields[] = {
     {"cloudBase", &FlightData::cloudBase, "ft"},
     {"thermalSpacing", &FlightData::thermalSpacing, "miles"},
     {"goalDistance", &FlightData::goalDistance, "miles"},
-    {"thermalLift", &FlightData::thermalLift, "ft/min, the air's rise; the climb is it less the minimum sink"},
+    {"thermalLift", &FlightData::thermalLift, "ft/min, the air's rise, not the climb"},
     {"thermalMinutes", &FlightData::thermalMinutes, "minutes"},
     {"windSpeed", &FlightData::windSpeed, "mph, negative = headwind"},
     {"polarWindVertical", &FlightData::polarWindVertical, "ft/min, negative = descending"},
@@ -574,7 +575,7 @@ void print_help() {
             << "  --points POINTS.csv --units mph,fpm|kmh,ms|knots,fpm  measured \"speed, sink\"\n"
             << "  --wing NAME           a library wing; --load LB, --clip as in volirex-wing\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
-            << "\nanalyses:\n";
+            << "\nanalyses (--drift lift|climb: a climb drifts by the air's lift, or its climb):\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
   for (const Analysis& a : kAnalyses)
@@ -620,6 +621,7 @@ struct Request {
   vx::CardRequest card;  // in the units of --units, imperial without
   std::optional<float> reserve, cardWind, cardDistance;
   std::optional<vx::CardSize> cardSize;
+  std::optional<vx::Drift> drift;  // the climb's drift, stated in the JSON when given
   bool help = false;
   bool version = false;
 };
@@ -770,6 +772,11 @@ Request parse_arguments(int argc, char** argv) {
       const std::string name = operand();
       q.cardSize = vx::card_size_named(name);
       if (!q.cardSize) throw UsageError{"--card-size " + name + ": expected 100x150 or 60x90"};
+    } else if (arg == "--drift") {
+      if (q.drift) throw UsageError{"--drift given twice"};
+      const std::string name = operand();
+      q.drift = vx::drift_named(name);
+      if (!q.drift) throw UsageError{"--drift " + name + ": expected lift or climb"};
     } else if (arg == "--paper") {
       if (q.paper) throw UsageError{"--paper given twice"};
       const std::string name = operand();
@@ -834,8 +841,10 @@ int run(int argc, char** argv) {
     return 0;
   }
 
-  // The figures are the file's own; VOLIREX_UNITS does not change them.
+  // The figures are the file's own; VOLIREX_UNITS does not change them, nor
+  // does VOLIREX_DRIFT: the drift is the Parts' unless --drift says.
   vx::set_units(vx::imperial_units());
+  vx::set_drift(q.drift.value_or(vx::Drift::lift));
   FlightData d;
   vx::set_defaults(d);
   vx::FileSystem files;
@@ -893,6 +902,9 @@ int run(int argc, char** argv) {
         result = with_shown_units(result, name == "ballast-xc" ? std::optional(vx::Quantity::distance) : std::nullopt);
         vx::set_units(vx::imperial_units());
       }
+      // Every analysis but the polar flies climbs in the wind: the drift
+      // chosen is said in each.
+      if (q.drift && std::string_view(a->name) != "polar") result["drift"] = vx::drift_name(*q.drift);
       out[a->name] = result;
     }
     // After the analyses: a failure among them leaves no page behind either.

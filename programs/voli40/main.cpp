@@ -6,7 +6,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli40 [--lang LANG] [--units UNITS] [--desktop] [AILE.VLX]\n"
+    "usage: voli40 [--lang LANG] [--units UNITS] [--drift D] [--desktop] [AILE.VLX]\n"
     "       voli40 --help | --version\n"
     "\n"
     "Starts the VOLIREX flight-strategy calculator: the title screen with a\n"
@@ -30,10 +30,11 @@ constexpr const char* kHelp =
     "                  LC_MESSAGES\n"
     "  --units UNITS   imperial (default), metric, or auto for LC_MEASUREMENT,\n"
     "                  then QUANTITY=UNIT,... (speed=kt, climb=kt, ...)\n"
-    "  The whole run keeps the language and units; the data files stay the same.\n"
+    "  --drift D       a climb's drift: lift (from the air's, the default) or climb\n"
+    "  The whole run keeps them; the data files stay the same.\n"
     "\n"
     "environment:\n"
-    "  VOLIREX_LANG, VOLIREX_UNITS   as --lang and --units\n"
+    "  VOLIREX_LANG, VOLIREX_UNITS, VOLIREX_DRIFT   as --lang, --units, --drift\n"
     "  VOLIREX_DISPLAY   window, terminal or headless (default: a window when\n"
     "                    a graphical display is there, else the terminal)\n"
     "  VOLIREX_KEYS      headless: the keys to type, e.g. 'x<Esc>k'\n"

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli41 [--lang LANG] [--units UNITS] [--help | --version]\n"
+    "usage: voli41 [--lang LANG] [--units UNITS] [--drift D] [--help | --version]\n"
     "\n"
     "The main program of VOLIREX: the wing and its polar, the polar plots,\n"
     "the cruise speed per cycle, the MacCready ring, saving and recovering\n"
@@ -13,8 +13,8 @@ constexpr const char* kHelp =
     "working file VLX.VLX in the current directory; start the system with\n"
     "voli40.\n"
     "\n"
-    "The options --lang and --units, the environment variables and the exit\n"
-    "statuses are those of voli40.\n"
+    "The options --lang, --units and --drift, the environment variables and the\n"
+    "exit statuses are those of voli40.\n"
     "See voli40(1).\n";
 
 }  // namespace

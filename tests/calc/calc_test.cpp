@@ -637,6 +637,45 @@ TEST(Calc, WithinVneByHand) {
   EXPECT_NEAR(single(card["winds"][0]["glideRatio"][3]), 88.0f * 45.0f / 668.0f, 1e-4f);
 }
 
+// A pilot types the 2.5 m/s (492.126 ft/min) the vario showed as the lift,
+// into a 10 km/h (6.2137 mph) headwind, thermals every 5 miles. The drift
+// from the lift gains 60 x 492.126 / -6.2137 = -4752 ft per mile drifted,
+// from the 287.126 ft/min climb -2773: 17.72 km/h against 15.54, each the
+// spacing over the cycle's time at the optimum worked here from its glide
+// slope f = 60 s / (V + W): glide G = h S / (h - f), climb -f G / 287.126
+// min, glide 60 G / (V + W) min.
+TEST(Calc, DriftFromTheLiftOrTheClimb) {
+  const std::vector<std::string> day = {"--units", "metric", "--set", "thermalLift=492.126", "--set", "thermalSpacing=5",
+                                        "--set", "windSpeed=-6.213712"};
+  const auto cruise_with = [&](const std::vector<std::string>& drift) {
+    std::vector<std::string> args = day;
+    args.insert(args.end(), drift.begin(), drift.end());
+    args.push_back("cruise");
+    return calc(args).result()["cruise"];
+  };
+  const json unset = cruise_with({}), byLift = cruise_with({"--drift", "lift"}), byClimb = cruise_with({"--drift", "climb"});
+  EXPECT_NEAR(single(unset["maximum_kmh"]), 17.72f, 0.005f);
+  EXPECT_NEAR(single(byClimb["maximum_kmh"]), 15.54f, 0.005f);
+  EXPECT_EQ(unset["cruiseSpeedTable"], byLift["cruiseSpeedTable"]);
+  EXPECT_FALSE(unset.contains("drift"));  // the output as it was
+  EXPECT_EQ(byLift["drift"], "lift");
+  EXPECT_EQ(byClimb["drift"], "climb");
+  const auto by_hand = [](float speed, float sink, float rate) {
+    const float wind = -6.213712f, spacing = 5.0f, climb = 492.126f - 205.0f;
+    const float f = 60.0f * sink / (speed + wind), h = 60.0f * rate / wind;
+    const float glide = h * spacing / (h - f);
+    return 60.0f * spacing / (-f * glide / climb + 60.0f * glide / (speed + wind));
+  };
+  for (const auto& [j, rate] : {std::pair{&unset, 492.126f}, std::pair{&byClimb, 492.126f - 205.0f}}) {
+    const int i = static_cast<int>(single((*j)["optimumIndex"]));
+    const float speed = static_cast<float>(i + 15);
+    const float sinks[] = {206, 205, 207, 209, 213, 219, 228, 238, 249, 262, 275, 292, 310, 329, 350};
+    ASSERT_GE(i, 6);
+    ASSERT_LE(i, 20);
+    EXPECT_NEAR(single((*j)["maximum"]), by_hand(speed, -sinks[i - 6], rate), 1e-3f) << speed;
+  }
+}
+
 // 30 lb shift the polar by 1.5 mph and 1.5 x -219 / 26 = -12.635 ft/min: a
 // minimum sink of -217.635, which the ring panel leaves at -217.63. The
 // points never chosen take that rounded value less 1.

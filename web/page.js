@@ -719,9 +719,9 @@ var volirexPage = (function () {
 
   function letterPaper() { return el('paper').value === 'letter'; }
 
-  // The pilot's language and units as kept in the browser ('' for the
-  // programs' own, French and imperial).
-  var CHOICES = { lang: ['en'], units: ['metric'] };
+  // The pilot's language, units and drift as kept in the browser ('' for
+  // the programs' own: French, imperial, the drift from the lift).
+  var CHOICES = { lang: ['en'], units: ['metric'], drift: ['climb'] };
 
   function chosen(id) {
     var v = null;
@@ -729,10 +729,12 @@ var volirexPage = (function () {
     return CHOICES[id].indexOf(v) >= 0 ? v : '';
   }
 
-  // Before the programs start: what they read as VOLIREX_LANG and VOLIREX_UNITS.
+  // Before the programs start: what they read as VOLIREX_LANG, VOLIREX_UNITS
+  // and VOLIREX_DRIFT.
   function presentation() {
     if (chosen('lang')) ENV.VOLIREX_LANG = chosen('lang');
     if (chosen('units')) ENV.VOLIREX_UNITS = chosen('units');
+    if (chosen('drift')) ENV.VOLIREX_DRIFT = chosen('drift');
   }
 
   // ---- loading ------------------------------------------------------------
@@ -912,10 +914,10 @@ var volirexPage = (function () {
     paper.addEventListener('change', function () {
       try { localStorage.setItem('volirex/paper', paper.value); } catch (e) { /* kept for this visit */ }
     });
-    // The language and the units are the programs' start-up choice: kept
-    // here, they take effect at the next start, never in the middle of a
-    // session (its screens and fields stay as they began).
-    ['lang', 'units'].forEach(function (id) {
+    // The language, the units and the drift are the programs' start-up
+    // choice: kept here, they take effect at the next start, never in the
+    // middle of a session (its screens and fields stay as they began).
+    ['lang', 'units', 'drift'].forEach(function (id) {
       var choice = el(id);
       choice.value = chosen(id);
       choice.addEventListener('change', function () {

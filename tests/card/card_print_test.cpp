@@ -10,6 +10,7 @@
 
 #include "card/card_print.h"
 #include "console/language.h"
+#include "model/drift.h"
 #include "frame/support_frame.h"
 #include "ring/support_print.h"
 
@@ -120,6 +121,24 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
   // Besides the rows: the title, how to print, what to cut, and the ruler's
   // five figures (0 to 4 inches) and its unit.
   EXPECT_EQ(texts, rows + 3 + 5 + 1);
+}
+
+// The drift from the climb is said under the title, in both languages.
+TEST(CardPrint, TheDriftChosenIsSaid) {
+  struct Restore {
+    ~Restore() {
+      set_drift(Drift::lift);
+      set_language("fr");
+    }
+  } restore;
+  FlightData d;
+  set_defaults(d);
+  set_drift(Drift::climb);
+  const CardPrint fr = layout_card(d, compute_card(d, CardRequest{}), Paper::a4, "25/12/2026");
+  EXPECT_EQ(fr.rows[3], "MC : montée nette ; air calme entre les thermiques ; dérive selon la montée");
+  ASSERT_TRUE(set_language("en"));
+  const CardPrint en = layout_card(d, compute_card(d, CardRequest{}), Paper::a4, "25/12/2026");
+  EXPECT_EQ(en.rows[3], "MC: net climb; still air between the thermals; drift from the climb");
 }
 
 TEST(CardPrint, RowsInEnglishAndMetric) {

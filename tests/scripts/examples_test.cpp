@@ -201,6 +201,13 @@ const std::map<std::string, Check>& checks() {
       {"volirex-calc --set windSpeed=-10 --set thermalSpacing=5 --set goalDistance=40 course cruise",
        expect_course_into_the_wind},
       {"build/volirex-calc --set goalDistance=5 --set startAltitude=5000 course", expect_course_within_vne},
+      {"build/volirex-calc --drift climb --units metric --set thermalLift=492.126 --set thermalSpacing=5 "
+       "--set windSpeed=-6.213712 cruise",
+       [](const Scratch&, const Shell& run) {
+         const auto json = json_of(run);
+         EXPECT_NEAR(json["cruise"]["maximum_kmh"].get<double>(), 15.54, 0.005);
+         EXPECT_EQ(json["cruise"]["drift"], "climb");
+       }},
       {"build/volirex-calc --set ballast=30 --ring-pdf ring.pdf --ring-svg ring.svg --paper letter",
        [](const Scratch& s, const Shell&) { expect_ring_on_letter(s, {"ring.pdf", "ring.svg"}); }},
       {"volirex-calc --set ballast=30 --ring-pdf ring.pdf --paper letter",

@@ -504,8 +504,21 @@ async function presentation(server, url) {
     const native = runNative(path.join(work, 'presentation', 'native'), keys, { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric' });
     check(/load/.test(native.rows(2).join('\n')), 'the native English menu has no "load"');
     await session(page, 'English and metric', keys, native, browser.downloads);
+    // The drift from the climb, chosen too: the cruise screen in a 10 km/h
+    // tailwind (wait 7) as the native programs show it under
+    // VOLIREX_DRIFT=climb, which differs from the drift from the lift.
+    await page.select('#drift', 'climb');
+    await page.goto(url);
+    await atTitle(page);
+    const windKeys = '<Enter>vv10<Enter><Esc>q';
+    const drifting = runNative(path.join(work, 'presentation', 'drift'), windKeys,
+      { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric', VOLIREX_DRIFT: 'climb' });
+    const byLift = runNative(path.join(work, 'presentation', 'lift'), windKeys, { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric' });
+    check(JSON.stringify(drifting.rows(7)) !== JSON.stringify(byLift.rows(7)), 'the drift from the climb changes nothing natively');
+    await session(page, 'drift from the climb', windKeys, drifting, browser.downloads);
     await page.select('#lang', '');
     await page.select('#units', '');
+    await page.select('#drift', '');
     await page.goto(url);
     await atTitle(page);
     const french = runNative(path.join(work, 'presentation', 'french'), '');

@@ -504,13 +504,14 @@ async function presentation(server, url) {
     const native = runNative(path.join(work, 'presentation', 'native'), keys, { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric' });
     check(/load/.test(native.rows(2).join('\n')), 'the native English menu has no "load"');
     await session(page, 'English and metric', keys, native, browser.downloads);
-    // The drift from the climb, chosen too: the cruise screen in a 10 km/h
+    // The drift from the climb, chosen by the address: the cruise screen in a 10 km/h
     // tailwind (wait 7) as the native programs show it under
     // VOLIREX_DRIFT=climb, which differs from the drift from the lift.
-    await page.select('#drift', 'climb');
-    await page.goto(url);
+    await page.goto(url + '?drift=climb');
     await atTitle(page);
-    const windKeys = '<Enter>vv10<Enter><Esc>q';
+    await page.goto(url);  // kept in the browser
+    await atTitle(page);
+    const windKeys = '<Enter>vv10<Enter><Esc>qo';
     const drifting = runNative(path.join(work, 'presentation', 'drift'), windKeys,
       { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric', VOLIREX_DRIFT: 'climb' });
     const byLift = runNative(path.join(work, 'presentation', 'lift'), windKeys, { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric' });
@@ -518,8 +519,7 @@ async function presentation(server, url) {
     await session(page, 'drift from the climb', windKeys, drifting, browser.downloads);
     await page.select('#lang', '');
     await page.select('#units', '');
-    await page.select('#drift', '');
-    await page.goto(url);
+    await page.goto(url + '?drift=lift');
     await atTitle(page);
     const french = runNative(path.join(work, 'presentation', 'french'), '');
     const s = await state(page);

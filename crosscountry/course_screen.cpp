@@ -17,16 +17,13 @@
 #include "crosscountry/trajectory_screen.h"
 #include "cruise/graph_frames.h"
 #include "frame/menu.h"
-#include "model/vne.h"
+#include "console/vne_mark.h"
 
 namespace vx {
 
 namespace {
 
 const std::string kBlankRow(79, ' ');
-
-// The pilot sees that the speed is past the wing's limit.
-const std::string kAboveVne = "  > Vne";
 
 // The direct final leg from the start, as both course screens show it: its
 // speed and time, and the altitude to climb to first when it names one
@@ -134,15 +131,6 @@ Step course_summary_key(Session& s) {
 }
 
 }  // namespace
-
-void mark_above_vne(Display& screen, const FlightData& d, int row, float speed) {
-  if (!above_vne(d, speed) || row < 1 || row > 24) return;
-  const std::size_t end = trim_right(screen.row_text(row)).size();
-  if (end + kAboveVne.size() > 79) return;
-  const int r = screen.cursor_row(), c = screen.cursor_column();
-  screen.print_at(row, static_cast<int>(end) + 1, kAboveVne);
-  screen.locate(r, c);
-}
 
 void draw_min_altitude_curve(Display& display, const FlightData& d, bool skipNoData) {
   const int n = speed_points(d);

@@ -17,9 +17,4 @@ Step course_results_screen(Session& s);
 // left out altogether (the X-C results screen).
 void draw_min_altitude_curve(Display& display, const FlightData& d, bool skipNoData);
 
-// After an advised speed (mph) above Vne, at the end of its row where the
-// row has room (up to column 79): "  > Vne". Within Vne the row is left
-// exactly as the screen wrote it. The cursor stays where it was.
-void mark_above_vne(Display& screen, const FlightData& d, int row, float speed);
-
 }  // namespace vx

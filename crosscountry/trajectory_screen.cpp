@@ -8,6 +8,7 @@
 #include "console/language.h"
 #include "console/scales.h"
 #include "console/units.h"
+#include "console/vne_mark.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"

@@ -3,6 +3,7 @@
 #include "console/fields.h"
 #include "console/language.h"
 #include "console/units.h"
+#include "console/vne_mark.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -57,6 +58,7 @@ Step cruise_base(Session& s) {
     // The values themselves are formatted: they keep the one-decimal rounding.
     screen.locate(20, 6);
     screen.print(tr("V.air") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.speedTable[opt]) + unit_text(Quantity::speed));
+    mark_above_vne(screen, d, 20, d.speedTable[opt]);
     screen.locate(21, 6);
     screen.print(tr("V.sol") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.maximum) + unit_text(Quantity::speed));
     screen.locate(22, 1);

@@ -255,6 +255,26 @@ TEST(CourseScreens, DirectFinalGlideFromTheStart) {
   EXPECT_EQ(paths[1].y2, 0.0f);
 }
 
+// 2000 ft/min of lift, thermals every 2 miles, two hours of activity: 50
+// mph flies farthest, 75.69 miles, above the default Vne; the row says so
+// at its end, where it still fits in 79 columns.
+TEST(XcScreens, AnOptimumAboveVneIsMarked) {
+  const auto day = [](FlightData& d) {
+    d.thermalLift = 2000.0f;
+    d.thermalSpacing = 2.0f;
+    d.thermalMinutes = 120.0f;
+  };
+  const Outcome above = run42("xg", "xc-above-vne", day);
+  ASSERT_EQ(above.status, 0) << above.err;
+  const std::string row = "  optimum     75.69 milles @ 50.0 mph  en  141.0 minutes  ( 34 cycles )";
+  EXPECT_EQ(above.row(above.last(), 19), row + "  > Vne");
+  const Outcome within = run42("xg", "xc-within-vne", [&](FlightData& d) {
+    day(d);
+    d.vne = 55.0f;
+  });
+  EXPECT_EQ(within.row(within.last(), 19), row);
+}
+
 TEST(CourseScreens, NoSpeedReachesTheGoal) {
   // Rising air of 1000 ft/min between thermals: no speed loses height.
   Outcome run = run42("ps-1000tgtz<Esc>", "course-unreachable");

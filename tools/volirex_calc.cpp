@@ -842,7 +842,7 @@ int run(int argc, char** argv) {
   }
 
   // The figures are the file's own; VOLIREX_UNITS does not change them, nor
-  // does VOLIREX_DRIFT: the drift is the Parts' unless --drift says.
+  // does VOLIREX_DRIFT: the drift is the screens' own unless --drift says.
   vx::set_units(vx::imperial_units());
   vx::set_drift(q.drift.value_or(vx::Drift::lift));
   FlightData d;

@@ -11,6 +11,7 @@
 #include "frame/working_file.h"
 #include "model/polar.h"
 #include "platform/cp437.h"
+#include "model/vne.h"
 #include "platform/failure.h"
 #include "print/page.h"
 
@@ -123,11 +124,12 @@ std::string distance_name(Unit u) { return u == Unit::miles ? "miles" : unit_sym
 
 namespace {
 
-enum class CardRefusal { none, noData, outOfBounds, reserve, wind, distance };
+enum class CardRefusal { none, noData, noDataWithinVne, outOfBounds, reserve, wind, distance };
 
 CardRefusal card_refusal(const FlightData& d, const CardRequest& r, std::string& field) {
   const UnitChoice& u = r.units;
   if (!has_data(d)) return CardRefusal::noData;
+  if (!data_within_vne(d)) return CardRefusal::noDataWithinVne;
   // Figures only a command line can set (a lift of 1e38): the card's rounded
   // steps would never end.
   field = field_out_of_bounds(d);
@@ -161,6 +163,9 @@ std::string card_problem(const FlightData& d, const CardRequest& r) {
       return "";
     case CardRefusal::noData:
       return "the polar has no point with data: no card";
+    case CardRefusal::noDataWithinVne:
+      return "the polar has no point with data up to Vne (" + said(d.vne, u.speed) + " " + unit_symbol(u.speed) +
+             "): no card";
     case CardRefusal::outOfBounds:
       return "the " + field + " is beyond what the programs take: no card";
     case CardRefusal::reserve:
@@ -187,6 +192,7 @@ std::string card_problem_shown(const FlightData& d, const CardRequest& r) {
     case CardRefusal::none:
       return "";
     case CardRefusal::noData:
+    case CardRefusal::noDataWithinVne:
       return tr("pas de carte : aucun point de polaire");
     case CardRefusal::reserve:
       return tr(cp437("pas de carte : réserve au-dessus du nuage base"));
@@ -222,7 +228,8 @@ int final_glide_index(const FlightData& data, float wind, float setting) {
 }
 
 Card compute_card(const FlightData& data, const CardRequest& request) {
-  FlightData d = data;
+  // No speed to fly above Vne: every search stops there.
+  FlightData d = within_vne(data);
   d.sinkBetweenThermals = 0.0f;  // the settings are climbs; the air between them is still
   d.windSpeed = 0.0f;            // the thermals drift with the air: its speed changes nothing there
   d.minSink = find_min_sink(d);

@@ -9,6 +9,8 @@
 // with it, so the speed to fly there is the same in any wind: the ring's
 // search in still air. A final glide is flown over the ground: its speed is
 // the tangent to the polar from the wind's and the setting's point.
+// The searches stop at the never-exceed speed: no speed on the card is above
+// it.
 
 #include <optional>
 #include <string>

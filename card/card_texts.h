@@ -8,6 +8,7 @@
 
 #include "console/language.h"
 #include "console/units.h"
+#include "model/drift.h"
 #include "platform/cp437.h"
 
 namespace vx {
@@ -53,7 +54,10 @@ inline CardTexts card_texts() {
       card_text(tr("finesse/sol")),
       "-",
       card_text(tr(cp437("Découper sur le trait fin ; la réserve est comprise dans les altitudes."))),
-      card_text(tr(cp437("les thermiques dérivent avec l'air, calme entre eux"))),
+      // The settings are net climbs, what the vario shows in a thermal: the
+      // air's lift less the minimum sink; the thermals drift with the air.
+      card_text(tr(cp437("MC : montée nette ; les thermiques dérivent avec l'air, calme entre eux")) +
+                (drift() == Drift::climb ? tr(cp437(" ; dérive selon la montée")) : std::string())),
   };
 }
 

@@ -9,6 +9,7 @@
 
 #include "console/language.h"
 #include "console/units.h"
+#include "model/drift.h"
 
 namespace vx {
 
@@ -66,6 +67,11 @@ bool apply_isa_offset(const std::string& value) {
   air_given().offset = air_number(value, 108.0f);  // 60 K in °F
   return air_given().offset.has_value();
 }
+bool apply_drift(const std::string& value) {
+  auto form = drift_named(value);
+  if (form) set_drift(*form);
+  return form.has_value();
+}
 
 constexpr Option kOptions[] = {
     {"--lang", "VOLIREX_LANG", "fr, en or auto", apply_language},
@@ -73,6 +79,7 @@ constexpr Option kOptions[] = {
     {"--air", "VOLIREX_AIR", "isa", apply_air},
     {"--elevation", "VOLIREX_ELEVATION", "the takeoff's elevation, -30000 to 30000", apply_elevation},
     {"--isa-offset", "VOLIREX_ISA_OFFSET", "degrees from the standard air, -108 to 108", apply_isa_offset},
+    {"--drift", "VOLIREX_DRIFT", "lift or climb", apply_drift},
 };
 
 // The options a tool with units of its own leaves alone.

@@ -52,6 +52,13 @@ void draw_parameter_panel(Display& display, FlightData& d, float indent) {
   if (!ring && mode != "m") row(9, in + tr("Depart ") + format_quantity_value(Quantity::altitude, 5.0f, 0.0f, d.startAltitude) + unit_text(Quantity::altitude));
   if (d.air.on) row(10, in + (ring ? ring_air_line(d) : air_line(d.air)));
   if (!ring) {
+    // The lift is the air's rise; a vario in the thermal shows that less the
+    // minimum sink. The French panel stays as it always was; in another
+    // language the climb stands on the empty row above, its figure under
+    // the lift's column.
+    if (language() != "fr")
+      row(11, in + tr("  montee nette       ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.thermalLift + d.minSink) +
+                  unit_text(Quantity::climb));
     row(12, in + tr("Ascendance thermique ") + format_quantity_value(Quantity::climb, 5.0f, 0.0f, d.thermalLift) + unit_text(Quantity::climb));
     row(13, in + tr("Espace de ") + format_quantity_value(Quantity::distance, 3.0f, 0.0f, d.thermalSpacing) + unit_text(Quantity::distance));
   }

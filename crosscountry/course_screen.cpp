@@ -17,6 +17,7 @@
 #include "crosscountry/trajectory_screen.h"
 #include "cruise/graph_frames.h"
 #include "frame/menu.h"
+#include "console/vne_mark.h"
 
 namespace vx {
 
@@ -157,7 +158,11 @@ Step course_summary_screen(Session& s) {
   draw_parameter_panel(screen, d, 0.0f);
 
   screen.locate(18, 1);
-  if (direct_final_leg(screen, d) != 0.0f) climb_first_to(screen, d, d.finalAltitude);
+  if (const float v = direct_final_leg(screen, d); v != 0.0f) {
+    const int row = screen.cursor_row();
+    climb_first_to(screen, d, d.finalAltitude);
+    mark_above_vne(screen, d, row, v);
+  }
 
   screen.locate(21, 1);
   screen.print(tr("Graphique : temps au but , altitude minimum  /  Vitesse entre les thermiques"));
@@ -215,6 +220,7 @@ Step course_results_screen(Session& s) {
   const int o = idx(r.optimumIndex);
   screen.locate(20, 1);
   screen.print(tr(" vitesse optimum ") + format_quantity(Quantity::speed, 4.0f, 1.0f, r.optimumSpeed) + unit_text(Quantity::speed));
+  mark_above_vne(screen, d, 20, r.optimumSpeed);
   screen.new_line();
   screen.print(tr(" temps minimum =") + format_fixed(9.0f, 2.0f, r.optimumTime) + tr(" minutes"));
   screen.new_line();
@@ -227,9 +233,14 @@ Step course_results_screen(Session& s) {
   screen.print(tr_count(" cycles.  Derniere glissade de ", r.optimumCycles) + format_quantity_value(Quantity::distance, 5.0f, 1.0f, lastGlide) + unit_text(Quantity::distance));
   if (d.finalSpeedTable[o] != 0.0f) {
     screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));
+    mark_above_vne(screen, d, screen.cursor_row(), d.finalSpeedTable[o]);
     screen.new_line();
   }
-  if (direct_final_leg(screen, d) != 0.0f) climb_first_to(screen, d, r.optimumClimbTo);
+  if (const float v = direct_final_leg(screen, d); v != 0.0f) {
+    const int row = screen.cursor_row();
+    climb_first_to(screen, d, r.optimumClimbTo);
+    mark_above_vne(screen, d, row, v);
+  }
 
   draw_altitude_frame(screen, d, r.maxArrivalAltitude);
   draw_min_altitude_curve(screen, d, false);

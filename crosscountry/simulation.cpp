@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "crosscountry/simulation_at_altitude.h"
+#include "model/drift.h"
 #include "model/polar.h"
 #include "platform/display.h"
 #include "platform/failure.h"
@@ -297,7 +298,7 @@ bool fly_xc(FlightData& d, const AirColumn* air, float climbRate, int maxCycles,
 
 float drift_gain(const FlightData& d) {
   if (d.windSpeed == 0.0f) return 0.0f;
-  return checked_div(kMinutesPerHour * d.thermalLift, d.windSpeed);
+  return checked_div(kMinutesPerHour * drift_rate(d.thermalLift, d.minSink), d.windSpeed);
 }
 
 CycleGeometry cycle_geometry(const FlightData& d, int i, float s, float rc) {
@@ -354,7 +355,7 @@ class FinalLegEvaluator {
         altitude_(altitude),
         distance_(distance),
         stillAir_(d.windSpeed == 0.0f),
-        driftGain_(stillAir_ ? 0.0f : kMinutesPerHour * d.thermalLift / d.windSpeed),
+        driftGain_(stillAir_ ? 0.0f : kMinutesPerHour * drift_rate(d.thermalLift, d.minSink) / d.windSpeed),
         climbRate_(d.thermalLift + d.minSink) {}
 
   int points() const { return n_; }

@@ -27,7 +27,8 @@ struct CycleGeometry {
 };
 
 // Height gained per mile drifted while climbing (ft/mile): 60 x lift / wind,
-// 0 in still air. Uses the lift itself, not the climb rate.
+// 0 in still air. Uses the lift itself, not the climb rate, unless the climb
+// form is chosen (model/drift.h). Reads minSink for that form.
 float drift_gain(const FlightData& d);
 
 // Geometry of polar speed i for a total glide sink s (ft/min, sink less the

@@ -8,6 +8,7 @@
 #include "console/language.h"
 #include "console/scales.h"
 #include "console/units.h"
+#include "console/vne_mark.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -171,6 +172,7 @@ Step course_trajectory_screen(Session& s) {
                format_fixed(8.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  ("));
   display_number(screen, r.optimumCycles);
   screen.print(tr_count(" cycles)", r.optimumCycles));
+  mark_above_vne(screen, d, screen.cursor_row(), r.optimumSpeed);
   screen.new_line();
   screen.new_line();
 
@@ -191,7 +193,10 @@ Step course_trajectory_screen(Session& s) {
     screen.print(tr("               derniere glissade de "));
     display_quantity(screen, Quantity::altitude, std::floor(d.climbToTable[c]));
     screen.print(unit_text(Quantity::altitude));
-    if (d.finalSpeedTable[c] != 0.0f) screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
+    if (d.finalSpeedTable[c] != 0.0f) {
+      screen.print(" @ " + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[c]) + unit_text(Quantity::speed));
+      mark_above_vne(screen, d, screen.cursor_row(), d.finalSpeedTable[c]);
+    }
     screen.new_line();
     screen.print(tr(" D"));
   }

@@ -6,6 +6,7 @@
 #include "console/language.h"
 #include "console/scales.h"
 #include "console/units.h"
+#include "console/vne_mark.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -194,6 +195,7 @@ Step xc_results_screen(Session& s) {
                format_fixed(6.0f, 1.0f, d.flightTimeTable[o]) + tr(" minutes  (") +
                format_fixed_value(3.0f, 0.0f, d.cycleCountTable[o] - d.finalLegCodeTable[o]) +
                tr_count(" cycles )", d.cycleCountTable[o] - d.finalLegCodeTable[o]));
+  mark_above_vne(screen, d, screen.cursor_row(), r.optimumSpeed);
   screen.new_line();
   if (d.finalSpeedTable[o] != d.speedTable[o])
     screen.print(tr("                    finale @ ") + format_quantity(Quantity::speed, 4.0f, 1.0f, d.finalSpeedTable[o]) + unit_text(Quantity::speed));

@@ -1,6 +1,7 @@
 #include "cruise/best_cycle_speed.h"
 
 #include "cruise/cycle.h"
+#include "model/vne.h"
 
 namespace vx {
 
@@ -30,6 +31,14 @@ float best_of(FlightData& d, const CycleEvaluator& cycle) {
 
 float find_best_cycle_speed(FlightData& d, float wind, float lift, float airSink) {
   return best_of(d, CycleEvaluator(d, wind, kUnlimitedCloudBase, lift, kSpacing, airSink));
+}
+
+float find_best_cycle_speed_within_vne(FlightData& d, float wind, float lift, float airSink) {
+  FlightData b = within_vne(d);
+  const float speed = find_best_cycle_speed(b, wind, lift, airSink);
+  d.bestCycleIndex = b.bestCycleIndex;
+  d.bestCycleValue = b.bestCycleValue;
+  return speed;
 }
 
 CycleSlopes best_cycle_slopes(const FlightData& d, float wind, float airSink) {

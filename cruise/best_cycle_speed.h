@@ -14,6 +14,10 @@ namespace vx {
 // airspeed, 0 when none.
 float find_best_cycle_speed(FlightData& d, float wind, float lift, float airSink);
 
+// The same search over the points within Vne (model/vne.h) alone: sets
+// bestCycleIndex and bestCycleValue of d as the other does.
+float find_best_cycle_speed_within_vne(FlightData& d, float wind, float lift, float airSink);
+
 // The same search for lift after lift in the same conditions: the slopes
 // made once by best_cycle_slopes, for as long as the polar stays as it is.
 struct CycleSlopes;

@@ -3,6 +3,7 @@
 #include "console/fields.h"
 #include "console/language.h"
 #include "console/units.h"
+#include "console/vne_mark.h"
 #include "console/number_format.h"
 #include "console/parameter_panel.h"
 #include "console/prompts.h"
@@ -57,6 +58,7 @@ Step cruise_base(Session& s) {
     // The values themselves are formatted: they keep the one-decimal rounding.
     screen.locate(20, 6);
     screen.print(tr("V.air") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.speedTable[opt]) + unit_text(Quantity::speed));
+    mark_above_vne(screen, d, 20, d.speedTable[opt]);
     screen.locate(21, 6);
     screen.print(tr("V.sol") + format_quantity(Quantity::speed, 5.0f, 1.0f, d.maximum) + unit_text(Quantity::speed));
     screen.locate(22, 1);
@@ -159,6 +161,13 @@ Step cruise_variation_pass(Session& s) {
   screen.locate(layout.row, layout.column);
   for (int k = 1; k <= 5; ++k) screen.print(format_quantity_value(layout.quantity, 8.0f, 1.0f, run.values[k]) + (k < 5 ? " ," : ""));
   screen.print(layout.unit);
+  if (v == Variation::thermalLift && language() != "fr") {
+    // The panel's net climb above, for each lift: the same less the minimum sink.
+    screen.locate(layout.row - 1, layout.column);
+    for (int k = 1; k <= 5; ++k)
+      screen.print(format_quantity_value(layout.quantity, 8.0f, 1.0f, run.values[k] + d.minSink) + (k < 5 ? " ," : ""));
+    screen.print(layout.unit);
+  }
   if (v == Variation::cloudBase || v == Variation::thermalSpacing) {
     screen.locate(22, 1);
     screen.print(tr("    cette variation n'affecte que la plage de vitesse/air possible"));

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "model/drift.h"
 #include "model/flight_data.h"
 #include "platform/failure.h"
 
@@ -62,9 +63,9 @@ class CycleEvaluator {
         airSink_(airSink),
         climbRate_(lift + d.minSink),  // the lift less the glider's own sink
         usable_(spacing != 0.0f && climbRate_ > 0.0f),
-        // ft per mile drifted, lift not climb; its own check waits until a
-        // point needs it.
-        driftGain_(wind != 0.0f ? 60.0f * lift / wind : 0.0f),
+        // ft per mile drifted, from the lift (or the climb, as chosen); its
+        // own check waits until a point needs it.
+        driftGain_(wind != 0.0f ? 60.0f * drift_rate(lift, d.minSink) / wind : 0.0f),
         glideHeight_((cloudBase - spacing * driftGain_) - cloudBase),
         spacingMinutes_(spacing * 60.0f) {}
 

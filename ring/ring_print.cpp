@@ -9,7 +9,9 @@
 #include "console/number_format.h"
 #include "console/scales.h"
 #include "platform/cp437.h"
+#include "model/vne.h"
 #include "ring/ring_drawing.h"
+#include "ring/ring_tables.h"
 
 namespace vx {
 
@@ -93,7 +95,9 @@ bool labels_fit(const std::vector<PrintLabel>& labels, PagePoint c, double radiu
 }  // namespace
 
 RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale) {
-  FlightData d = data;
+  // The printed ring advises no speed above Vne: its tables stop there.
+  const bool cutAtVne = polar_beyond_vne(data);
+  FlightData d = cutAtVne ? ring_within_vne(data) : data;
   const RingDrawingTexts t = ring_drawing_texts(d);  // leaves d as the screen leaves it
   RingPrint page;
   page.width = paper == Paper::a4 ? 210.0 : mm(8.5);
@@ -196,6 +200,9 @@ RingPrint layout_ring_print(const FlightData& data, Paper paper, float fullScale
                                       ? tr(cp437("Vitesses vraies à cette altitude : la vitesse sol moins le vent."))
                                       : tr(cp437("Vitesses indiquées, à lire au badin."))));
   }
+  if (cutAtVne)
+    notes.push_back(filled_in(cp437_to_utf8(tr(cp437("Les vitesses au-delà de la Vne (%s) ne sont pas graduées."))),
+                              speed_words(to_shown(Quantity::speed, d.vne)) + cp437_to_utf8(unit_text(Quantity::speed))));
   for (const std::string& note : notes) {
     page.texts.push_back({note, {kPageMargin, y}, PrintFont::sans, 8.0});
     page.captionRows.push_back(note);

@@ -35,6 +35,8 @@ struct RingPrint {
 // settings. Works on a copy given the screen's formatting first, so the
 // page shows what the drawing screen shows. With a vario's full scale
 // (ft/min, above 0) no mark is drawn for a reading beyond it either way.
+// A polar that runs past Vne is rung within Vne (ring_within_vne): no mark
+// above it, and the caption says so.
 RingPrint layout_ring_print(const FlightData& d, Paper paper, float fullScale = 0.0f);
 
 // Why the page cannot be printed, or empty: a diameter the drawing screen

@@ -5,6 +5,7 @@
 #include "atmosphere/atmosphere.h"
 #include "cruise/best_cycle_speed.h"
 #include "cruise/cycle.h"
+#include "model/vne.h"
 
 namespace vx {
 
@@ -72,6 +73,12 @@ void compute_ring_tables(FlightData& d, const RingProgress& progress) {
     d.ringVarioTable[i] = d.ringClimbTable[i] != 0.0f ? d.sinkTable[i] - d.ringClimbTable[i] : 0.0f;
   }
   d.staleRing = 0.0f;
+}
+
+FlightData ring_within_vne(const FlightData& d) {
+  FlightData b = within_vne(d);
+  if (data_within_vne(d)) compute_ring_tables(b);
+  return b;
 }
 
 float ring_angle(const FlightData& d, int i) { return -d.ringVarioTable[i] * d.ringScale / 1000.0f; }

@@ -22,6 +22,12 @@ using RingProgress = std::function<void(FlightData& d, float climb, float speed,
 // interpolated. Reads minSink and windSpeed; clears staleRing.
 void compute_ring_tables(FlightData& d, const RingProgress& progress = {});
 
+// The ring for the polar within Vne (model/vne.h): a copy of d whose tables
+// stop at the last point within Vne, the search ending once that point is
+// the speed to fly. No point past it is read; none is within Vne when the
+// copy holds no point at all.
+FlightData ring_within_vne(const FlightData& d);
+
 // The ring angle of point i, degrees from the index toward the sink side.
 float ring_angle(const FlightData& d, int i);
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,12 +35,15 @@
 #include "crosscountry/ballast_variation.h"
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
+#include "crosscountry/within_vne.h"
 #include "cruise/cruise_speed.h"
 #include "cruise/graph_frames.h"
 #include "frame/error_handler.h"
 #include "frame/working_file.h"
+#include "model/drift.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
+#include "model/vne.h"
 #include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -145,7 +149,7 @@ const ScalarField kScalarFields[] = {
     {"cloudBase", &FlightData::cloudBase, "ft"},
     {"thermalSpacing", &FlightData::thermalSpacing, "miles"},
     {"goalDistance", &FlightData::goalDistance, "miles"},
-    {"thermalLift", &FlightData::thermalLift, "ft/min"},
+    {"thermalLift", &FlightData::thermalLift, "ft/min, the air's rise, not the climb"},
     {"thermalMinutes", &FlightData::thermalMinutes, "minutes"},
     {"windSpeed", &FlightData::windSpeed, "mph, negative = headwind"},
     {"polarWindVertical", &FlightData::polarWindVertical, "ft/min, negative = descending"},
@@ -223,6 +227,30 @@ void air_speeds(Json& out, const FlightData& d, float height) {
   out["speeds"] = reading_name(d.air.speeds);
 }
 
+// A per-speed table of a search within Vne: its entries up to the last
+// point within Vne, then `none` for each point past it, so that it lines up
+// with the whole polar's table of `whole`.
+Json speed_table_within_vne(const FlightData& whole, const FlightData& bounded, const vx::SpeedTable& table,
+                            float none) {
+  Json out = Json::array();
+  const int n = vx::speed_points(whole), within = vx::speed_points(bounded);
+  for (int i = 1; i <= n; ++i) out.push_back(number(i <= within ? table[i] : none));
+  return out;
+}
+
+// The members of `in` with each of `extra` right after the member it goes
+// with (its first element), in their order.
+using Beside = std::vector<std::tuple<std::string, std::string, Json>>;
+Json with_beside(const Json& in, const Beside& extra) {
+  Json out = Json::object();
+  for (const auto& [key, value] : in.items()) {
+    out[key] = value;
+    for (const auto& [after, name, more] : extra)
+      if (after == key) out[name] = more;
+  }
+  return out;
+}
+
 void simulation_tables(Json& out, const FlightData& d) {
   out["arrivalAltitudeTable"] = speed_table(d, d.arrivalAltitudeTable);
   out["flightTimeTable"] = speed_table(d, d.flightTimeTable);
@@ -241,6 +269,9 @@ Json course(const FlightData& start) {
   vx::Display scratch;
   d.screenMode = "b";
   vx::draw_parameter_panel(scratch, d, 0.0f);
+  // Beside the advised speeds, the best within Vne, from the same data.
+  const vx::CourseWithinVne within = vx::course_within_vne(d);
+  const vx::FinalGlide direct = vx::best_final_leg_within_vne(d, d.startAltitude, d.goalDistance);
   vx::best_final_leg(d, d.startAltitude, d.goalDistance);
 
   scratch.clear();
@@ -274,7 +305,23 @@ Json course(const FlightData& start) {
   out["finalLegCode"] = number(d.finalLegCode);
   out["finalAltitude"] = number(d.finalAltitude);
   air_speeds(out, d, vx::band_middle(d));
-  return out;
+  out["vne"] = number(d.vne);
+
+  const FlightData& b = within.data;
+  const vx::OptimumResults& w = within.optimum;
+  return with_beside(
+      out, {{"flightTimeTable", "flightTimeTableWithinVne", speed_table_within_vne(d, b, b.flightTimeTable, -1.0f)},
+            {"finalSpeedTable", "finalSpeedTableWithinVne", speed_table_within_vne(d, b, b.finalSpeedTable, 0.0f)},
+            {"optimumTime", "optimumTimeWithinVne", number(w.optimumTime)},
+            {"optimumIndex", "optimumIndexWithinVne", number(w.optimumIndex)},
+            {"optimumSpeed", "optimumSpeedWithinVne", number(w.optimumSpeed)},
+            {"optimumCycles", "optimumCyclesWithinVne", number(w.optimumSpeed != 0.0f ? w.optimumCycles : 0.0f)},
+            {"optimumClimbTo", "optimumClimbToWithinVne", number(w.optimumSpeed != 0.0f ? w.optimumClimbTo : 0.0f)},
+            {"bestFinalIndex", "bestFinalIndexWithinVne", number(direct.index)},
+            {"bestFinalIndex", "bestFinalSpeedWithinVne", number(direct.speed)},
+            {"bestFinalTime", "bestFinalTimeWithinVne", number(direct.time)},
+            {"finalLegCode", "finalLegCodeWithinVne", number(direct.code)},
+            {"finalAltitude", "finalAltitudeWithinVne", number(direct.altitude)}});
 }
 
 // xc: the X-C summary screen, then the computing part of its results screen.
@@ -386,7 +433,16 @@ Json ring(const FlightData& start) {
     air_speeds(out, indicated, vx::band_middle(d));
     out["speedToFly"] = speed_table(d, d.speedTable);  // in the reading chosen
   }
-  return out;
+  out["vne"] = number(d.vne);
+
+  // The ring within Vne: its settings stop at the last point within Vne.
+  const FlightData b = vx::ring_within_vne(d);
+  Json anglesWithin = Json::array();
+  const int within = vx::speed_points(b);
+  for (int i = 1; i <= n; ++i) anglesWithin.push_back(number(i <= within ? vx::ring_angle(b, i) : 0.0f));
+  return with_beside(out, {{"ringClimbTable", "ringClimbTableWithinVne", speed_table_within_vne(d, b, b.ringClimbTable, 0.0f)},
+                           {"ringVarioTable", "ringVarioTableWithinVne", speed_table_within_vne(d, b, b.ringVarioTable, 0.0f)},
+                           {"ringAngleTable", "ringAngleTableWithinVne", anglesWithin}});
 }
 
 // The ballast variation as Ctrl+B from a summary screen computes it: its own
@@ -428,6 +484,10 @@ struct ShownMember {
 constexpr ShownMember kShownMembers[] = {
     {"ldMaxSpeed", vx::Quantity::speed},           {"minSinkSpeed", vx::Quantity::speed},
     {"optimumSpeed", vx::Quantity::speed},         {"chosenSpeed", vx::Quantity::speed},
+    {"optimumSpeedWithinVne", vx::Quantity::speed}, {"finalSpeedTableWithinVne", vx::Quantity::speed},
+    {"bestFinalSpeedWithinVne", vx::Quantity::speed}, {"vne", vx::Quantity::speed},
+    {"optimumClimbToWithinVne", vx::Quantity::altitude}, {"finalAltitudeWithinVne", vx::Quantity::altitude},
+    {"ringClimbTableWithinVne", vx::Quantity::climb}, {"ringVarioTableWithinVne", vx::Quantity::climb},
     {"finalSpeedTable", vx::Quantity::speed},      {"cruiseSpeedTable", vx::Quantity::speed},
     {"maximum", vx::Quantity::speed},              {"bestCycleValue", vx::Quantity::speed},
     {"ballastOptimumSpeed", vx::Quantity::speed},  {"curves", vx::Quantity::speed},
@@ -523,10 +583,10 @@ struct Analysis {
 const Analysis kAnalyses[] = {
     {"polar", polar, "best glide and minimum sink of the polar in still air"},
     {"cruise", cruise, "cruise speed per cycle: curve, optimum and the six variations"},
-    {"course", course, "course to goal: per-speed tables, trajectories, optimum"},
+    {"course", course, "course to goal: tables, trajectories, optimum; within Vne too"},
     {"xc", xc, "X-C distance: per-speed tables, trajectories, optimum"},
-    {"ring", ring, "MacCready ring: setting, vario reading, ring angle per speed"},
-    {"card", nullptr, "cockpit card: speed to fly and final glide per setting, wind"},
+    {"ring", ring, "MacCready ring: settings, vario, angles; within Vne too"},
+    {"card", nullptr, "cockpit card: speeds to fly within Vne and their final glides"},
     {"atmosphere", nullptr, "the air at --altitudes A,B,... above sea level: sigma, 1/sqrt"},
     {"ballast-course", ballast_course, "course to goal for nine ballasts: optimum speed and time"},
     {"ballast-xc", ballast_xc, "X-C distance for nine ballasts: optimum speed and distance"},
@@ -558,7 +618,7 @@ void print_help() {
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
             << "  --air isa [--elevation H] [--isa-offset T] [--speeds ias|tas]  standard air\n"
             << "    over a takeoff at H (ft or m), T warmer (°F or °C); ring read ias or tas\n"
-            << "\nanalyses:\n";
+            << "\nanalyses (--drift lift|climb: a climb drifts by the air's lift, or its climb):\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
   for (const Analysis& a : kAnalyses)
@@ -616,6 +676,7 @@ struct Request {
   std::optional<std::string> air, speeds;
   std::optional<float> elevation, isaOffset;
   std::optional<std::vector<float>> altitudes;
+  std::optional<vx::Drift> drift;  // the climb's drift, stated in the JSON when given
   bool help = false;
   bool version = false;
 };
@@ -683,6 +744,8 @@ Json card(const Request& q, const FlightData& d) {
   Json cruise = Json::array();
   for (const vx::Card::Speed& s : c.cruise) cruise.push_back(number(s.speed));
   put(out, "cruiseSpeed", cruise, u.speed, converted_to(cruise, u.speed));
+  // Every speed to fly of the card is within it.
+  put(out, "vne", number(d.vne), u.speed, converted_to(number(d.vne), u.speed));
   out["winds"] = winds;
   return out;
 }
@@ -949,6 +1012,11 @@ Request parse_arguments(int argc, char** argv) {
       const std::string name = operand();
       q.cardSize = vx::card_size_named(name);
       if (!q.cardSize) throw UsageError{"--card-size " + name + ": expected 100x150 or 60x90"};
+    } else if (arg == "--drift") {
+      if (q.drift) throw UsageError{"--drift given twice"};
+      const std::string name = operand();
+      q.drift = vx::drift_named(name);
+      if (!q.drift) throw UsageError{"--drift " + name + ": expected lift or climb"};
     } else if (arg == "--paper") {
       if (q.paper) throw UsageError{"--paper given twice"};
       const std::string name = operand();
@@ -1094,8 +1162,10 @@ int run(int argc, char** argv) {
   }
 
   // The figures are the file's own; VOLIREX_UNITS does not change them (and
-  // --units only the rounding of a goal typed in its unit, below).
+  // --units only the rounding of a goal typed in its unit, below), nor does
+  // VOLIREX_DRIFT: the drift is the screens' own unless --drift says.
   vx::set_units(vx::imperial_units());
+  vx::set_drift(q.drift.value_or(vx::Drift::lift));
   FlightData d;
   vx::set_defaults(d);
   vx::FileSystem files;
@@ -1177,6 +1247,9 @@ int run(int argc, char** argv) {
         result = with_shown_units(result, name == "ballast-xc" ? std::optional(vx::Quantity::distance) : std::nullopt);
         vx::set_units(vx::imperial_units());
       }
+      // Every analysis but the polar flies climbs in the wind: the drift
+      // chosen is said in each.
+      if (q.drift && std::string_view(a->name) != "polar") result["drift"] = vx::drift_name(*q.drift);
       out[a->name] = result;
     }
     // After the analyses: a failure among them leaves no page behind either.

@@ -728,9 +728,9 @@ var volirexPage = (function () {
 
   function letterPaper() { return el('paper').value === 'letter'; }
 
-  // The pilot's language and units as kept in the browser ('' for the
-  // programs' own, French and imperial).
-  var CHOICES = { lang: ['en'], units: ['metric'] };
+  // The pilot's language, units and drift as kept in the browser ('' for
+  // the programs' own: French, imperial, the drift from the lift).
+  var CHOICES = { lang: ['en'], units: ['metric'], drift: ['climb'] };
 
   function chosen(id) {
     var v = null;
@@ -738,10 +738,26 @@ var volirexPage = (function () {
     return CHOICES[id].indexOf(v) >= 0 ? v : '';
   }
 
-  // Before the programs start: what they read as VOLIREX_LANG and VOLIREX_UNITS.
+  // The drift of a climb has no room in the bar: the address chooses it,
+  // "?drift=climb" (from the net climb) or "?drift=lift" (the programs' own),
+  // and the browser keeps it as it keeps the choosers'.
+  function driftFromAddress() {
+    var asked = null;
+    try { asked = new URLSearchParams(location.search).get('drift'); } catch (e) { return; }
+    if (asked !== 'climb' && asked !== 'lift') return;
+    try {
+      if (asked === 'climb') localStorage.setItem('volirex/drift', 'climb');
+      else localStorage.removeItem('volirex/drift');
+    } catch (e) { /* kept for this visit only: none */ }
+  }
+
+  // Before the programs start: what they read as VOLIREX_LANG, VOLIREX_UNITS
+  // and VOLIREX_DRIFT.
   function presentation() {
+    driftFromAddress();
     if (chosen('lang')) ENV.VOLIREX_LANG = chosen('lang');
     if (chosen('units')) ENV.VOLIREX_UNITS = chosen('units');
+    if (chosen('drift')) ENV.VOLIREX_DRIFT = chosen('drift');
   }
 
   // ---- loading ------------------------------------------------------------
@@ -939,9 +955,9 @@ var volirexPage = (function () {
     paper.addEventListener('change', function () {
       try { localStorage.setItem('volirex/paper', paper.value); } catch (e) { /* kept for this visit */ }
     });
-    // The language and the units are the programs' start-up choice: kept
-    // here, they take effect at the next start, never in the middle of a
-    // session (its screens and fields stay as they began).
+    // The language, the units and the drift are the programs' start-up
+    // choice: kept here, they take effect at the next start, never in the
+    // middle of a session (its screens and fields stay as they began).
     ['lang', 'units'].forEach(function (id) {
       var choice = el(id);
       choice.value = chosen(id);

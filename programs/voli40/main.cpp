@@ -6,7 +6,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli40 [--lang LANG] [--units UNITS] [--air ...] [--desktop] [AILE.VLX]\n"
+    "usage: voli40 [OPTION]... [AILE.VLX]\n"
     "       voli40 --help | --version\n"
     "\n"
     "Starts the VOLIREX flight-strategy calculator: the title screen with a\n"
@@ -33,11 +33,11 @@ constexpr const char* kHelp =
     "  --air isa [--elevation H] [--isa-offset T]  glides and climbs in the\n"
     "                  standard air over a takeoff at H (ft or m), T warmer (°F\n"
     "                  with feet, °C with metres); the speeds shown stay indicated\n"
+    "  --drift D       a climb's drift: lift (from the air's, the default) or climb\n"
     "  The whole run keeps these choices; the data files stay the same.\n"
     "\n"
     "environment:\n"
-    "  VOLIREX_LANG, VOLIREX_UNITS, VOLIREX_AIR, VOLIREX_ELEVATION,\n"
-    "  VOLIREX_ISA_OFFSET   as the options of those names\n"
+    "  VOLIREX_LANG, _UNITS, _AIR, _ELEVATION, _ISA_OFFSET, _DRIFT   as those options\n"
     "  VOLIREX_DISPLAY   window, terminal or headless (default: a window when\n"
     "                    a graphical display is there, else the terminal)\n"
     "  VOLIREX_KEYS      headless: the keys to type, e.g. 'x<Esc>k'\n"

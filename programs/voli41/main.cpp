@@ -5,7 +5,8 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: voli41 [--lang LANG] [--units UNITS] [--air isa ...] [--help | --version]\n"
+    "usage: voli41 [--lang L] [--units U] [--air isa ...] [--drift D]\n"
+    "       voli41 --help | --version\n"
     "\n"
     "The main program of VOLIREX: the wing and its polar, the polar plots,\n"
     "the cruise speed per cycle, the MacCready ring, saving and recovering\n"
@@ -13,8 +14,8 @@ constexpr const char* kHelp =
     "working file VLX.VLX in the current directory; start the system with\n"
     "voli40.\n"
     "\n"
-    "The options --lang, --units and --air, the environment variables and the exit\n"
-    "statuses are those of voli40.\n"
+    "The options --lang, --units, --air and --drift, the environment variables and\n"
+    "the exit statuses are those of voli40.\n"
     "See voli40(1).\n";
 
 }  // namespace

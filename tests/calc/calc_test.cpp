@@ -219,7 +219,11 @@ TEST(Calc, EveryAnalysisMatchesTheLibraryUnderManyConditions) {
     courseKeys.insert(courseKeys.end(),
                       {"trajectoryTop", "trajectoryBottom", "optimumTime", "maxFlightTime", "optimumIndex",
                        "optimumSpeed", "optimumCycles", "optimumClimbTo", "maxArrivalAltitude", "chosenSpeed",
-                       "chosenSpeedIndex", "bestFinalIndex", "bestFinalTime", "finalLegCode", "finalAltitude"});
+                       "chosenSpeedIndex", "bestFinalIndex", "bestFinalTime", "finalLegCode", "finalAltitude", "vne",
+                       "flightTimeTableWithinVne", "finalSpeedTableWithinVne", "optimumTimeWithinVne",
+                       "optimumIndexWithinVne", "optimumSpeedWithinVne", "optimumCyclesWithinVne",
+                       "optimumClimbToWithinVne", "bestFinalIndexWithinVne", "bestFinalSpeedWithinVne",
+                       "bestFinalTimeWithinVne", "finalLegCodeWithinVne", "finalAltitudeWithinVne"});
     EXPECT_EQ(keys_of(course), sorted(courseKeys));
     expect_table(course["arrivalAltitudeTable"], cs.d.arrivalAltitudeTable, "course arrival");
     expect_table(course["flightTimeTable"], cs.d.flightTimeTable, "course time");
@@ -539,7 +543,8 @@ TEST(Calc, RingAndBallastVariationsMatchTheLibrary) {
     const FlightData ring = library_ring(start);
     const json& rj = j["ring"];
     EXPECT_EQ(keys_of(rj), sorted({"ringClimbTable", "ringVarioTable", "ringAngleTable", "minSink",
-                                   "bestCycleIndex", "bestCycleValue"}));
+                                   "bestCycleIndex", "bestCycleValue", "vne", "ringClimbTableWithinVne",
+                                   "ringVarioTableWithinVne", "ringAngleTableWithinVne"}));
     expect_table(rj["ringClimbTable"], ring.ringClimbTable, "ring climb");
     expect_table(rj["ringVarioTable"], ring.ringVarioTable, "ring vario");
     SpeedTable angles{};
@@ -578,6 +583,102 @@ TEST(Calc, DefaultRingByHand) {
   EXPECT_EQ(single(r["ringVarioTable"][5]), 0.0f);
   EXPECT_EQ(single(r["minSink"]), -205.0f);
   EXPECT_EQ(single(r["bestCycleIndex"]), 35.0f);
+}
+
+// Within Vne (45 mph), beside the whole polar's figures, which stay. A goal
+// 5 miles away from 5000 ft: the whole polar climbs to 835 / 49 x 300 =
+// 5112.2 ft and glides at 49 mph; within Vne a straight glide at 45 mph
+// needs 668 / 45 x 300 = 4453.3 ft and loses the 546.67 ft left at 668
+// ft/min, 6.667 + 0.818 = 7.485 min. The ring within Vne ends at 45 mph,
+// chosen at 1139 ft/min; the whole ring chooses 46 mph at 1089. A card of
+// 1795 ft/min days flies 45 mph at its 1500 ft/min setting, 88 x 45 / 668 =
+// 5.928, where the whole polar would give 50 mph.
+TEST(Calc, WithinVneByHand) {
+  const json j = calc({"--set", "goalDistance=5", "--set", "startAltitude=5000", "course", "ring"}).result();
+  const json& c = j["course"];
+  EXPECT_EQ(single(c["vne"]), 45.0f);
+  EXPECT_EQ(single(c["optimumSpeed"]), 49.0f);
+  EXPECT_EQ(single(c["optimumSpeedWithinVne"]), 45.0f);
+  EXPECT_EQ(single(c["optimumIndexWithinVne"]), 30.0f);
+  EXPECT_NEAR(single(c["optimumTimeWithinVne"]), 300.0f / 45.0f + (5000.0f - 668.0f / 45.0f * 300.0f) / 668.0f, 1e-4f);
+  EXPECT_EQ(single(c["optimumCyclesWithinVne"]), 0.0f);
+  EXPECT_EQ(single(c["bestFinalIndex"]), 34.0f);
+  EXPECT_EQ(single(c["finalLegCode"]), 1.0f);
+  EXPECT_EQ(single(c["bestFinalSpeedWithinVne"]), 45.0f);
+  EXPECT_EQ(single(c["finalLegCodeWithinVne"]), 2.0f);
+  EXPECT_NEAR(single(c["finalAltitudeWithinVne"]), 546.667f, 1e-3f);
+  EXPECT_EQ(single(c["bestFinalTimeWithinVne"]), single(c["optimumTimeWithinVne"]));
+  for (int i = 30; i < 35; ++i) {
+    EXPECT_EQ(single(c["finalSpeedTableWithinVne"][i]), 0.0f) << i;  // past Vne: none
+    EXPECT_EQ(single(c["flightTimeTableWithinVne"][i]), -1.0f) << i;
+  }
+  for (int i = 0; i < 30; ++i) EXPECT_LE(single(c["finalSpeedTableWithinVne"][i]), 45.0f) << i;
+  // The members sit beside those they go with.
+  std::vector<std::string> order;
+  for (auto it = c.begin(); it != c.end(); ++it) order.push_back(it.key());
+  const auto at = [&](const std::string& k) { return std::find(order.begin(), order.end(), k) - order.begin(); };
+  EXPECT_EQ(at("optimumSpeedWithinVne"), at("optimumSpeed") + 1);
+  EXPECT_EQ(at("finalSpeedTableWithinVne"), at("finalSpeedTable") + 1);
+
+  const json& r = j["ring"];
+  EXPECT_EQ(single(r["ringClimbTable"][30]), 1089.0f);
+  EXPECT_EQ(single(r["ringClimbTableWithinVne"][29]), 1139.0f);
+  EXPECT_EQ(single(r["ringVarioTableWithinVne"][29]), -668.0f - 1139.0f);
+  for (int i = 0; i < 29; ++i) EXPECT_LT(single(r["ringClimbTableWithinVne"][i]), 1139.0f) << i;
+  for (int i = 30; i < 35; ++i) EXPECT_EQ(single(r["ringClimbTableWithinVne"][i]), 0.0f) << i;
+
+  // Into a 40 mph headwind the final glide's tangent lies at the polar's
+  // 50 mph; within Vne it is 45, 5 mph over the ground for 668 ft/min.
+  const json card = calc({"--set", "thermalLift=2000", "--card-wind", "40", "card"}).result()["card"];
+  EXPECT_EQ(single(card["vne"]), 45.0f);
+  EXPECT_EQ(card["settings"], json::parse("[0, 100, 200, 300, 400, 600]"));
+  for (const json& w : card["winds"]) {
+    for (const json& v : w["speedToFly"]) EXPECT_LE(single(v), 45.0f);
+  }
+  ASSERT_EQ(card["winds"][1]["wind"], "head");
+  EXPECT_EQ(single(card["winds"][1]["speedToFly"][5]), 45.0f);
+  EXPECT_NEAR(single(card["winds"][1]["glideRatio"][5]), 88.0f * 5.0f / 45.0f / 668.0f * 45.0f, 1e-4f);
+  const json fast = calc({"--set", "thermalLift=2000", "--set", "vne=55", "--card-wind", "40", "card"}).result()["card"];
+  EXPECT_EQ(single(fast["winds"][1]["speedToFly"][5]), 50.0f);
+}
+
+// A pilot types the 2.5 m/s (492.126 ft/min) the vario showed as the lift,
+// into a 10 km/h (6.2137 mph) headwind, thermals every 5 miles. The drift
+// from the lift gains 60 x 492.126 / -6.2137 = -4752 ft per mile drifted,
+// from the 287.126 ft/min climb -2773: 17.72 km/h against 15.54, each the
+// spacing over the cycle's time at the optimum worked here from its glide
+// slope f = 60 s / (V + W): glide G = h S / (h - f), climb -f G / 287.126
+// min, glide 60 G / (V + W) min.
+TEST(Calc, DriftFromTheLiftOrTheClimb) {
+  const std::vector<std::string> day = {"--units", "metric", "--set", "thermalLift=492.126", "--set", "thermalSpacing=5",
+                                        "--set", "windSpeed=-6.213712"};
+  const auto cruise_with = [&](const std::vector<std::string>& drift) {
+    std::vector<std::string> args = day;
+    args.insert(args.end(), drift.begin(), drift.end());
+    args.push_back("cruise");
+    return calc(args).result()["cruise"];
+  };
+  const json unset = cruise_with({}), byLift = cruise_with({"--drift", "lift"}), byClimb = cruise_with({"--drift", "climb"});
+  EXPECT_NEAR(single(unset["maximum_kmh"]), 17.72f, 0.005f);
+  EXPECT_NEAR(single(byClimb["maximum_kmh"]), 15.54f, 0.005f);
+  EXPECT_EQ(unset["cruiseSpeedTable"], byLift["cruiseSpeedTable"]);
+  EXPECT_FALSE(unset.contains("drift"));  // the output as it was
+  EXPECT_EQ(byLift["drift"], "lift");
+  EXPECT_EQ(byClimb["drift"], "climb");
+  const auto by_hand = [](float speed, float sink, float rate) {
+    const float wind = -6.213712f, spacing = 5.0f, climb = 492.126f - 205.0f;
+    const float f = 60.0f * sink / (speed + wind), h = 60.0f * rate / wind;
+    const float glide = h * spacing / (h - f);
+    return 60.0f * spacing / (-f * glide / climb + 60.0f * glide / (speed + wind));
+  };
+  for (const auto& [j, rate] : {std::pair{&unset, 492.126f}, std::pair{&byClimb, 492.126f - 205.0f}}) {
+    const int i = static_cast<int>(single((*j)["optimumIndex"]));
+    const float speed = static_cast<float>(i + 15);
+    const float sinks[] = {206, 205, 207, 209, 213, 219, 228, 238, 249, 262, 275, 292, 310, 329, 350};
+    ASSERT_GE(i, 6);
+    ASSERT_LE(i, 20);
+    EXPECT_NEAR(single((*j)["maximum"]), by_hand(speed, -sinks[i - 6], rate), 1e-3f) << speed;
+  }
 }
 
 // 30 lb shift the polar by 1.5 mph and 1.5 x -219 / 26 = -12.635 ft/min: a

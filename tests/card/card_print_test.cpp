@@ -10,6 +10,7 @@
 
 #include "card/card_print.h"
 #include "console/language.h"
+#include "model/drift.h"
 #include "frame/support_frame.h"
 #include "ring/support_print.h"
 
@@ -106,7 +107,7 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
             (std::vector<std::string>{
                 "VOLIREX  Sensor 510 X vg",
                 "charge 200 lb.  ballast 0 lb.  réserve 300 pi.  faite le 2026-12-25",
-                "les thermiques dérivent avec l'air, calme entre eux",
+                "MC : montée nette ; les thermiques dérivent avec l'air, calme entre eux",
                 "VITESSE A VOLER (mph)",
                 "MC pi./min. 0 100 200 300 400 600",
                 "V 26 29 31 33 35 38",
@@ -160,6 +161,24 @@ TEST(CardPrint, RowsOfTheDefaultCard) {
   EXPECT_NE(svg.find("fill=\"rgb(217,217,217)\""), std::string::npos);
 }
 
+// The drift from the climb is said under the title, in both languages.
+TEST(CardPrint, TheDriftChosenIsSaid) {
+  struct Restore {
+    ~Restore() {
+      set_drift(Drift::lift);
+      set_language("fr");
+    }
+  } restore;
+  FlightData d;
+  set_defaults(d);
+  set_drift(Drift::climb);
+  const CardPrint fr = laid(d, CardRequest{});
+  EXPECT_EQ(fr.rows[2], "MC : montée nette ; les thermiques dérivent avec l'air, calme entre eux ; dérive selon la montée");
+  ASSERT_TRUE(set_language("en"));
+  const CardPrint en = laid(d, CardRequest{});
+  EXPECT_EQ(en.rows[2], "MC: net climb; thermals drift with the air, still air between them; drift from the climb");
+}
+
 TEST(CardPrint, RowsInEnglishAndMetric) {
   InEnglish english;
   FlightData d;
@@ -173,7 +192,7 @@ TEST(CardPrint, RowsInEnglishAndMetric) {
   EXPECT_EQ(large.rows, (std::vector<std::string>{
                             "VOLIREX  Sensor 510 X vg",
                             "load 90.7 kg  ballast 0 kg  reserve 100 m  made 2026-12-25",
-                            "thermals drift with the air, still air between them",
+                            "MC: net climb; thermals drift with the air, still air between them",
                             "SPEED TO FLY (km/h)",
                             "MC m/s 0 0.5 1 1.5 2 3",
                             "V 42 47 50 53 56 61",

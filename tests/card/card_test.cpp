@@ -341,10 +341,16 @@ TEST(Card, Refusals) {
   edge.wind = 49.0f;
   edge.distance = 100.0f;
   EXPECT_EQ(card_problem(d, edge), "");
-  // A headwind that only the top speed flies into still makes a card.
-  const Card strong = compute_card(d, edge);
+  // A headwind that only the top speed flies into still makes a card, on a
+  // wing whose Vne lets it fly that speed.
+  FlightData fast = d;
+  fast.vne = 55.0f;
+  const Card strong = compute_card(fast, edge);
   EXPECT_NE(strong.finals[kHead].columns[0].index, 0);  // the 50 mph point still goes forward
   EXPECT_GT(strong.finals[kHead].columns[0].glideRatio, 0.0f);
+  // Within a Vne of 45 mph no speed goes forward into it: no speed is given.
+  const Card within = compute_card(d, edge);
+  for (const auto& c : within.finals[kHead].columns) EXPECT_EQ(c.index, 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "crosscountry/simulation.h"
+#include "cruise/cycle.h"
+#include "model/drift.h"
 #include "scenarios.h"
 
 namespace vx {
@@ -74,6 +76,40 @@ TEST(CycleGeometry, DriftGainUsesTheLiftItself) {
   EXPECT_EQ(drift_gain(d), -1800.0f);
   d.windSpeed = 0.0f;
   EXPECT_EQ(drift_gain(d), 0.0f);
+}
+
+// The drift reckoned from the climb (--drift climb): the worked example's
+// 400 ft/min climb in a 10 mph tailwind gains 60 x 400 / 10 = 2400 ft per
+// mile drifted, so each later climb drifts exactly the wind times its
+// time. From the lift (the default) it drifts 400 / 600 of that. The cycle
+// evaluation of the cruise screen and the ring reckons it alike.
+TEST(CycleGeometry, DriftFromTheClimbIsTheWindTimesTheClimbTime) {
+  struct Restore {
+    ~Restore() { set_drift(Drift::lift); }
+  } restore;
+  for (const float wind : {10.0f, -5.0f}) {
+    SCOPED_TRACE(wind);
+    FlightData d = test::wind_example_data();
+    d.windSpeed = wind;
+    d.cloudBase = 20000.0f;  // room for the headwind's long glide
+    const float rc = d.thermalLift + d.minSink;  // 400
+    set_drift(Drift::lift);
+    const CycleGeometry byLift = cycle_geometry(d, test::k40Mph, d.sinkTable[test::k40Mph], rc);
+    const float cruiseByLift =
+        CycleEvaluator(d, wind, d.cloudBase, d.thermalLift, d.thermalSpacing, 0.0f).at(test::k40Mph).cruiseSpeed;
+    set_drift(Drift::climb);
+    EXPECT_EQ(drift_gain(d), 60.0f * rc / wind);
+    const CycleGeometry byClimb = cycle_geometry(d, test::k40Mph, d.sinkTable[test::k40Mph], rc);
+    ASSERT_TRUE(byLift.flyable && byClimb.flyable);
+    EXPECT_NEAR(byClimb.climbDrift, wind * byClimb.climbTime / 60.0f, 1e-4f);
+    EXPECT_NEAR(byLift.climbDrift, wind * byLift.climbTime / 60.0f * rc / d.thermalLift, 1e-4f);
+    // The same ground per cycle, so the cruise speed is the spacing over the
+    // cycle's time, as the cycle evaluation gives it.
+    const float cruise =
+        CycleEvaluator(d, wind, d.cloudBase, d.thermalLift, d.thermalSpacing, 0.0f).at(test::k40Mph).cruiseSpeed;
+    EXPECT_NEAR(cruise, 60.0f * d.thermalSpacing / (byClimb.climbTime + byClimb.glideTime), 1e-3f);
+    EXPECT_NEAR(cruiseByLift, 60.0f * d.thermalSpacing / (byLift.climbTime + byLift.glideTime), 1e-3f);
+  }
 }
 
 }  // namespace

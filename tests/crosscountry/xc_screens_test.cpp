@@ -221,15 +221,30 @@ TEST(CourseScreens, DirectFinalGlideFromTheStart) {
   // needs 1056 ft per mile, arrives with 1832 ft to spare and loses them at
   // its own 880 ft/min: 3.6 + 2.082 = 5.68 min. No climb text; the optimum
   // shows 0 cycles (straight glide), the same speed as chosen speed 1.
+  // On a wing whose Vne (55 mph) allows 50 mph the rows are as specified;
+  // with the default 45 mph each advised 50 mph is marked at its row's end.
+  Outcome fast = run42("pd5000<Enter>p3<Enter>gt", "course-direct-glide-fast", [](FlightData& d) { d.vne = 55.0f; });
+  ASSERT_EQ(fast.status, 0) << fast.err;
+  EXPECT_EQ(fast.row(fast.last() - 2, 18), " finale :  50  mph en     5.68 minutes");
+  EXPECT_EQ(fast.row(fast.last() - 1, 20), " vitesse optimum 50.0 mph");
+  EXPECT_EQ(fast.row(fast.last() - 1, 22), " 0  cycles.  Derniere glissade de   3.0 milles @ 50.0 mph");
+  EXPECT_EQ(fast.row(fast.last() - 1, 23), " finale :  50  mph en     5.68 minutes");
   Outcome glide = run42("pd5000<Enter>p3<Enter>gt", "course-direct-glide");
   ASSERT_EQ(glide.status, 0) << glide.err;
   const int last = glide.last();
-  EXPECT_EQ(glide.row(last - 2, 18), " finale :  50  mph en     5.68 minutes");
-  EXPECT_EQ(glide.row(last - 1, 22), " 0  cycles.  Derniere glissade de   3.0 milles @ 50.0 mph");
-  EXPECT_EQ(glide.row(last - 1, 23), " finale :  50  mph en     5.68 minutes");
-  EXPECT_EQ(glide.row(last, 19), "   Optimum  @ 50.0 mph en     5.7 minutes  ( 0  cycles)");
-  EXPECT_EQ(glide.row(last, 21), " Vitesse .... 50.0 mph  en     5.7 minutes  ( 1  cycles)");
-  EXPECT_EQ(glide.row(last, 22), "               derniere glissade de  1832  pieds @ 50.0 mph");
+  EXPECT_EQ(glide.row(last - 2, 18), " finale :  50  mph en     5.68 minutes  > Vne");
+  EXPECT_EQ(glide.row(last - 1, 20), " vitesse optimum 50.0 mph  > Vne");
+  EXPECT_EQ(glide.row(last - 1, 22), " 0  cycles.  Derniere glissade de   3.0 milles @ 50.0 mph  > Vne");
+  EXPECT_EQ(glide.row(last - 1, 23), " finale :  50  mph en     5.68 minutes  > Vne");
+  for (int r = 1; r <= 25; ++r) {  // row 3 shows the Vne itself
+    if (r != 3 && r != 20 && r != 22 && r != 23) EXPECT_EQ(glide.row(last - 1, r), fast.row(fast.last() - 1, r)) << r;
+  }
+  EXPECT_EQ(fast.row(fast.last(), 19), "   Optimum  @ 50.0 mph en     5.7 minutes  ( 0  cycles)");
+  EXPECT_EQ(fast.row(fast.last(), 21), " Vitesse .... 50.0 mph  en     5.7 minutes  ( 1  cycles)");
+  EXPECT_EQ(fast.row(fast.last(), 22), "               derniere glissade de  1832  pieds @ 50.0 mph");
+  EXPECT_EQ(glide.row(last, 19), "   Optimum  @ 50.0 mph en     5.7 minutes  ( 0  cycles)  > Vne");
+  EXPECT_EQ(glide.row(last, 21), " Vitesse .... 50.0 mph  en     5.7 minutes  ( 1  cycles)");  // the pilot's own choice
+  EXPECT_EQ(glide.row(last, 22), "               derniere glissade de  1832  pieds @ 50.0 mph  > Vne");
   // The path glides from the start to the goal at 1832 ft, then drops.
   auto paths = lines_of(glide.gfx(last), "5555");
   ASSERT_EQ(paths.size(), 2u);
@@ -238,6 +253,26 @@ TEST(CourseScreens, DirectFinalGlideFromTheStart) {
   EXPECT_EQ(paths[0].x2, 3.0f);
   EXPECT_EQ(paths[0].y2, 1832.0f);
   EXPECT_EQ(paths[1].y2, 0.0f);
+}
+
+// 2000 ft/min of lift, thermals every 2 miles, two hours of activity: 50
+// mph flies farthest, 75.69 miles, above the default Vne; the row says so
+// at its end, where it still fits in 79 columns.
+TEST(XcScreens, AnOptimumAboveVneIsMarked) {
+  const auto day = [](FlightData& d) {
+    d.thermalLift = 2000.0f;
+    d.thermalSpacing = 2.0f;
+    d.thermalMinutes = 120.0f;
+  };
+  const Outcome above = run42("xg", "xc-above-vne", day);
+  ASSERT_EQ(above.status, 0) << above.err;
+  const std::string row = "  optimum     75.69 milles @ 50.0 mph  en  141.0 minutes  ( 34 cycles )";
+  EXPECT_EQ(above.row(above.last(), 19), row + "  > Vne");
+  const Outcome within = run42("xg", "xc-within-vne", [&](FlightData& d) {
+    day(d);
+    d.vne = 55.0f;
+  });
+  EXPECT_EQ(within.row(within.last(), 19), row);
 }
 
 TEST(CourseScreens, NoSpeedReachesTheGoal) {

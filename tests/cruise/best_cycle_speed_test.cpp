@@ -99,5 +99,18 @@ TEST(BestCycleSpeed, WindAndAirSinkReachTheCycle) {
   EXPECT_NEAR(d.bestCycleValue, 6000.0f / 450.0f, 1e-3f);
 }
 
+// A net climb of 1200 ft/min: 46 mph on the whole polar (the ring chooses
+// it from 1089 on), 45 within Vne (it beats 43 from 1132 and 44 from 1042).
+TEST(BestCycleSpeed, WithinVne) {
+  FlightData d = default_ring_data();
+  EXPECT_EQ(find_best_cycle_speed(d, 0.0f, 1200.0f - d.minSink, 0.0f), 46.0f);
+  EXPECT_EQ(find_best_cycle_speed_within_vne(d, 0.0f, 1200.0f - d.minSink, 0.0f), 45.0f);
+  EXPECT_EQ(d.bestCycleIndex, 30.0f);
+  EXPECT_NEAR(d.bestCycleValue, 45.0f * 1200.0f / (1200.0f + 668.0f), 1e-4f);
+  // Below the speeds past Vne both agree.
+  EXPECT_EQ(find_best_cycle_speed_within_vne(d, 0.0f, 500.0f - d.minSink, 0.0f),
+            find_best_cycle_speed(d, 0.0f, 500.0f - d.minSink, 0.0f));
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -105,6 +105,18 @@ TEST(CruiseScreen, ConditionKeysRedrawWithTheNewOptimum) {
   EXPECT_EQ(impossible.rows(last - 1), impossible.rows(last));
 }
 
+// A lift of 2000 ft/min with thermals every 2 miles: 50 mph is the best
+// speed between thermals, above the default Vne of 45 mph, and the row says
+// so; with a Vne of 55 mph the row is as specified.
+TEST(CruiseScreen, AnOptimumAboveVneIsMarked) {
+  const Outcome above = cruise("voli41", "a2000<Enter>e2<Enter>", "cruise-above-vne");
+  ASSERT_EQ(above.status, 0) << above.err;
+  EXPECT_EQ(above.row(above.last(), 20), "     V.air 50.0 mph  > Vne");
+  EXPECT_EQ(above.row(above.last(), 21), "     V.sol 33.6 mph");
+  const Outcome within = cruise("voli41", "a2000<Enter>e2<Enter>", "cruise-within-vne", [](FlightData& d) { d.vne = 55.0f; });
+  EXPECT_EQ(within.row(within.last(), 20), "     V.air 50.0 mph");
+}
+
 TEST(CruiseScreen, HelpLineEntryAltitudeGraphAndEsc) {
   Outcome run = cruise("voli42", "+m<Esc>", "help");
   ASSERT_EQ(run.status, 0) << run.err;

@@ -189,6 +189,38 @@ TEST(EnglishTour, TheCommandLineChoiceHoldsAcrossTheHandOvers) {
   EXPECT_GE(menus, 3);
 }
 
+// A 10 mph tailwind typed on voli41's cruise screen, then the course to
+// goal of voli42. At 42 mph (553 ft/min, 638.1 ft per ground mile) the
+// drift from the 1205 ft/min lift gains 7230 ft per mile drifted: a
+// 9.189-mile glide to 136.7 ft, 36.4 mph per cycle. From the 1000 ft/min
+// climb it gains 6000: a 9.039-mile glide to 232.6 ft, 5.767 min of climb
+// and 10.429 of glide, 37.0 mph. The choice holds in voli42: 97.79 min to
+// the goal against 96.45.
+TEST(DriftChoice, FromTheClimbOnTheCommandLineAndAcrossTheHandOver) {
+  const std::string keys = "xvv10<Enter><Esc>pg";
+  const Outcome lift = run_headless("voli40", keys, fresh_dir("drift-lift"));
+  const Outcome climb = run_headless("voli40", keys, fresh_dir("drift-climb"), {}, true, {"--drift", "climb"});
+  const Outcome byEnv = run_headless("voli40", keys, fresh_dir("drift-env"), {{"VOLIREX_DRIFT", "climb"}});
+  ASSERT_EQ(climb.status, 0) << climb.err;
+  ASSERT_EQ(lift.screens(), climb.screens());
+  // The cruise screen in the wind: the last before the menu's.
+  int cruise = 0;
+  for (int n = 1; n <= climb.screens(); ++n)
+    if (climb.row(n, 20).rfind("     V.air", 0) == 0) cruise = n;
+  const int course = climb.last();
+  EXPECT_EQ(lift.row(cruise, 21), "     V.sol 36.4 mph");
+  EXPECT_EQ(lift.row(cruise, 22), "Minimum   136.7 pieds");
+  EXPECT_EQ(climb.row(cruise, 21), "     V.sol 37.0 mph");
+  EXPECT_EQ(climb.row(cruise, 22), "Minimum   232.6 pieds");
+  EXPECT_EQ(lift.row(course, 21), " temps minimum =    97.79 minutes");
+  EXPECT_EQ(climb.row(course, 21), " temps minimum =    96.45 minutes");
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(byEnv.row(course, r), climb.row(course, r)) << r;
+
+  const ToolRun bad = run_tool(bin_dir() / "voli40", {"--drift", "wind"}, fresh_dir("drift-bad"));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "voli40: --drift 'wind': expected lift or climb\n");
+}
+
 TEST(EnglishTour, TheWingNameFieldStandsOverTheNameAfterTheLongerWord) {
   const Outcome en = run_headless("voli40", "xaDelta", fresh_dir("name-en"), {{"VOLIREX_LANG", "en"}});
   ASSERT_EQ(en.status, 0) << en.err;

@@ -88,8 +88,8 @@ TEST(RingPrintScreen, ARingThatCannotBeWrittenBeepsAndLeavesNoPart) {
 TEST(RingPrintCalc, FilesAndTheirErrors) {
   const fs::path dir = fresh_dir("calc-ring");
   // With the ring analysis: its JSON as before, the page for the same tables.
-  ToolRun c = calc({"--set", "windSpeed=-12", "--set", "ballast=30", "--ring-svg", "r.svg", "--paper", "letter",
-                    "ring"}, dir);
+  ToolRun c = calc({"--set", "vne=55", "--set", "windSpeed=-12", "--set", "ballast=30", "--ring-svg", "r.svg",
+                    "--paper", "letter", "ring"}, dir);
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_NE(c.out.find("\"ringAngleTable\""), std::string::npos);
   const Svg svg = read_svg(read_text_file(dir / "r.svg"));
@@ -132,7 +132,8 @@ TEST(RingPrintCalc, TheVariosFullScaleInTheUnitsAsked) {
   const fs::path dir = fresh_dir("calc-ring-full-scale");
   // 3 m/s on a dial of 27 degrees per m/s: the page the layout makes for
   // 3 / 0.00508 ft/min, in metric.
-  ToolRun c = calc({"--units", "metric", "--set", "ringScale=137.16", "--vario-full-scale", "3", "--ring-svg", "r.svg",
+  ToolRun c = calc({"--units", "metric", "--set", "vne=55", "--set", "ringScale=137.16", "--vario-full-scale", "3",
+                    "--ring-svg", "r.svg",
                     "--ring-pdf", "r.pdf"},
                    dir);
   ASSERT_EQ(c.status, 0) << c.err;

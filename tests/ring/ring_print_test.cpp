@@ -149,6 +149,26 @@ TEST(RingPrintLayout, OneVersionWithTheScreensAndTheCommandLine) {
   EXPECT_STREQ(VOLIREX_VERSION, "1.1");
 }
 
+// The default wing's Vne of 45 mph: the page rings the tables within Vne
+// (45 mph chosen at 1139 ft/min), no tick past it, and says so.
+TEST(RingPrintLayout, NoTickAboveVne) {
+  FlightData d = ring_case(0.0f, 0.0f);
+  d.vne = 45.0f;
+  const RingPrint page = layout_ring_print(d, Paper::a4);
+  ASSERT_FALSE(page.ticks.empty());
+  for (const RingPrint::Tick& t : page.ticks) EXPECT_LE(t.index, 30);
+  EXPECT_EQ(page.ticks.back().index, 30);
+  EXPECT_EQ(page.ticks.back().angle, (668.0f + 1139.0f) * 44.0f / 1000.0f);
+  std::vector<std::string> labels;
+  for (const PrintLabel& l : page.labels) labels.push_back(l.text);
+  // Every 5 mph numbered, the last at Vne.
+  EXPECT_EQ(labels, (std::vector<std::string>{"25", "30", "35", "40", "45"}));
+  EXPECT_EQ(page.captionRows[1], "Les vitesses au-delà de la Vne (45 mph) ne sont pas graduées.");
+  // Within Vne nothing is said.
+  for (const std::string& row : layout_ring_print(ring_case(0.0f, 0.0f), Paper::a4).captionRows)
+    EXPECT_EQ(row.find("Vne"), std::string::npos) << row;
+}
+
 TEST(RingPrintLayout, LabelBoxTouchesItsAnchorFromOutside) {
   // A 6 x 2 mm box: beyond the anchor by half its width across, half its
   // height up or down, and by the corner's reach on a diagonal.
@@ -177,6 +197,7 @@ TEST(RingPrintLayout, PapersAndALongTable) {
   // Every speed a multiple of 5: the 30 points with data make 30 table
   // rows, which still end on the page.
   for (int i = 1; i <= speed_points(d); ++i) d.speedTable[i] = 5.0f * static_cast<float>(i + 3);
+  d.vne = d.speedTable[speed_points(d)];  // the whole table rung
   compute_ring_tables(d);
   const RingPrint long_table = layout_ring_print(d, Paper::letter);
   EXPECT_EQ(long_table.captionRows.size(), 1u + 6u + 2u + 30u);

@@ -87,6 +87,33 @@ TEST(RingTables, DefaultPolarInStillAir) {
   for (int i = 7; i <= 35; ++i) EXPECT_LT(d.ringClimbTable[i - 1], d.ringClimbTable[i]) << i;
 }
 
+// Within Vne (45 mph) the search stops once 45 mph is the speed to fly. At
+// a net climb C the cycle averages V C / (C + |w|): 45 mph (668) beats 43
+// (588) from C > 1132 and 44 (630) from C > 1042, so it is chosen at the
+// first setting past 1132, 1139 (the step is 10 from 919 on); 44 is never
+// chosen and lies halfway between 43 (919) and 45. The whole polar chooses
+// 46 at 1089 and steps over 44 and 45 instead; its tables stay the
+// screens'.
+TEST(RingTables, WithinVneTheSearchStopsAtVne) {
+  FlightData d = default_ring_data();
+  FlightData whole = d;
+  compute_ring_tables(whole);
+  const FlightData b = ring_within_vne(d);
+  ASSERT_EQ(speed_points(b), 30);
+  EXPECT_EQ(b.ringClimbTable[30], 1139.0f);
+  EXPECT_EQ(b.ringVarioTable[30], -668.0f - 1139.0f);
+  EXPECT_EQ(b.ringClimbTable[28], 919.0f);
+  EXPECT_EQ(b.ringClimbTable[29], (919.0f + 1139.0f) / 2.0f);
+  EXPECT_EQ(whole.ringClimbTable[31], 1089.0f);
+  EXPECT_GT(whole.ringClimbTable[35], 1370.0f);
+  // Up to 43 mph, the last point both choose, the same settings.
+  for (int i = 1; i <= 28; ++i) EXPECT_EQ(b.ringClimbTable[i], whole.ringClimbTable[i]) << i;
+  // A Vne past the polar's top speed rings it whole.
+  d.vne = 55.0f;
+  const FlightData all = ring_within_vne(d);
+  for (int i = 1; i <= 35; ++i) EXPECT_EQ(all.ringClimbTable[i], whole.ringClimbTable[i]) << i;
+}
+
 TEST(RingTables, PointWithoutDataAmongOthers) {
   // No data at 23 mph: it is never chosen and gets minSink - 1, so a vario
   // reading of the least sink's magnitude plus 1; the others stay as they were.

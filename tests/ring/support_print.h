@@ -203,6 +203,9 @@ inline std::string words_of(const std::string& text) {
 inline FlightData ring_case(float windSpeed, float ballast) {
   FlightData d;
   set_defaults(d);
+  // Past the polar's top speed, ballast included, so that the page rings
+  // the whole table the screen shows (a Vne within it cuts the page).
+  d.vne = 55.0f;
   if (ballast != 0.0f) apply_ballast(d, ballast);
   d.windSpeed = windSpeed;
   Display scratch;

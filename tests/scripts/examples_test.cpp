@@ -155,6 +155,17 @@ void expect_owens_valley(const Scratch&, const Shell& run) {
   EXPECT_NEAR(course["speedTas"][19].get<double>(), 41.5, 0.05);  // 35 mph at mid-band
 }
 
+// 5 miles from 5000 ft: 49 mph on the whole polar, a straight glide at 45
+// within Vne, 4453.3 ft of the 5000 used.
+void expect_course_within_vne(const Scratch&, const Shell& run) {
+  const auto json = json_of(run);
+  EXPECT_EQ(json["course"]["optimumSpeed"], 49.0);
+  EXPECT_NEAR(json["course"]["optimumTime"].get<double>(), 6.23, 0.005);
+  EXPECT_EQ(json["course"]["optimumSpeedWithinVne"], 45.0);
+  EXPECT_NEAR(json["course"]["optimumTimeWithinVne"].get<double>(), 7.49, 0.005);
+  EXPECT_NEAR(json["course"]["finalAltitudeWithinVne"].get<double>(), 546.667, 1e-3);
+}
+
 // The text of a page as pdftotext reads it.
 std::string pdf_text(const Scratch& s, const std::string& file) {
   return shell("pdftotext " + quoted((s.dir / file).string()) + " -").out;
@@ -217,6 +228,14 @@ const std::map<std::string, Check>& checks() {
       {"volirex-calc --air isa --elevation 4100 --isa-offset +18 --set cloudBase=12000 --set thermalLift=900 "
        "--set startAltitude=2000 --set goalDistance=40 course",
        expect_owens_valley},
+      {"build/volirex-calc --set goalDistance=5 --set startAltitude=5000 course", expect_course_within_vne},
+      {"build/volirex-calc --drift climb --units metric --set thermalLift=492.126 --set thermalSpacing=5 "
+       "--set windSpeed=-6.213712 cruise",
+       [](const Scratch&, const Shell& run) {
+         const auto json = json_of(run);
+         EXPECT_NEAR(json["cruise"]["maximum_kmh"].get<double>(), 15.54, 0.005);
+         EXPECT_EQ(json["cruise"]["drift"], "climb");
+       }},
       {"build/volirex-calc --set ballast=30 --ring-pdf ring.pdf --ring-svg ring.svg --paper letter",
        [](const Scratch& s, const Shell&) { expect_ring_on_letter(s, {"ring.pdf", "ring.svg"}); }},
       {"volirex-calc --set ballast=30 --ring-pdf ring.pdf --paper letter",

@@ -559,9 +559,22 @@ async function presentation(server, url) {
     await page.mouse.click(c[0] + c[2] / 2, c[1] + (row + 0.5) * c[3] / 25);
     await waitFor(page, 'the polar plot from a tap on "[T] polar plot"',
                   () => volirexTest.state().waiting && volirexTest.state().rows.some((r) => r.startsWith('  Sink rate')));
+    // The drift from the climb, chosen by the address: the cruise screen in a 10 km/h
+    // tailwind (wait 7) as the native programs show it under
+    // VOLIREX_DRIFT=climb, which differs from the drift from the lift.
+    await page.goto(url + '?drift=climb');
+    await atTitle(page);
+    await page.goto(url);  // kept in the browser
+    await atTitle(page);
+    const windKeys = '<Enter>vv10<Enter><Esc>qo';
+    const drifting = runNative(path.join(work, 'presentation', 'drift'), windKeys,
+      { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric', VOLIREX_DRIFT: 'climb' });
+    const byLift = runNative(path.join(work, 'presentation', 'lift'), windKeys, { VOLIREX_LANG: 'en', VOLIREX_UNITS: 'metric' });
+    check(JSON.stringify(drifting.rows(7)) !== JSON.stringify(byLift.rows(7)), 'the drift from the climb changes nothing natively');
+    await session(page, 'drift from the climb', windKeys, drifting, browser.downloads);
     await page.select('#lang', '');
     await page.select('#units', '');
-    await page.goto(url);
+    await page.goto(url + '?drift=lift');
     await atTitle(page);
     const french = runNative(path.join(work, 'presentation', 'french'), '');
     const s = await state(page);

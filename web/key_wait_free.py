@@ -49,7 +49,7 @@ def invoke_signature(name):
 
 def call_graph(text):
     """Callers of each function, imports and the table resolved by type."""
-    types, signatures, imports, table, exports = {}, {}, set(), {}, {}
+    types, signatures, imports, table, exports = {}, {}, {}, {}, {}
     direct = collections.defaultdict(set)    # function -> callees
     by_type = collections.defaultdict(set)   # function -> signatures it calls through the table
     current = None
@@ -59,11 +59,11 @@ def call_graph(text):
             m = re.match(r' \(type \$(\S+) \(func(.*)\)\)$', line)
             types[m.group(1)] = signature(m.group(2))
         elif line.startswith(' (import '):
-            m = re.match(r' \(import "[^"]*" "[^"]*" \(func \$(\S+)(.*)\)\)$', line)
+            m = re.match(r' \(import "[^"]*" "([^"]*)" \(func \$(\S+)(.*)\)\)$', line)
             if m:
-                name = unescape(m.group(1))
-                imports.add(name)
-                signatures[name] = signature(m.group(2))
+                name = unescape(m.group(2))
+                imports[name] = m.group(1)
+                signatures[name] = signature(m.group(3))
         elif line.startswith(' (func '):
             m = re.match(r' \(func \$(\S+)(.*)$', line)
             current = unescape(m.group(1))
@@ -82,13 +82,13 @@ def call_graph(text):
             m = re.search(r'\(call \$(\S+)', line)
             if m:
                 callee = unescape(m.group(1))
-                if callee.startswith('invoke_'):
+                if imports.get(callee, '').startswith('invoke_'):
                     # Its first operand is the function it calls: a table index.
                     target = re.match(r'\s*\(i32\.const (\d+)\)$', lines[i + 1])
                     if target:
                         direct[current].add(('table', int(target.group(1))))
                     else:
-                        by_type[current].add(invoke_signature(callee))
+                        by_type[current].add(invoke_signature(imports[callee]))
                 else:
                     direct[current].add(('function', callee))
             m = re.search(r'\(call_indirect (?:\$\S+ )?\(type \$(\S+)\)', line)
@@ -108,7 +108,8 @@ def call_graph(text):
             for callee in in_table[sig]:
                 callers[callee].add(caller)
     defined = [f for f in signatures if f not in imports]
-    return callers, defined, exports
+    wait = next((f for f, field in imports.items() if field == KEY_WAIT), None)
+    return callers, defined, exports, wait
 
 
 def reaching(callers, start):
@@ -182,10 +183,10 @@ def main():
     parser.add_argument('list')
     a = parser.parse_args()
     text = subprocess.run([a.wasm_dis, a.program], check=True, stdout=subprocess.PIPE, text=True).stdout
-    callers, defined, exports = call_graph(text)
-    if KEY_WAIT not in callers:
+    callers, defined, exports, wait = call_graph(text)
+    if wait not in callers:
         raise SystemExit('key_wait_free: nothing calls ' + KEY_WAIT)
-    reach = reaching(callers, KEY_WAIT)
+    reach = reaching(callers, wait)
     if exports.get('main') not in reach:
         raise SystemExit('key_wait_free: main does not reach the key wait: the call graph is wrong')
     # Listed only what survives the link's optimisation before the unwinding:

@@ -48,11 +48,8 @@ target_link_libraries(volirex-web PRIVATE volirex)
 set(VOLIREX_SITE ${CMAKE_BINARY_DIR}/site)
 set_target_properties(volirex-web PROPERTIES OUTPUT_NAME volirex SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${VOLIREX_SITE})
-set(WEB_LINK_FLAGS
+set(WEB_PROGRAM_FLAGS
   -fexceptions
-  -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['volirex_web_wait_key']"
-  -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH
   -sFORCE_FILESYSTEM
   -sENVIRONMENT=web
@@ -61,10 +58,34 @@ set(WEB_LINK_FLAGS
   --embed-file ${VOLIREX_LIBRARY_DIR}@/library
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js)
-target_link_options(volirex-web PRIVATE ${WEB_LINK_FLAGS})
+# The key wait sleeps on the browser's events by unwinding the stack to it
+# (Asyncify). Made for every function, that is most of the program's weight:
+# the same program linked plainly with its names shows which functions can
+# never be on the stack at a key wait (web/key_wait_free.py), and only the
+# others are made able to unwind. The list's name has no dot: the link reads
+# a dot of it as a space.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_executable(volirex-web-paths programs/voli40/main.cpp web/igc_import.cpp)
+target_link_libraries(volirex-web-paths PRIVATE volirex)
+set_target_properties(volirex-web-paths PROPERTIES SUFFIX ".js" EXCLUDE_FROM_ALL ON)
+target_link_options(volirex-web-paths PRIVATE ${WEB_PROGRAM_FLAGS} -O0 --profiling-funcs)
+find_program(VOLIREX_WASM_DIS wasm-dis REQUIRED)
+find_program(VOLIREX_WASM_OPT wasm-opt REQUIRED)
+set(KEY_WAIT_FREE ${CMAKE_BINARY_DIR}/key-wait-free)
+add_custom_command(OUTPUT ${KEY_WAIT_FREE}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/key_wait_free.py --wasm-dis ${VOLIREX_WASM_DIS}
+          --wasm-opt ${VOLIREX_WASM_OPT} $<TARGET_FILE_DIR:volirex-web-paths>/volirex-web-paths.wasm ${KEY_WAIT_FREE}
+  DEPENDS volirex-web-paths ${CMAKE_SOURCE_DIR}/web/key_wait_free.py)
+add_custom_target(web-key-wait-free DEPENDS ${KEY_WAIT_FREE})
+add_dependencies(volirex-web web-key-wait-free)
+target_link_options(volirex-web PRIVATE ${WEB_PROGRAM_FLAGS}
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['volirex_web_wait_key']"
+  "-sASYNCIFY_REMOVE=['@key-wait-free']"
+  -sASYNCIFY_STACK_SIZE=65536)
 file(GLOB VOLIREX_LIBRARY_FILES CONFIGURE_DEPENDS ${VOLIREX_LIBRARY_DIR}/*)
 set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js ${VOLIREX_LIBRARY_FILES})
+             ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js ${VOLIREX_LIBRARY_FILES} ${KEY_WAIT_FREE})
 # The page's static files, its icons (drawn by web/icon.py) and, last, the
 # service worker that keeps all of them for offline use.
 set(site_copied manifest.webmanifest)
@@ -86,7 +107,6 @@ add_custom_command(OUTPUT ${VOLIREX_SITE}/texts.js
   COMMAND ${CMAKE_COMMAND} -E copy ${native_generated}/page_texts.js ${VOLIREX_SITE}/texts.js
   DEPENDS ${native_generated}/page_texts.js)
 list(APPEND site_outputs ${VOLIREX_SITE}/texts.js)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(size 192 512)
   add_custom_command(OUTPUT ${VOLIREX_SITE}/icon-${size}.png
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/icon.py ${size} ${VOLIREX_SITE}/icon-${size}.png

@@ -922,9 +922,23 @@ async function main() {
   let keyTimes = [];
   const browser = await launch('desktop');
   const downloads = browser.downloads;
+  let cold = 0, trivial = 0;
   try {
-    const page = await browser.open(url);
-    await atTitle(page);
+    // The cold load (nothing of the site kept yet) against a page of one
+    // canvas, each timed from the request to what it shows, once the browser
+    // has shown a first page (which pays for the browser's own start).
+    const page = await browser.open(null);
+    const timed = async (target, shown) => {
+      const t0 = Date.now();
+      await page.goto(target);
+      await shown();
+      return Date.now() - t0;
+    };
+    await page.goto(url + 'trivial.html');
+    const trivials = [];
+    for (let i = 0; i < 3; i++) trivials.push(await timed(url + 'trivial.html', async () => {}));
+    trivial = median(trivials);
+    cold = await timed(url, () => atTitle(page));
     titleTimes.push((await state(page)).firstWaitAt);
 
     // The canvas fills the largest 4:3 box of its area, crisp.
@@ -1009,13 +1023,19 @@ async function main() {
               `together ${size('volirex.wasm') + size('volirex.js')}`);
   console.log(`page load to title: median ${sorted[sorted.length >> 1].toFixed(0)} ms ` +
               `(${titleTimes.map((t) => t.toFixed(0)).join(', ')})`);
-  console.log(`key to redrawn screen: median ${median(keyTimes).toFixed(2)} ms over ${keyTimes.length} keys, ` +
-              `the first key ${keyTimes[0].toFixed(1)} ms, the slowest ${Math.max(...keyTimes).toFixed(1)} ms`);
+  console.log(`cold load to title: ${cold} ms, a page of one canvas ${trivial} ms (${(cold / trivial).toFixed(2)} times)`);
+  const sortedKeys = keyTimes.slice().sort((a, b) => a - b);
+  // The session's sixth key is the polar plot's "f".
+  console.log(`key to redrawn screen: median ${median(keyTimes).toFixed(2)} ms, ` +
+              `p95 ${sortedKeys[Math.ceil(0.95 * sortedKeys.length) - 1].toFixed(2)} ms over ${keyTimes.length} keys, ` +
+              `the first key ${keyTimes[0].toFixed(1)} ms, "f" ${keyTimes[5].toFixed(2)} ms, ` +
+              `the slowest ${Math.max(...keyTimes).toFixed(1)} ms`);
   const files = fs.readdirSync(args.web);
   const site = files.filter((f) => !/\.(gz|br)$/.test(f)).reduce((n, f) => n + size(f), 0);
   const brotli = files.filter((f) => /\.br$/.test(f)).reduce((n, f) => n + size(f), 0);
   console.log(`the whole site ${site} bytes, ${brotli} in brotli`);
-  check(site < 1.5e6, `the site is ${site} bytes`);
+  check(site < 1.4e6, `the site is ${site} bytes`);
+  check(brotli < 350e3, `the site is ${brotli} bytes in brotli`);
   check(files.filter((f) => /\.br$/.test(f)).length === files.filter((f) => /\.gz$/.test(f)).length &&
         files.includes('volirex.wasm.br'), 'the site is not all pre-compressed');
   if (failures) {

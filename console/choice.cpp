@@ -10,6 +10,7 @@
 #include "console/language.h"
 #include "console/units.h"
 #include "model/drift.h"
+#include "platform/float_text.h"
 
 namespace vx {
 
@@ -47,12 +48,11 @@ AirGiven& air_given() {
 std::optional<float> air_number(const std::string& value, float bound) {
   std::string_view text = value;
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float v = 0.0f;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(v) ||
-      std::fabs(v) > bound)
-    return std::nullopt;
-  return v;
+  // Read the same way in every build (the page's library has no float
+  // from_chars).
+  double v = 0.0;
+  if (text.empty() || !read_double(text, v) || !std::isfinite(v) || std::fabs(v) > bound) return std::nullopt;
+  return static_cast<float>(v);
 }
 
 bool apply_air(const std::string& value) {

@@ -18,6 +18,7 @@
 #include "model/flight_data.h"
 #include "platform/files.h"
 #include "synthetic_flight.h"
+#include "wing/input.h"
 #include "wing/support_wing.h"
 
 namespace vx {
@@ -163,11 +164,10 @@ TEST(WingFromLogs, FitBeyondTheTableSaysSo) {
 
   // Its import is refused as every polar's whose best glide lies beyond the
   // table, and --clip takes it with the same line as a warning.
-  char beyond[160];
-  std::snprintf(beyond, sizeof beyond,
-                "volirex-wing: planeur.igc: the best glide lies at %.1f mph, beyond the table's 50 mph: the screens "
-                "would show a lower L/D at 50 mph\n",
-                j["ldMaxSpeed"].get<double>());
+  // The speed as messages write it, to a tenth without a trailing zero.
+  const std::string beyond = "volirex-wing: planeur.igc: the best glide lies at " +
+                             wing::decimal_text(j["ldMaxSpeed"].get<double>(), 1) +
+                             " mph, beyond the table's 50 mph: the screens would show a lower L/D at 50 mph\n";
   const test::ToolRun refused = wing_tool({"import", "planeur.igc", "-o", "P.VLX"}, dir);
   EXPECT_EQ(refused.status, 3);
   EXPECT_EQ(refused.err, beyond);

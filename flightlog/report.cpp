@@ -41,7 +41,7 @@ std::vector<std::string> analysis_lines(const Analysis& a) {
   }
   out.push_back("used: " + std::to_string(a.fixes) + " fixes, " + std::to_string(a.glides) + " glides, " +
                 fixed(a.glideSeconds, 0) + " s of straight flight in " + std::to_string(a.windows) + " windows of " +
-                fixed(kWindow, 0) + " s");
+                fixed(a.window, 0) + " s");
   out.push_back("wind: " + wind_text(a.windEast, a.windNorth) + " (mean of " + std::to_string(a.winds.size()) +
                 " turns)");
   out.push_back("airspeed   seconds   sink ft/min   spread");

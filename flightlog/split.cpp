@@ -63,20 +63,48 @@ bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDe
     ux.push_back(c.vx[j]);
     uy.push_back(c.vy[j]);
   }
-  if (!circle_fit(ux, uy, k.east, k.north, k.radius, k.residual)) return false;
-  double sum = 0.0, plus = 0.0, minus = 0.0;
-  for (std::size_t m = 1; m < ux.size(); ++m) {
-    const double step = wrap_degrees(bearing(ux[m] - k.east, uy[m] - k.north) -
-                                     bearing(ux[m - 1] - k.east, uy[m - 1] - k.north));
-    sum += step;
-    if (step > kTurningStep) plus += step;
-    if (step < -kTurningStep) minus -= step;
+  if (circle_fit(ux, uy, k.east, k.north, k.radius, k.residual)) {
+    double sum = 0.0, plus = 0.0, minus = 0.0;
+    for (std::size_t m = 1; m < ux.size(); ++m) {
+      const double step = wrap_degrees(bearing(ux[m] - k.east, uy[m] - k.north) -
+                                       bearing(ux[m - 1] - k.east, uy[m - 1] - k.north));
+      sum += step;
+      if (step > kTurningStep) plus += step;
+      if (step < -kTurningStep) minus -= step;
+    }
+    k.degrees = sum;
+    const double way = sum > 0.0 ? plus : minus, other = sum > 0.0 ? minus : plus;
+    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other) && k.radius >= kLeastTurnCircle &&
+        k.residual <= kTurnFollowed * k.radius && k.radius < 60.0)
+      return true;
   }
-  k.degrees = sum;
-  const double way = sum > 0.0 ? plus : minus, other = sum > 0.0 ? minus : plus;
-  return std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other) && k.radius >= kLeastTurnCircle &&
-         k.residual <= kTurnFollowed * k.radius && k.radius < 60.0;
+  // A turn of about twice the chords' time leaves them opposite, to and fro
+  // about the wind: no circle to fit, and no telling which way it turns.
+  if (ux.size() < 3) return false;
+  double mx = 0.0, my = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) {
+    mx += ux[m] / ux.size();
+    my += uy[m] / ux.size();
+  }
+  double radius = 0.0, opposite = 0.0, degrees = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) radius += std::hypot(ux[m] - mx, uy[m] - my) / ux.size();
+  double ss = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) {
+    const double d = std::hypot(ux[m] - mx, uy[m] - my) - radius;
+    ss += d * d;
+    if (m == 0) continue;
+    const double step = std::fabs(wrap_degrees(bearing(ux[m] - mx, uy[m] - my) - bearing(ux[m - 1] - mx, uy[m - 1] - my)));
+    degrees += step;
+    if (step >= kOppositeStep) ++opposite;
+  }
+  k = Circle{mx, my, radius, std::sqrt(ss / ux.size()), degrees};
+  return opposite >= kOneWay * static_cast<double>(ux.size() - 1) && degrees >= leastDegrees &&
+         radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
 }
+
+// The turn of a step of the air's heading in a phase's direction, degrees
+// in [0, 360): a half turn between chords counts whichever way it shows.
+double turned(double step, int direction) { return std::fmod(direction * step + 360.0, 360.0); }
 
 // The wind of one or more full turns on chords [a, b]: the circle's centre,
 // and the speed flown from its radius, a chord through a turn being shorter
@@ -294,21 +322,27 @@ Split split_flight(const Log& log) {
     if (count == 0) continue;
     we /= count;
     wn /= count;
+    int direction = 1;
+    {
+      double sum = 0.0;
+      for (std::size_t m = a + 1; m <= b; ++m)
+        if (c.valid(m) && c.valid(m - 1)) sum += air_step(c, m, we, wn);
+      direction = sum >= 0.0 ? 1 : -1;
+    }
     double degrees = 0.0;
     for (std::size_t m = a + 1; m <= b; ++m)
-      if (c.valid(m) && c.valid(m - 1)) degrees += air_step(c, m, we, wn);
-    const int direction = degrees >= 0.0 ? 1 : -1;
+      if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
     auto turning_on = [&](std::size_t m) {  // the step into chord m
       if (!c.valid(m) || !c.valid(m - 1)) return false;
-      const double step = direction * air_step(c, m, we, wn);
-      return step >= kCirclingRate * (chord_time(m) - chord_time(m - 1)) && step < 180.0;
+      const double step = turned(air_step(c, m, we, wn), direction), least = kCirclingRate * (chord_time(m) - chord_time(m - 1));
+      return step >= least && step <= 360.0 - least;
     };
     while (a > 0 && turning_on(a) && chord_time(a - 1) >= start) {
-      degrees += air_step(c, a, we, wn);
+      degrees += turned(air_step(c, a, we, wn), direction);
       --a;
     }
     while (b + 1 < chords && turning_on(b + 1) && !circling[b + 1]) {
-      degrees += air_step(c, b + 1, we, wn);
+      degrees += turned(air_step(c, b + 1, we, wn), direction);
       ++b;
     }
     j = std::max(j, b + 1);
@@ -347,15 +381,28 @@ Split split_flight(const Log& log) {
     if (count == 0) continue;
     we /= count;
     wn /= count;
+    // Pieces of one turn each, as the phase's mean rate gives it, of
+    // kTurnChords at least; a piece that fits no circle (a turn near twice
+    // the fix interval shows its chords nearly opposite) is taken with the
+    // next, up to three turns.
+    const double degrees = 360.0 * p.turns;
+    const double turn = std::fabs(degrees) > 0.0 ? 360.0 * (t[p.last].time - t[p.first].time) / std::fabs(degrees)
+                                                 : window;
     std::size_t from = a;
-    double degrees = 0.0;
-    for (std::size_t m = a + 1; m <= b; ++m) {
-      degrees += c.valid(m) && c.valid(m - 1) ? air_step(c, m, we, wn) : 0.0;
-      if (std::fabs(degrees) < 360.0 || m - from + 1 < kTurnChords) continue;
+    while (from + kTurnChords <= b) {
       WindEstimate w;
-      if (turn_wind(t, c, from, m, degrees, ux, uy, w)) s.winds.push_back(w);
-      from = m + 1;
-      degrees = 0.0;
+      std::size_t to = from + kTurnChords - 1;
+      bool found = false;
+      for (double length = turn; !found && length <= 3.0 * turn + 1e-9; length += 0.5 * turn) {
+        to = std::max(to, from + kTurnChords - 1);
+        while (to < b && chord_time(to + 1) <= chord_time(from) + length) ++to;
+        if (to > b) break;
+        found = turn_wind(t, c, from, to, std::fabs(degrees) * (chord_time(to) - chord_time(from)) /
+                                               std::max(t[p.last].time - t[p.first].time, 1e-9),
+                          ux, uy, w);
+      }
+      if (found) s.winds.push_back(w);
+      from = to + 1;
     }
   }
 

@@ -68,6 +68,9 @@ constexpr double kLeastTurnCircle = 0.6;  // m/s
 constexpr double kTurnFollowed = 0.35;
 constexpr double kOneWay = 0.8;
 constexpr double kTurningStep = 3.0;  // degrees: a smaller step between chords is noise
+// Chords this far apart in heading are a turn of about twice their time, to
+// and fro about the wind.
+constexpr double kOppositeStep = 150.0;
 // A circling phase goes on at each end while the air's heading keeps turning
 // its way at this rate at least (the standard detectors take 4 to 6 deg/s).
 constexpr double kCirclingRate = 6.0;

@@ -56,6 +56,10 @@ struct Options {
   bool gnss = true;       // false: no GNSS altitude field at all
   bool glides = true;     // false: one long climb, nothing but circling
   double slowestGlide = 0.0, fastestGlide = 0.0;  // mph; 0: from the polar
+  // Tight turns: each thermal's turn lasts between these (s), banked as the
+  // speed and the turn ask, the sink steeper by the load factor to the 1.5;
+  // 0: wide turns at 18 to 24 deg/s.
+  double tightestTurn = 0.0, widestTurn = 0.0;
 };
 
 // What a circling phase really had: for checking the wind found.
@@ -193,17 +197,24 @@ inline Flight make_flight(const Options& o) {
 
   const double end = o.hours * 3600.0;
   while (t < end) {
-    // A thermal: circles at 18 to 24 deg/s, one way or the other.
-    const double rate = rnd.uniform(18.0, 24.0) * (rnd.uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0);
+    // A thermal: circles at 18 to 24 deg/s, or tight ones, one way or the other.
+    const bool tight = o.tightestTurn > 0.0;
+    const double rate = (tight ? 360.0 / rnd.uniform(o.tightestTurn, o.widestTurn) : rnd.uniform(18.0, 24.0)) *
+                        (rnd.uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0);
+    double sinkFactor = 1.15;
+    if (tight) {
+      const double v = (minSinkSpeed + 2.0) * kMsPerMph, bank = std::atan(v * std::fabs(rate) * kPi / 180.0 / 9.81);
+      sinkFactor = std::pow(1.0 / std::cos(bank), 1.5);
+    }
     const double top = o.glides ? rnd.uniform(1900.0, 2600.0) : 1e9;
     // Without glides the thermal is a weak one, so that hours of circling
     // stay within the lower air.
     const double lift =
-        o.glides ? rnd.uniform(1.8, 3.0) : -p.at(minSinkSpeed + 2.0) * 1.15 * kMsPerFpm + 0.05;
+        o.glides ? rnd.uniform(1.8, 3.0) : -p.at(minSinkSpeed + 2.0) * sinkFactor * kMsPerFpm + 0.05;
     Thermal th;
     th.start = o.startUtc + t;
     for (int k = 0; k < 2000 && h < top && t < (o.glides ? 1e9 : end); ++k)
-      step(minSinkSpeed + 2.0, rate, lift, 1.15);
+      step(minSinkSpeed + 2.0, rate, lift, sinkFactor);
     th.end = o.startUtc + t;
     f.thermals.push_back(th);
     if (!o.glides) break;

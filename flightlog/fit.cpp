@@ -15,13 +15,6 @@ namespace {
 
 constexpr double kMphPerMs = 3600.0 / 1609.344;
 
-// The density of the standard atmosphere at a pressure altitude in m, as a
-// share of sea level's (the troposphere's law, exponent g / (L R) - 1).
-double density_ratio(double altitude) {
-  const double base = 1.0 - 2.25577e-5 * std::clamp(altitude, -1000.0, 11000.0);
-  return std::pow(base, 4.2559);
-}
-
 // The fixes of a track within [from, to] s.
 void fixes_within(const std::vector<TrackPoint>& t, std::size_t first, std::size_t last, double from, double to,
                   std::size_t& a, std::size_t& b) {
@@ -105,6 +98,12 @@ std::optional<wing::Parabola> weighted_parabola(const std::vector<SpeedBin>& bin
 }
 
 }  // namespace
+
+double density_ratio(double altitude) {
+  // The troposphere's law, exponent g / (L R) - 1.
+  const double base = 1.0 - 2.25577e-5 * std::clamp(altitude, -1000.0, 11000.0);
+  return std::pow(base, 4.2559);
+}
 
 double window_seconds(double interval) { return std::max(kWindow, kWindowFixes * interval); }
 

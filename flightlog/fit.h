@@ -65,6 +65,10 @@ struct GlideSample {
   double window = kWindow;  // s, the log's window
 };
 
+// The density of the standard atmosphere at a pressure altitude in m, as a
+// share of sea level's.
+double density_ratio(double altitude);
+
 // The window of a log with fixes `interval` s apart.
 double window_seconds(double interval);
 

@@ -102,9 +102,19 @@ bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDe
          radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
 }
 
-// The turn of a step of the air's heading in a phase's direction, degrees
-// in [0, 360): a half turn between chords counts whichever way it shows.
-double turned(double step, int direction) { return std::fmod(direction * step + 360.0, 360.0); }
+// The least step between chords `seconds` apart that goes on turning: the
+// circling rate, but no more than kAliasedStep, as a turn of 9 s logged every
+// 8 s shows 40 degrees a fix.
+double least_turn(double seconds) { return std::min(kCirclingRate * seconds, kAliasedStep); }
+
+// The turn of a step of the air's heading in a phase's direction, degrees:
+// a step against it counts nothing, but a half turn between chords counts
+// whichever way it shows.
+double turned(double step, int direction) {
+  const double d = direction * step;
+  if (d >= 0.0) return d;
+  return d <= -kOppositeStep ? 360.0 + d : 0.0;
+}
 
 // The wind of one or more full turns on chords [a, b]: the circle's centre,
 // and the speed flown from its radius, a chord through a turn being shorter
@@ -285,7 +295,16 @@ Split split_flight(const Log& log) {
       while (b + 1 < chords && c.valid(b + 1) && chord_time(b + 1) < chord_time(a) + window) ++b;
       Circle k;
       if (b >= a + 5 && chords_circle(c, a, b, 360.0, k, ux, uy)) {
-        std::fill(circling.begin() + a, circling.begin() + b + 1, 1);
+        // From the first chord that turns about the circle to the last: a
+        // glide's chords at the window's ends stay still on it.
+        const int direction = k.degrees >= 0.0 ? 1 : -1;
+        auto turns_into = [&](std::size_t m) {
+          return turned(air_step(c, m, k.east, k.north), direction) >= least_turn(chord_time(m) - chord_time(m - 1));
+        };
+        std::size_t first = a + 1, last = b;
+        while (first < b && !turns_into(first)) ++first;
+        while (last > first && !turns_into(last)) --last;
+        std::fill(circling.begin() + (first - 1), circling.begin() + last + 1, 1);
         found.push_back(WindEstimate{chord_time(a), 0.0, k.east, k.north, k.radius, k.residual});
       }
       if (b + 1 < chords && !c.valid(b + 1)) {
@@ -334,7 +353,7 @@ Split split_flight(const Log& log) {
       if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
     auto turning_on = [&](std::size_t m) {  // the step into chord m
       if (!c.valid(m) || !c.valid(m - 1)) return false;
-      const double step = turned(air_step(c, m, we, wn), direction), least = kCirclingRate * (chord_time(m) - chord_time(m - 1));
+      const double step = turned(air_step(c, m, we, wn), direction), least = least_turn(chord_time(m) - chord_time(m - 1));
       return step >= least && step <= 360.0 - least;
     };
     while (a > 0 && turning_on(a) && chord_time(a - 1) >= start) {

@@ -74,6 +74,7 @@ constexpr double kOppositeStep = 150.0;
 // A circling phase goes on at each end while the air's heading keeps turning
 // its way at this rate at least (the standard detectors take 4 to 6 deg/s).
 constexpr double kCirclingRate = 6.0;
+constexpr double kAliasedStep = 30.0;  // degrees
 // Straight flight turns over the ground at 2 deg/s or less over 2 x 10 s.
 constexpr double kTurnHalfWindow = 10.0;
 constexpr double kStraightRate = 2.0;

@@ -68,21 +68,6 @@ Kind kind_of(const std::string& path) {
   return Kind::data;
 }
 
-// What the pilot is told about a file the host refuses, by failure number.
-std::string file_problem(const vx::Failure& f) {
-  switch (f.number()) {
-    case 53: return "no such file";
-    case 76: return "no such directory";
-    case 70: return "permission denied";
-    case 75: return "not a file";
-    case 61: return "no space left";
-    case 64: return "not a usable file name";
-    case 55: return "not a VOLIREX data file, or one of an older version";
-    case 62: return "shorter than a VOLIREX data file";
-    default: return "input/output error (" + std::to_string(f.number()) + ")";
-  }
-}
-
 vx::FileSystem host_files() {
   vx::FileSystem files;
   files.hostPaths = true;
@@ -93,7 +78,7 @@ std::string read_text(const std::string& path) {
   try {
     return wing::read_text_input(host_files(), path);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": " + file_problem(f)};
+    throw FileError{path + ": " + vx::file_problem(f)};
   }
 }
 
@@ -101,7 +86,7 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
   try {
     host_files().write(path, bytes);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": cannot write: " + file_problem(f)};
+    throw FileError{path + ": cannot write: " + vx::file_problem(f)};
   }
 }
 
@@ -116,7 +101,7 @@ FlightData read_data_file(const std::string& path) {
     vx::FileSystem files = host_files();
     vx::read_working_file(files, d, path);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": " + file_problem(f)};
+    throw FileError{path + ": " + vx::file_problem(f)};
   }
   return d;
 }
@@ -343,7 +328,7 @@ vx::flightlog::Log read_log(const std::string& path) {
     return vx::flightlog::read_igc(wing::read_text_input(host_files(), path, vx::flightlog::kLargestLog, "a flight log holds"),
                                    path);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": " + file_problem(f)};
+    throw FileError{path + ": " + vx::file_problem(f)};
   }
 }
 

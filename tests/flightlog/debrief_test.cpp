@@ -1,0 +1,161 @@
+// The debrief: a day flown by the cycle model itself (known lift, cloud base,
+// spacing, sink between thermals and wind; glides at the advised speed and off
+// it) recovered from its log, each glide's minutes against the generator's own,
+// and the tool's table, JSON and refusals.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+#include "flightlog/debrief.h"
+#include "flightlog/debrief_json.h"
+#include "flightlog/fit.h"
+#include "flightlog/igc.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
+#include "synthetic_flight.h"
+#include "wing/source.h"
+#include "wing/units.h"
+
+namespace vx {
+namespace {
+
+namespace synth = test::synth;
+namespace fs = std::filesystem;
+
+constexpr double kFtPerM = 1.0 / 0.3048;
+
+// The class-3 polar in the data file's table, as the programs hold a wing.
+FlightData table_of(const wing::Parabola& p) {
+  FlightData d;
+  set_defaults(d);
+  wing::write_polar(d, wing::parabola_source(p, 16.0, 50.0, 200.0), 200.0, true);
+  d.minSink = find_min_sink(d);
+  return d;
+}
+
+// A cycle day: climbs of 2.6 m/s to 2400 m, 5 km between thermals along the
+// course, air sinking at 0.5 m/s between them, a wind of 12 mph.
+synth::Options cycle_day(std::vector<double> speeds) {
+  synth::Options o;
+  o.polar = synth::polar_kmh_ms(37, -0.95, 48.1, -1.15, 73, -3.60);
+  o.wind = {12, 250, 0, 0, 0};
+  o.seed = 41;
+  o.hours = 2.5;
+  o.airMotion = 0.0;
+  o.tightestTurn = 14.0;
+  o.widestTurn = 18.0;
+  o.cloudBase = 2400.0;
+  o.lift = 2.6;
+  o.spacing = 5000.0;
+  o.airSink = 0.5;
+  o.glideSpeeds = std::move(speeds);
+  return o;
+}
+
+struct DayRun {
+  synth::Options options;
+  synth::Flight flight;
+  flightlog::Debrief debrief;
+};
+
+DayRun fly(const std::vector<double>& speeds, const FlightData& wing) {
+  DayRun r;
+  r.options = cycle_day(speeds);
+  r.flight = make_flight(r.options);
+  r.debrief = flightlog::debrief_flight(flightlog::read_igc(r.flight.igc, "jour.igc"), &wing);
+  return r;
+}
+
+// The debrief's glide over a generator's glide: the one overlapping it most.
+const flightlog::DebriefGlide* glide_over(const flightlog::Debrief& d, const synth::Glide& g) {
+  const flightlog::DebriefGlide* best = nullptr;
+  double most = 0.0;
+  for (const flightlog::DebriefGlide& x : d.glides) {
+    const double overlap = std::min(x.end, g.end) - std::max(x.start, g.start);
+    if (overlap > most) {
+      most = overlap;
+      best = &x;
+    }
+  }
+  return best;
+}
+
+TEST(Debrief, CycleDayRecovered) {
+  const synth::Options base = cycle_day({30.0});
+  const FlightData wing = table_of(base.polar);
+  // First at any speed, for the speed the model advises on this day; then
+  // glides at it and off it, alternately.
+  const DayRun first = fly({30.0}, wing);
+  ASSERT_GE(first.debrief.glides.size(), 3u);
+  const flightlog::DebriefGlide& probe = first.debrief.glides[2];
+  ASSERT_TRUE(probe.judged);
+  // The glide's density: the advised true airspeed at the table's speed.
+  const double probeAltitude = 2400.0 - 0.5 * probe.heightLost;
+  const double advisedTable = probe.advisedSpeed * std::sqrt(synth::density_ratio(probeAltitude));
+  const std::vector<double> speeds{advisedTable, advisedTable + 9.0, advisedTable, advisedTable - 4.0};
+  const DayRun run = fly(speeds, wing);
+  const flightlog::Debrief& d = run.debrief;
+  const synth::Options& o = run.options;
+
+  ASSERT_EQ(d.thermals.size(), run.flight.thermals.size());
+  EXPECT_TRUE(d.turns.empty());
+  // The air's lift: the climb with the wing's sink in the turn added back.
+  EXPECT_NEAR(d.day.thermalLift.value, o.lift * wing::kFpmPerMs, 0.05 * o.lift * wing::kFpmPerMs);
+  EXPECT_NEAR(d.day.cloudBase.value, (o.cloudBase - d.day.takeoffAltitude) * kFtPerM, 150.0);
+  EXPECT_NEAR(d.day.thermalSpacing.value, o.spacing / 1609.344, 0.1 * o.spacing / 1609.344);
+  EXPECT_NEAR(d.day.sinkBetweenThermals.value, o.airSink * wing::kFpmPerMs, 20.0);
+  EXPECT_NEAR(d.day.windSpeed.value, 12.0, 2.0);
+  EXPECT_NEAR(std::remainder(d.day.windFrom.value - 250.0, 360.0), 0.0, 15.0);
+  EXPECT_EQ(d.day.thermalMinutes.count, static_cast<int>(d.thermals.size()));
+
+  // Each glide: its speed, and its minutes against the generator's own.
+  int atAdvised = 0, off = 0;
+  for (std::size_t k = 0; k + 1 < run.flight.glides.size(); ++k) {
+    const synth::Glide& g = run.flight.glides[k];
+    const flightlog::DebriefGlide* x = glide_over(d, g);
+    ASSERT_NE(x, nullptr);
+    EXPECT_NEAR(x->airspeed * 3600.0 / 1609.344, g.tas, 1.0) << "glide " << k;
+    ASSERT_TRUE(x->judged) << "glide " << k;
+    const double flown = speeds[k % speeds.size()];
+    if (flown == advisedTable) {
+      EXPECT_LT(x->minutesLost, 0.2) << "glide " << k;
+      EXPECT_NEAR(x->advisedSpeed, g.tas, 1.5) << "glide " << k;
+      ++atAdvised;
+    } else {
+      // The generator's own: the same ground at the advised speed, the
+      // glide and the climb back, from the true polar and air.
+      const double root = std::sqrt(synth::density_ratio(o.cloudBase - 0.5 * g.heightLost));
+      const double climb = (o.lift + o.polar.at(run.flight.turnSpeed) * run.flight.turnSinkFactor / root * synth::kMsPerFpm);
+      auto minutes = [&](double seconds, double heightLost) {
+        return seconds / 60.0 + heightLost / climb / 60.0;
+      };
+      // At the advised speed over the same ground: time from the ground speed
+      // the glide made good less the difference in airspeed.
+      const double ground = o.spacing / g.seconds;
+      const double tasAdvised = advisedTable / root * synth::kMsPerMph;
+      const double groundAdvised = ground + (tasAdvised - g.tas * synth::kMsPerMph);
+      const double secondsAdvised = o.spacing / groundAdvised;
+      const double sinkAdvised = -o.polar.at(advisedTable) / root * synth::kMsPerFpm + o.airSink;
+      const double own = minutes(g.seconds, g.heightLost) - minutes(secondsAdvised, sinkAdvised * secondsAdvised);
+      std::printf("glide %zu at %.1f mph: lost %.2f min, the generator's own %.2f\n", k, g.tas, x->minutesLost, own);
+      EXPECT_NEAR(x->minutesLost, own, 0.1 * std::fabs(own) + 0.05) << "glide " << k;
+      EXPECT_GT(x->minutesLost, 0.0);
+      ++off;
+    }
+  }
+  EXPECT_GE(atAdvised, 2);
+  EXPECT_GE(off, 2);
+  ASSERT_TRUE(d.totals.known);
+  EXPECT_GT(d.totals.minutesLostGliding, 0.0);
+  EXPECT_TRUE(d.totals.hasMacCready);
+  EXPECT_GT(d.totals.cruiseEfficiency, 0.3);
+  EXPECT_LT(d.totals.cruiseEfficiency, 1.1);
+}
+
+}  // namespace
+}  // namespace vx

@@ -273,8 +273,11 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       const double wind = g.windAlong * kMphPerMs, across = g.windAcross * kMphPerMs;
       const double air = g.hasAirMotion ? g.airMotion : 0.0;
       const double miles = g.distance / kMetresPerMile;
-      // In the glide's air: the table's speeds are at sea level.
-      const double advisedTable = advised_speed(*model, climb * root, wind * root, air * root);
+      // In the glide's air: the table's speeds are at sea level. Vne is held
+      // as a true airspeed, the safer reading at altitude.
+      FlightData atAltitude = *model;
+      atAltitude.vne = static_cast<float>(model->vne * root);
+      const double advisedTable = advised_speed(atAltitude, climb * root, wind * root, air * root);
       double advised = advisedTable / root;
       Cycle best = cycle_at(cappedWing, advised, miles, wind, across, air, climb, root);
       // The ground is not in the log: the lower of the takeoff and the landing.
@@ -289,6 +292,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
         for (int i = 1; i <= n; ++i) {
           if (cappedWing.sinkTable[i] == 0.0f) continue;
           const double v = cappedWing.speedTable[i] / root;
+          if (v > model->vne) continue;
           const Cycle c = cycle_at(cappedWing, v, miles, wind, across, air, climb, root);
           if (c.possible && startFt - c.heightLost >= floor && (!reach.possible || c.minutes < reach.minutes)) {
             reach = c;

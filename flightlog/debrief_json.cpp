@@ -30,7 +30,7 @@ void put(json& j, const std::string& key, double value, int decimals, std::optio
   if (!q || unit_factor(units().of(*q)) == 1.0f) return;
   std::string suffix = unit_symbol(units().of(*q));
   suffix.erase(std::remove(suffix.begin(), suffix.end(), '/'), suffix.end());
-  j[key + "_" + suffix] = rounded(to_shown(*q, static_cast<float>(value)), decimals + 1);
+  j[key + "_" + suffix] = rounded(to_shown(*q, static_cast<float>(value)), decimals + 2);
 }
 
 json figure(const DayFigure& f, int decimals, std::optional<Quantity> q) {

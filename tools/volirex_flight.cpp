@@ -161,6 +161,9 @@ int run(int argc, char** argv) {
     }
     std::vector<flightlog::Log> logs;
     for (const std::string& path : o.logs) logs.push_back(read_log(path));
+    // A log with no flight is refused before a wing is looked for.
+    if (!o.file && !o.wing)
+      for (const flightlog::Log& log : logs) flightlog::debrief_flight(log, nullptr);
     const std::optional<FlightData> wing = wing_of(o, logs);
     std::vector<flightlog::Debrief> flights;
     for (const flightlog::Log& log : logs) flights.push_back(flightlog::debrief_flight(log, wing ? &*wing : nullptr));

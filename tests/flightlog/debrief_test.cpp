@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,10 +17,12 @@
 #include "flightlog/debrief_json.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
+#include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "model/polar.h"
 #include "synthetic_flight.h"
 #include "wing/source.h"
+#include "wing/support_wing.h"
 #include "wing/units.h"
 
 namespace vx {
@@ -155,6 +159,82 @@ TEST(Debrief, CycleDayRecovered) {
   EXPECT_TRUE(d.totals.hasMacCready);
   EXPECT_GT(d.totals.cruiseEfficiency, 0.3);
   EXPECT_LT(d.totals.cruiseEfficiency, 1.1);
+}
+
+test::ToolRun flight_tool(const std::vector<std::string>& args, const fs::path& dir) {
+  return test::run_tool(test::bin_dir() / "volirex-flight", args, dir);
+}
+
+// The tool on a cycle day with the true wing in a data file, Vne 35 mph: the
+// thermals at the generator's clock, no advised speed above Vne, the table's
+// rows, the units' twins, and the refusals.
+TEST(FlightTool, TableJsonAndRefusals) {
+  const fs::path dir = test::fresh_dir("flight-tool");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  put_text(dir / "jour.igc", f.igc);
+  FlightData wing = table_of(o.polar);
+  wing.vne = 35.0f;
+  wing.menuKey = kEscapeKey;
+  const std::vector<std::uint8_t> bytes = working_file_bytes(wing, Writer::voli42);
+  std::ofstream(dir / "AILE.VLX", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  const test::ToolRun json = flight_tool({"jour.igc", "--file", "AILE.VLX", "--json", "--units", "metric"}, dir);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  ASSERT_EQ(j["thermals"].size(), f.thermals.size());
+  for (std::size_t k = 0; k < f.thermals.size(); ++k) {
+    const nlohmann::json& t = j["thermals"][k];
+    EXPECT_EQ(t["start"].get<std::string>().substr(0, 4), flightlog::clock_text(f.thermals[k].start).substr(0, 4));
+    EXPECT_NEAR(t["climb_ms"].get<double>(), t["climb"].get<double>() / 196.850394, 0.01);
+    EXPECT_NEAR(t["wind"]["speed"].get<double>(), 12.0, 2.0);
+  }
+  int judged = 0;
+  for (const nlohmann::json& g : j["glides"]) {
+    if (g["advisedSpeed"].is_null()) continue;
+    ++judged;
+    EXPECT_LE(g["advisedSpeed"].get<double>(), 35.0);
+  }
+  EXPECT_GE(judged, static_cast<int>(f.thermals.size()) - 1);
+  for (const char* key : {"thermalLift", "cloudBase", "thermalSpacing", "sinkBetweenThermals", "windFrom", "windSpeed",
+                          "thermalMinutes"}) {
+    ASSERT_TRUE(j["day"][key].is_object()) << key;
+    EXPECT_EQ(j["day"][key]["count"].get<int>() > 0, true) << key;
+  }
+  EXPECT_TRUE(j["day"]["cloudBase"].contains("value_m"));
+  EXPECT_TRUE(j["totals"]["minutesLostGliding"].is_number());
+  EXPECT_TRUE(j["totals"]["effectiveMacCready"].is_number());
+
+  const test::ToolRun table = flight_tool({"jour.igc", "--file", "AILE.VLX"}, dir);
+  ASSERT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> lines = test::split_lines(table.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "jour.igc: " + std::to_string(f.thermals.size()) + " thermals, " +
+                          std::to_string(j["glides"].size()) + " glides, 0 turns that gained nothing; fixes 1 s apart");
+  EXPECT_EQ(lines[1], "thermal   start     end      entry ft  exit ft  ft/min  best 30 s  turn   wind");
+  EXPECT_NE(table.out.find("\nminutes lost gliding "), std::string::npos);
+
+  // A log of the ground: refused, saying why.
+  std::string ground = "AXXX001\r\n";
+  for (int s = 0; s < 600; ++s) {
+    char b[64];
+    std::snprintf(b, sizeof b, "B12%02d%02d4530123N00612456EA0123401300\r\n", s / 60, s % 60);
+    ground += b;
+  }
+  put_text(dir / "sol.igc", ground);
+  const test::ToolRun refused = flight_tool({"sol.igc"}, dir);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "volirex-flight: sol.igc: no flight: neither a full turn nor a straight glide; the log of a "
+                         "flight is needed\n");
+  EXPECT_EQ(refused.out, "");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } usage[] = {{{}, 2}, {{"notes.txt"}, 2}, {{"jour.igc", "--wing"}, 2}, {{"jour.igc", "--wing", "x", "--file", "y"}, 2},
+               {{"absent.igc"}, 3}, {{"jour.igc", "--file", "ABSENT.VLX"}, 3}, {{"--help"}, 0}};
+  for (const auto& u : usage) EXPECT_EQ(flight_tool(u.args, dir).status, u.status) << (u.args.empty() ? "" : u.args[0]);
+  EXPECT_EQ(flight_tool({"--help"}, dir).out.rfind("usage: volirex-flight LOG.igc", 0), 0u);
 }
 
 }  // namespace

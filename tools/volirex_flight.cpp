@@ -68,7 +68,7 @@ Options parse(int argc, char** argv) {
       if (o.wing || o.file) throw UsageError{"one wing only: --wing or --file"};
       (arg == "--wing" ? o.wing : o.file) = operand();
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option " + arg + " (try --help)"};
+      throw UsageError{"unknown option '" + arg + "' (try --help)"};
     } else {
       o.logs.push_back(arg);
     }
@@ -84,7 +84,8 @@ Options parse(int argc, char** argv) {
 }
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " LOG.igc [MORE.igc ...] [--wing NAME | --file X.VLX] [--json]\n"
+  std::cout << "usage: " << kProgram << " LOG.igc [MORE.igc ...] [--wing NAME | --file X.VLX]\n"
+            << "                      [--json] [--units UNITS]\n"
             << "\n"
             << "The flight against the optimum: each thermal (start and end UTC, entry and\n"
             << "exit altitude, climb, best 30 s, turn, wind), each glide between thermals\n"
@@ -96,7 +97,7 @@ void print_help() {
             << "\n"
             << "  --wing NAME     a wing of the library (volirex-wing list)\n"
             << "  --file X.VLX    a data file\n"
-            << "                  without either, the polar fitted from the logs, if they give one\n"
+            << "                  without either, the polar the logs fit, if they give one\n"
             << "  --json          JSON for scripts: ft, mph, ft/min, miles, \"HH:MM:SS\" UTC\n"
             << "  --units UNITS   metric|imperial|auto[,speed=kt,...]: each JSON figure in those\n"
             << "                  units too, named with the unit (\"climb_ms\")\n"

@@ -111,6 +111,34 @@ double advised_speed(const FlightData& wing, double climb, double wind, double a
   return d.bestCycleIndex > 0.0f ? s : 0.0;
 }
 
+std::vector<std::string> set_conditions(FlightData& d, const Debrief& b) {
+  std::vector<std::string> set;
+  const DebriefDay& day = b.day;
+  auto put = [&](const char* name, float& field, const DayFigure& f) {
+    if (!f.known) return;
+    field = static_cast<float>(f.value);
+    set.push_back(name);
+  };
+  put("thermalLift", d.thermalLift, day.thermalLift);
+  put("cloudBase", d.cloudBase, day.cloudBase);
+  put("thermalSpacing", d.thermalSpacing, day.thermalSpacing);
+  if (day.sinkBetweenThermals.known) {
+    d.sinkBetweenThermals = static_cast<float>(day.sinkBetweenThermals.value);
+    set.push_back("sinkBetweenThermals");
+  }
+  if (day.windSpeed.known) {
+    d.windSpeed = static_cast<float>(day.windAlongCourse);
+    set.push_back("windSpeed");
+  }
+  put("thermalMinutes", d.thermalMinutes, day.thermalMinutes);
+  put("startAltitude", d.startAltitude, day.startAltitude);
+  if (day.straightDistance > 0.0) {
+    d.goalDistance = static_cast<float>(day.straightDistance);
+    set.push_back("goalDistance");
+  }
+  return set;
+}
+
 std::string clock_text(double seconds) {
   long s = std::lround(seconds);
   s = ((s % 86400) + 86400) % 86400;
@@ -366,6 +394,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       const int count = static_cast<int>(split.winds.size());
       day.windSpeed = {true, mph, std::sqrt(ss / count), count};
       day.windFrom = {true, from, std::sqrt(sd / count), count};
+      day.windAlongCourse = (e * ue + n * un) * kMphPerMs;
     }
   }
 
@@ -388,11 +417,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
     displacement(t[a], t[b], de, dn);
     const double hours = (t[b].time - t[a].time) / 3600.0;
     if (hours > 0.0) tot.achievedSpeed = (de * ue + dn * un) / kMetresPerMile / hours;
-    const double windAlong = day.windSpeed.known
-                                 ? -(std::sin(day.windFrom.value * 3.14159265358979323846 / 180.0) * ue +
-                                     std::cos(day.windFrom.value * 3.14159265358979323846 / 180.0) * un) *
-                                       day.windSpeed.value
-                                 : 0.0;
+    const double windAlong = day.windAlongCourse;
     const double airSink = day.sinkBetweenThermals.known ? day.sinkBetweenThermals.value : 0.0;
     FlightData d = cappedWing;
     auto cycle_speed = [&](double climb) {

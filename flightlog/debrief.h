@@ -92,6 +92,7 @@ struct DebriefDay {
   DayFigure windFrom;          // degrees
   DayFigure thermalMinutes;    // minutes, first to last climb
   DayFigure startAltitude;     // ft above the takeoff: the first thermal's exit
+  double windAlongCourse = 0.0;  // mph, the day's wind along the course line (negative: headwind)
   double takeoffAltitude = 0.0;  // m
   double straightDistance = 0.0; // miles, first to last fix of the flight
 };
@@ -123,6 +124,13 @@ struct Debrief {
 // speeds and the totals stay unknown. Throws wing::InputError naming the log
 // when it holds no flight (no circling and no glide).
 Debrief debrief_flight(const Log& log, const FlightData* wing);
+
+// The model's conditions of the day into `d`: thermal lift, cloud base,
+// spacing, sink between thermals, the wind along the course line, thermal
+// minutes and start altitude where the log knows them, and the straight
+// distance as the goal; the names of the fields set, in that order. The
+// caller checks the result against what the programs accept.
+std::vector<std::string> set_conditions(FlightData& d, const Debrief& b);
 
 // The polar's sink at an airspeed, ft/min, on the table's line between its
 // points with data; none outside them.

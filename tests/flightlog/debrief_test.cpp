@@ -237,5 +237,55 @@ TEST(FlightTool, TableJsonAndRefusals) {
   EXPECT_EQ(flight_tool({"--help"}, dir).out.rfind("usage: volirex-flight LOG.igc", 0), 0u);
 }
 
+// volirex-calc --from-log: the day's conditions of the log, exactly those
+// the debrief gives, with --set going over them.
+TEST(FlightTool, CalcTakesTheDayFromALog) {
+  const fs::path dir = test::fresh_dir("calc-from-log");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  put_text(dir / "jour.igc", f.igc);
+  FlightData wing = table_of(o.polar);
+  wing.menuKey = kEscapeKey;
+  const std::vector<std::uint8_t> bytes = working_file_bytes(wing, Writer::voli42);
+  std::ofstream(dir / "AILE.VLX", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  FlightData day = wing;
+  const std::vector<std::string> fields =
+      flightlog::set_conditions(day, flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing));
+  EXPECT_EQ(fields, (std::vector<std::string>{"thermalLift", "cloudBase", "thermalSpacing", "sinkBetweenThermals",
+                                              "windSpeed", "thermalMinutes", "startAltitude", "goalDistance"}));
+  std::vector<std::string> sets{"--file", "AILE.VLX"};
+  auto value = [&](const std::string& name) {
+    for (const auto& [field, v] : std::vector<std::pair<std::string, float>>{
+             {"thermalLift", day.thermalLift}, {"cloudBase", day.cloudBase}, {"thermalSpacing", day.thermalSpacing},
+             {"sinkBetweenThermals", day.sinkBetweenThermals}, {"windSpeed", day.windSpeed},
+             {"thermalMinutes", day.thermalMinutes}, {"startAltitude", day.startAltitude}, {"goalDistance", day.goalDistance}})
+      if (field == name) return v;
+    return 0.0f;
+  };
+  for (const std::string& field : fields) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%s=%.9g", field.c_str(), value(field));
+    sets.insert(sets.end(), {"--set", b});
+  }
+  auto calc = [&](std::vector<std::string> args) {
+    args.push_back("course");
+    const test::ToolRun r = test::run_tool(test::bin_dir() / "volirex-calc", args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  const std::string fromLog = calc({"--file", "AILE.VLX", "--from-log", "jour.igc"});
+  EXPECT_EQ(fromLog, calc(sets));
+  EXPECT_NE(fromLog, calc({"--file", "AILE.VLX"}));
+  std::vector<std::string> shorter = sets;
+  shorter.insert(shorter.end(), {"--set", "goalDistance=12"});
+  EXPECT_EQ(calc({"--file", "AILE.VLX", "--from-log", "jour.igc", "--set", "goalDistance=12"}), calc(shorter));
+  const test::ToolRun absent =
+      test::run_tool(test::bin_dir() / "volirex-calc", {"--from-log", "absent.igc", "course"}, dir);
+  EXPECT_EQ(absent.status, 3);
+  EXPECT_EQ(absent.err, "volirex-calc: absent.igc: no such file\n");
+}
+
 }  // namespace
 }  // namespace vx

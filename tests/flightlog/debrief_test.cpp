@@ -161,6 +161,14 @@ TEST(Debrief, CycleDayRecovered) {
   EXPECT_LT(d.totals.cruiseEfficiency, 1.1);
 }
 
+// A wing as a data file the tools read.
+void put_wing(const fs::path& path, FlightData wing) {
+  wing.menuKey = kEscapeKey;
+  const std::vector<std::uint8_t> bytes = working_file_bytes(wing, Writer::voli42);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 test::ToolRun flight_tool(const std::vector<std::string>& args, const fs::path& dir) {
   return test::run_tool(test::bin_dir() / "volirex-flight", args, dir);
 }
@@ -175,10 +183,7 @@ TEST(FlightTool, TableJsonAndRefusals) {
   put_text(dir / "jour.igc", f.igc);
   FlightData wing = table_of(o.polar);
   wing.vne = 35.0f;
-  wing.menuKey = kEscapeKey;
-  const std::vector<std::uint8_t> bytes = working_file_bytes(wing, Writer::voli42);
-  std::ofstream(dir / "AILE.VLX", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  put_wing(dir / "AILE.VLX", wing);
 
   const test::ToolRun json = flight_tool({"jour.igc", "--file", "AILE.VLX", "--json", "--units", "metric"}, dir);
   ASSERT_EQ(json.status, 0) << json.err;
@@ -244,11 +249,8 @@ TEST(FlightTool, CalcTakesTheDayFromALog) {
   const synth::Options o = cycle_day({38.0, 30.0});
   const synth::Flight f = make_flight(o);
   put_text(dir / "jour.igc", f.igc);
-  FlightData wing = table_of(o.polar);
-  wing.menuKey = kEscapeKey;
-  const std::vector<std::uint8_t> bytes = working_file_bytes(wing, Writer::voli42);
-  std::ofstream(dir / "AILE.VLX", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const FlightData wing = table_of(o.polar);
+  put_wing(dir / "AILE.VLX", wing);
 
   FlightData day = wing;
   const std::vector<std::string> fields =

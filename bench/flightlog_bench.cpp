@@ -2,7 +2,8 @@
 // (10 800 fixes), read from its text and fitted; a season of 100 such
 // flights of one wing fitted together; and the largest log the reader
 // accepts (32 MiB at one fix a second, about a million fixes), with the
-// fit's peak heap beyond the log it is given. The flights are the tests'
+// fit's peak heap beyond the log it is given; and the debrief of a flight of
+// ten hours at one fix a second on the default wing. The flights are the tests'
 // synthetic ones, made before the timing.
 
 #include <benchmark/benchmark.h>
@@ -13,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "flightlog/debrief.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
 #include "tests/flightlog/synthetic_flight.h"
 
 // The heap in use and its peak, counted by every allocation of the program.
@@ -115,5 +119,20 @@ void BM_FitLargestLog(benchmark::State& state) {
   state.counters["fitMiB"] = fitPeak / 1048576.0;
 }
 BENCHMARK(BM_FitLargestLog)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The debrief of ten hours at one fix a second (36 000 fixes), from the
+// fixes read.
+void BM_DebriefTenHourFlight(benchmark::State& state) {
+  const vx::flightlog::Log log = vx::flightlog::read_igc(flight_text(3, 36000, 10.5), "dix.igc");
+  vx::FlightData wing;
+  vx::set_defaults(wing);
+  wing.minSink = vx::find_min_sink(wing);
+  for (auto _ : state) {
+    const vx::flightlog::Debrief d = vx::flightlog::debrief_flight(log, &wing);
+    benchmark::DoNotOptimize(d.totals.minutesLostGliding);
+  }
+  state.counters["fixes"] = static_cast<double>(log.fixes.size());
+}
+BENCHMARK(BM_DebriefTenHourFlight)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -163,6 +163,9 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
   while (launch < landing && std::hypot(t[launch].vx, t[launch].vy) <= kMovingSpeed) ++launch;
   while (landing > launch && std::hypot(t[landing].vx, t[landing].vy) <= kMovingSpeed) --landing;
   const double takeoff = t.front().altitude;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (out.profile.empty() || t[i].time - out.profile.back().first >= kProfileSeconds || i + 1 == t.size())
+      out.profile.push_back({t[i].time, t[i].altitude});
   out.day.takeoffAltitude = takeoff;
   double courseE, courseN;
   displacement(t[launch], t[landing], courseE, courseN);

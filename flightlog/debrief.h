@@ -9,6 +9,7 @@
 // model's cycle: a glide and the climb that makes up its height.
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,11 @@ struct Debrief {
   DebriefTotals totals;
   bool hasWing = false;
   std::vector<std::string> notes;
+  // The altitude against time for a barograph: a fix every kProfileSeconds.
+  std::vector<std::pair<double, double>> profile;  // s after midnight UTC, m
 };
+
+constexpr double kProfileSeconds = 10.0;
 
 // The debrief of one log, with a wing (speeds and sinks of its table, Vne,
 // minimum altitude) or without one: then the air's motion, the advised

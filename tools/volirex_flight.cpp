@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/choice.h"
+#include "flightlog/barograph.h"
 #include "flightlog/debrief.h"
 #include "flightlog/debrief_json.h"
 #include "flightlog/fit.h"
@@ -26,6 +27,7 @@
 #include "platform/command_line.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "print/page.h"
 #include "wing/input.h"
 #include "wing/library.h"
 #include "wing/wing.h"
@@ -46,8 +48,8 @@ struct FileError {
 
 struct Options {
   std::vector<std::string> logs;
-  std::optional<std::string> wing, file;
-  bool json = false, help = false, version = false;
+  std::optional<std::string> wing, file, plot;
+  bool json = false, help = false, version = false, plotPdf = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -64,6 +66,13 @@ Options parse(int argc, char** argv) {
       o.version = true;
     } else if (arg == "--json") {
       o.json = true;
+    } else if (arg == "--plot") {
+      if (o.plot) throw UsageError{"--plot given twice"};
+      o.plot = operand();
+      std::string ext = std::filesystem::path(*o.plot).extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (ext != ".pdf" && ext != ".svg") throw UsageError{"--plot " + *o.plot + ": a .pdf or .svg file"};
+      o.plotPdf = ext == ".pdf";
     } else if (arg == "--wing" || arg == "--file") {
       if (o.wing || o.file) throw UsageError{"one wing only: --wing or --file"};
       (arg == "--wing" ? o.wing : o.file) = operand();
@@ -85,7 +94,7 @@ Options parse(int argc, char** argv) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " LOG.igc [MORE.igc ...] [--wing NAME | --file X.VLX]\n"
-            << "                      [--json] [--units UNITS]\n"
+            << "                      [--json] [--units UNITS] [--plot OUT.pdf|OUT.svg]\n"
             << "\n"
             << "The flight against the optimum: each thermal (start and end UTC, entry and\n"
             << "exit altitude, climb, best 30 s, turn, wind), each glide between thermals\n"
@@ -101,6 +110,8 @@ void print_help() {
             << "  --json          JSON for scripts: ft, mph, ft/min, miles, \"HH:MM:SS\" UTC\n"
             << "  --units UNITS   metric|imperial|auto[,speed=kt,...]: each JSON figure in those\n"
             << "                  units too, named with the unit (\"climb_ms\")\n"
+            << "  --plot FILE     the barograph of the first log, its thermals and glides and\n"
+            << "                  the day, as a PDF or SVG page (A4 across)\n"
             << "  --help, --version\n"
             << "\n"
             << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, or no flight\n";
@@ -168,6 +179,15 @@ int run(int argc, char** argv) {
     const std::optional<FlightData> wing = wing_of(o, logs);
     std::vector<flightlog::Debrief> flights;
     for (const flightlog::Log& log : logs) flights.push_back(flightlog::debrief_flight(log, wing ? &*wing : nullptr));
+    if (o.plot) {
+      // The picture first: a page that cannot be written leaves no answer
+      // that would look complete.
+      const vx::Page page = flightlog::barograph_page(flights.front());
+      std::string error;
+      if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no PDF or SVG (no cairo)"};
+      if (!(o.plotPdf ? vx::write_page_pdf(page, *o.plot, error) : vx::write_page_svg(page, *o.plot, error)))
+        throw FileError{error};
+    }
     if (o.json) {
       nlohmann::json j;
       if (flights.size() == 1) {

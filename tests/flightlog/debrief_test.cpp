@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "flightlog/barograph.h"
 #include "flightlog/debrief.h"
 #include "flightlog/debrief_json.h"
 #include "flightlog/fit.h"
@@ -21,6 +22,7 @@
 #include "model/flight_data.h"
 #include "model/polar.h"
 #include "synthetic_flight.h"
+#include "print/page.h"
 #include "wing/source.h"
 #include "wing/support_wing.h"
 #include "wing/units.h"
@@ -219,6 +221,25 @@ TEST(FlightTool, TableJsonAndRefusals) {
                           std::to_string(j["glides"].size()) + " glides, 0 turns that gained nothing; fixes 1 s apart");
   EXPECT_EQ(lines[1], "thermal   start     end      entry ft  exit ft  ft/min  best 30 s  turn   wind");
   EXPECT_NE(table.out.find("\nminutes lost gliding "), std::string::npos);
+
+  // The barograph: the page of the first log, with each thermal's climb
+  // (written where the build has cairo's module).
+  if (page_print_available()) {
+    const test::ToolRun plot = flight_tool({"jour.igc", "--file", "AILE.VLX", "--plot", "baro.svg"}, dir);
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    EXPECT_EQ(plot.out, table.out);
+    std::ifstream svg(dir / "baro.svg");
+    const std::string picture((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    EXPECT_NE(picture.find("<svg"), std::string::npos);
+  }
+  const flightlog::Debrief b = flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing);
+  const Page page = flightlog::barograph_page(b);
+  int climbs = 0;
+  for (const PrintLabel& l : page.labels)
+    for (const flightlog::DebriefThermal& th : b.thermals)
+      climbs += l.text == std::to_string(std::lround(th.climb * wing::kFpmPerMs)) + " ft/min";
+  EXPECT_GE(climbs, static_cast<int>(b.thermals.size()));
+  EXPECT_EQ(flight_tool({"jour.igc", "--plot", "baro.png"}, dir).status, 2);
 
   // A log of the ground: refused, saying why.
   std::string ground = "AXXX001\r\n";

@@ -6,40 +6,33 @@
 
 #include "console/units.h"
 #include "flightlog/fit.h"
+#include "flightlog/report.h"
 #include "wing/units.h"
 
 namespace vx::flightlog {
 
 namespace {
 
-constexpr double kFtPerM = 1.0 / 0.3048;
-constexpr double kMphPerMs = 3600.0 / 1609.344;
 // A4 across; the plot's box and the column of the day beside it, mm.
-constexpr double kWidth = 297.0, kHeight = 210.0;
-constexpr double kLeft = 25.0, kTop = 25.0, kPlotWidth = 200.0, kPlotHeight = 150.0;
-constexpr double kDayX = 235.0;
-constexpr double kHatch = 1.5;  // mm between the hatching lines of a thermal
-
-std::string figure(double v, int decimals) {
-  char b[48];
-  std::snprintf(b, sizeof b, "%.*f", decimals, v);
-  return b;
-}
+constexpr double kBaroWidth = 297.0, kBaroHeight = 210.0;
+constexpr double kBaroLeft = 25.0, kBaroTop = 25.0, kBaroPlotWidth = 200.0, kBaroPlotHeight = 150.0;
+constexpr double kBaroDayX = 235.0;
+constexpr double kBaroHatch = 1.5;  // mm between the hatching lines of a thermal
 
 // The unit's symbol ("ft/min"), the same in every language.
-std::string symbol(Quantity q) { return unit_symbol(units().of(q)); }
+std::string unit_of(Quantity q) { return unit_symbol(units().of(q)); }
 
 // A figure in ft, ft/min or mph in the units shown, with its unit.
-std::string shown(Quantity q, double imperial, int decimals) {
-  return figure(to_shown(q, static_cast<float>(imperial)), shown_decimals(q, decimals)) + " " + symbol(q);
+std::string with_unit(Quantity q, double imperial, int decimals) {
+  return figure_text(to_shown(q, static_cast<float>(imperial)), shown_decimals(q, decimals)) + " " + unit_of(q);
 }
 
 }  // namespace
 
 Page barograph_page(const Debrief& d) {
   Page page;
-  page.width = kWidth;
-  page.height = kHeight;
+  page.width = kBaroWidth;
+  page.height = kBaroHeight;
   page.title = d.file + " - barograph";
   if (d.profile.size() < 2) return page;
   const double t0 = d.profile.front().first, t1 = d.profile.back().first;
@@ -49,34 +42,34 @@ Page barograph_page(const Debrief& d) {
     high = std::max(high, alt);
   }
   // The altitude axis in steps of a round number of the unit shown.
-  const double lowFt = low * kFtPerM, highFt = high * kFtPerM;
+  const double lowFt = low * kFeetPerMetre, highFt = high * kFeetPerMetre;
   const double span = std::max(1.0, static_cast<double>(to_shown(Quantity::altitude, static_cast<float>(highFt - lowFt))));
   const double step = std::pow(10.0, std::floor(std::log10(span / 4.0)));
   const double unit = step * (span / step > 20 ? 5.0 : span / step > 8 ? 2.0 : 1.0);
   const double bottom = std::floor(to_shown(Quantity::altitude, static_cast<float>(lowFt)) / unit) * unit;
   const double top = std::ceil(to_shown(Quantity::altitude, static_cast<float>(highFt)) / unit) * unit;
-  auto x_of = [&](double time) { return kLeft + kPlotWidth * (time - t0) / std::max(t1 - t0, 1.0); };
+  auto x_of = [&](double time) { return kBaroLeft + kBaroPlotWidth * (time - t0) / std::max(t1 - t0, 1.0); };
   auto y_of = [&](double metres) {
-    const double v = to_shown(Quantity::altitude, static_cast<float>(metres * kFtPerM));
-    return kTop + kPlotHeight * (1.0 - (v - bottom) / std::max(top - bottom, 1e-9));
+    const double v = to_shown(Quantity::altitude, static_cast<float>(metres * kFeetPerMetre));
+    return kBaroTop + kBaroPlotHeight * (1.0 - (v - bottom) / std::max(top - bottom, 1e-9));
   };
 
-  page.texts.push_back({d.file, {kLeft, 15.0}, PrintFont::sansBold, 12.0});
+  page.texts.push_back({d.file, {kBaroLeft, 15.0}, PrintFont::sansBold, 12.0});
   // The box, the altitude ticks and the hours.
-  const PagePoint corners[] = {{kLeft, kTop}, {kLeft + kPlotWidth, kTop}, {kLeft + kPlotWidth, kTop + kPlotHeight},
-                               {kLeft, kTop + kPlotHeight}};
+  const PagePoint corners[] = {{kBaroLeft, kBaroTop}, {kBaroLeft + kBaroPlotWidth, kBaroTop}, {kBaroLeft + kBaroPlotWidth, kBaroTop + kBaroPlotHeight},
+                               {kBaroLeft, kBaroTop + kBaroPlotHeight}};
   for (int k = 0; k < 4; ++k) page.lines.push_back({corners[k], corners[(k + 1) % 4], 0.3});
   for (double v = bottom; v <= top + 1e-9; v += unit) {
-    const double y = kTop + kPlotHeight * (1.0 - (v - bottom) / std::max(top - bottom, 1e-9));
-    page.lines.push_back({{kLeft - 2.0, y}, {kLeft, y}, 0.2});
-    page.labels.push_back({figure(v, 0), {kLeft - 2.5, y}, -1.0, 0.0});
+    const double y = kBaroTop + kBaroPlotHeight * (1.0 - (v - bottom) / std::max(top - bottom, 1e-9));
+    page.lines.push_back({{kBaroLeft - 2.0, y}, {kBaroLeft, y}, 0.2});
+    page.labels.push_back({figure_text(v, 0), {kBaroLeft - 2.5, y}, -1.0, 0.0});
   }
-  page.texts.push_back({symbol(Quantity::altitude), {kLeft - 12.0, kTop - 3.0}, PrintFont::sans, 8.0});
+  page.texts.push_back({unit_of(Quantity::altitude), {kBaroLeft - 12.0, kBaroTop - 3.0}, PrintFont::sans, 8.0});
   for (double h = std::ceil(t0 / 3600.0) * 3600.0; h <= t1; h += 3600.0) {
-    page.lines.push_back({{x_of(h), kTop + kPlotHeight}, {x_of(h), kTop + kPlotHeight + 2.0}, 0.2});
-    page.labels.push_back({clock_text(h).substr(0, 5), {x_of(h), kTop + kPlotHeight + 2.5}, 0.0, 1.0});
+    page.lines.push_back({{x_of(h), kBaroTop + kBaroPlotHeight}, {x_of(h), kBaroTop + kBaroPlotHeight + 2.0}, 0.2});
+    page.labels.push_back({clock_text(h).substr(0, 5), {x_of(h), kBaroTop + kBaroPlotHeight + 2.5}, 0.0, 1.0});
   }
-  page.texts.push_back({"UTC", {kLeft + kPlotWidth - 8.0, kTop + kPlotHeight + 12.0}, PrintFont::sans, 8.0});
+  page.texts.push_back({"UTC", {kBaroLeft + kBaroPlotWidth - 8.0, kBaroTop + kBaroPlotHeight + 12.0}, PrintFont::sans, 8.0});
 
   // The thermals hatched from the floor to the trace, their climb above.
   for (const DebriefThermal& th : d.thermals) {
@@ -85,11 +78,11 @@ Page barograph_page(const Debrief& d) {
                                        [](const std::pair<double, double>& p, double t) { return p.first < t; });
       return it == d.profile.end() ? d.profile.back().second : it->second;
     };
-    for (double x = x_of(th.start); x <= x_of(th.end); x += kHatch) {
-      const double time = t0 + (x - kLeft) / kPlotWidth * (t1 - t0);
-      page.lines.push_back({{x, kTop + kPlotHeight}, {x, y_of(alt_at(time))}, 0.1});
+    for (double x = x_of(th.start); x <= x_of(th.end); x += kBaroHatch) {
+      const double time = t0 + (x - kBaroLeft) / kBaroPlotWidth * (t1 - t0);
+      page.lines.push_back({{x, kBaroTop + kBaroPlotHeight}, {x, y_of(alt_at(time))}, 0.1});
     }
-    page.labels.push_back({shown(Quantity::climb, th.climb * wing::kFpmPerMs, 0),
+    page.labels.push_back({with_unit(Quantity::climb, th.climb * wing::kFpmPerMs, 0),
                            {0.5 * (x_of(th.start) + x_of(th.end)), y_of(th.exitAltitude) - 1.0}, 0.0, -1.0, 6.0});
   }
   // The trace.
@@ -99,39 +92,39 @@ Page barograph_page(const Debrief& d) {
   // Each glide: flown, and advised when judged, under its middle.
   for (const DebriefGlide& g : d.glides) {
     const double x = 0.5 * (x_of(g.start) + x_of(g.end));
-    std::string text = shown(Quantity::speed, g.airspeed * kMphPerMs, 0);
-    if (g.judged) text += " / " + shown(Quantity::speed, g.advisedSpeed, 0) + (g.reachLimited ? "*" : "");
-    page.labels.push_back({text, {x, kTop + kPlotHeight - 4.0}, 0.0, -1.0, 6.0});
+    std::string text = with_unit(Quantity::speed, g.airspeed * kMphPerMs, 0);
+    if (g.judged) text += " / " + with_unit(Quantity::speed, g.advisedSpeed, 0) + (g.reachLimited ? "*" : "");
+    page.labels.push_back({text, {x, kBaroTop + kBaroPlotHeight - 4.0}, 0.0, -1.0, 6.0});
   }
   page.texts.push_back({"glides: speed flown / advised (* the speed that reaches the next thermal)",
-                        {kLeft, kTop + kPlotHeight + 20.0}, PrintFont::sans, 8.0});
+                        {kBaroLeft, kBaroTop + kBaroPlotHeight + 20.0}, PrintFont::sans, 8.0});
 
   // The day beside the plot.
-  double y = kTop + 4.0;
+  double y = kBaroTop + 4.0;
   auto line = [&](const std::string& name, const DayFigure& f, Quantity q, double decimals) {
-    page.texts.push_back({name, {kDayX, y}, PrintFont::sansBold, 8.0});
-    page.texts.push_back({f.known ? shown(q, f.value, static_cast<int>(decimals)) : std::string("-"), {kDayX, y + 4.0},
+    page.texts.push_back({name, {kBaroDayX, y}, PrintFont::sansBold, 8.0});
+    page.texts.push_back({f.known ? with_unit(q, f.value, static_cast<int>(decimals)) : std::string("-"), {kBaroDayX, y + 4.0},
                           PrintFont::sans, 8.0});
     y += 11.0;
   };
-  page.texts.push_back({"The day", {kDayX, kTop - 3.0}, PrintFont::sansBold, 10.0});
+  page.texts.push_back({"The day", {kBaroDayX, kBaroTop - 3.0}, PrintFont::sansBold, 10.0});
   line("thermal lift", d.day.thermalLift, Quantity::climb, 0);
   line("climb", d.day.climb, Quantity::climb, 0);
   line("cloud base above takeoff", d.day.cloudBase, Quantity::altitude, 0);
   line("thermal spacing", d.day.thermalSpacing, Quantity::distance, 1);
   line("sink between thermals", d.day.sinkBetweenThermals, Quantity::climb, 0);
   line("wind speed", d.day.windSpeed, Quantity::speed, 0);
-  page.texts.push_back({"wind from", {kDayX, y}, PrintFont::sansBold, 8.0});
-  page.texts.push_back({d.day.windFrom.known ? figure(d.day.windFrom.value, 0) + " deg" : std::string("-"),
-                        {kDayX, y + 4.0}, PrintFont::sans, 8.0});
+  page.texts.push_back({"wind from", {kBaroDayX, y}, PrintFont::sansBold, 8.0});
+  page.texts.push_back({d.day.windFrom.known ? figure_text(d.day.windFrom.value, 0) + " deg" : std::string("-"),
+                        {kBaroDayX, y + 4.0}, PrintFont::sans, 8.0});
   y += 11.0;
   if (d.totals.known) {
-    page.texts.push_back({"minutes lost gliding", {kDayX, y}, PrintFont::sansBold, 8.0});
-    page.texts.push_back({figure(d.totals.minutesLostGliding, 1), {kDayX, y + 4.0}, PrintFont::sans, 8.0});
+    page.texts.push_back({"minutes lost gliding", {kBaroDayX, y}, PrintFont::sansBold, 8.0});
+    page.texts.push_back({figure_text(d.totals.minutesLostGliding, 1), {kBaroDayX, y + 4.0}, PrintFont::sans, 8.0});
     y += 11.0;
-    page.texts.push_back({"effective MacCready", {kDayX, y}, PrintFont::sansBold, 8.0});
-    page.texts.push_back({d.totals.hasMacCready ? shown(Quantity::climb, d.totals.effectiveMacCready, 0) : "-",
-                          {kDayX, y + 4.0}, PrintFont::sans, 8.0});
+    page.texts.push_back({"effective MacCready", {kBaroDayX, y}, PrintFont::sansBold, 8.0});
+    page.texts.push_back({d.totals.hasMacCready ? with_unit(Quantity::climb, d.totals.effectiveMacCready, 0) : "-",
+                          {kBaroDayX, y + 4.0}, PrintFont::sans, 8.0});
   }
   return page;
 }

@@ -14,12 +14,9 @@ namespace vx::flightlog {
 
 namespace {
 
-constexpr double kMphPerMs = 3600.0 / 1609.344;
-constexpr double kFeetPerMetre = 1.0 / 0.3048;
-constexpr double kMetresPerMile = 1609.344;
 constexpr double kGravity = 9.80665;  // m/s2
 
-double median_of(std::vector<double> v) {
+double spacing_median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
   const std::size_t m = v.size();
@@ -377,7 +374,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       }
     }
     if (!spacing.empty())
-      day.thermalSpacing = {true, median_of(spacing), 0.5 * (quantile_of(spacing, 0.75) - quantile_of(spacing, 0.25)),
+      day.thermalSpacing = {true, spacing_median(spacing), 0.5 * (quantile_of(spacing, 0.75) - quantile_of(spacing, 0.25)),
                             static_cast<int>(spacing.size())};
     day.sinkBetweenThermals = weighted(motion, motionSeconds);
     if (!split.winds.empty()) {

@@ -13,7 +13,6 @@ namespace vx::flightlog {
 
 namespace {
 
-constexpr double kMphPerMs = 3600.0 / 1609.344;
 
 // The fixes of a track within [from, to] s.
 void fixes_within(const std::vector<TrackPoint>& t, std::size_t first, std::size_t last, double from, double to,

@@ -29,6 +29,11 @@
 
 namespace vx::flightlog {
 
+// The units of the logs' figures.
+constexpr double kMphPerMs = 3600.0 / 1609.344;
+constexpr double kFeetPerMetre = 1.0 / 0.3048;
+constexpr double kMetresPerMile = 1609.344;
+
 // 20 s: at 15 m/s a window spans 300 m, long enough for a logger's 1 m steps
 // of altitude to weigh a few ft/min in the slope, short enough that a glide
 // of a minute gives three windows.

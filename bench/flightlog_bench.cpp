@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "flightlog/debrief.h"
+#include "debrief/debrief.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "model/flight_data.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "flightlog/debrief.h"
+#include "debrief/debrief.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "flightlog/report.h"

@@ -35,7 +35,7 @@
 #include "crosscountry/simulation.h"
 #include "cruise/cruise_speed.h"
 #include "cruise/graph_frames.h"
-#include "flightlog/debrief.h"
+#include "debrief/debrief.h"
 #include "flightlog/igc.h"
 #include "frame/error_handler.h"
 #include "frame/working_file.h"

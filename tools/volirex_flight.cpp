@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "console/choice.h"
-#include "flightlog/barograph.h"
-#include "flightlog/debrief.h"
-#include "flightlog/debrief_json.h"
+#include "debrief/barograph.h"
+#include "debrief/debrief.h"
+#include "debrief/debrief_json.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "frame/working_file.h"

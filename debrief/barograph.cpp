@@ -1,4 +1,4 @@
-#include "flightlog/barograph.h"
+#include "debrief/barograph.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "flightlog/debrief_json.h"
+#include "debrief/debrief_json.h"
 
 #include <algorithm>
 #include <cmath>

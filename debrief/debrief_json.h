@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flightlog/debrief.h"
+#include "debrief/debrief.h"
 
 namespace vx::flightlog {
 

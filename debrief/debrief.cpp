@@ -1,4 +1,4 @@
-#include "flightlog/debrief.h"
+#include "debrief/debrief.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // each glide with the speed flown and the one advised, and the day's
 // conditions beside it; in the units chosen for display.
 
-#include "flightlog/debrief.h"
+#include "debrief/debrief.h"
 #include "print/page.h"
 
 namespace vx::flightlog {

@@ -334,6 +334,13 @@ TEST(SyntheticFlights, RefusedWhenTheyGiveNoPolar) {
   oneSpeed.slowestGlide = oneSpeed.fastestGlide = 31.0;
   synth::Options sparse = o;
   sparse.interval = 15;
+  // Every glide fast: the curve's least sink lies below the speeds flown.
+  synth::Options fast;
+  fast.polar = kPolars[1].polar;
+  fast.seed = 1;
+  fast.hours = 1.0;
+  fast.slowestGlide = 38.0;
+  fast.fastestGlide = 46.0;
   const struct {
     synth::Options options;
     std::string message;
@@ -343,6 +350,8 @@ TEST(SyntheticFlights, RefusedWhenTheyGiveNoPolar) {
       {oneSpeed, "x.igc: fewer than three speed bins with enough data: 1 of 2 mph with 100 s or more (glides from 31 "
                  "to 32 mph); glides at more speeds, from trim to fast, are needed"},
       {sparse, "x.igc: fixes 15 s apart: too far apart to follow a turn; a log at 1 to 4 s a fix is needed"},
+      {fast, "x.igc: the fitted curve bends upward, no speed of least sink: no glide slower than 38 mph: the least "
+             "sink lies below the speeds flown; glides of some minutes near trim speed are needed"},
   };
   for (const auto& c : cases) {
     try {

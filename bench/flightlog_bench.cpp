@@ -1,37 +1,74 @@
 // The fit of flight logs: a flight of three hours at one fix a second
-// (10 800 fixes), read from its text and fitted; and a season of 100 such
-// flights of one wing fitted together. The flights are the tests' synthetic
-// ones, made before the timing.
+// (10 800 fixes), read from its text and fitted; a season of 100 such
+// flights of one wing fitted together; and the largest log the reader
+// accepts (32 MiB at one fix a second, about a million fixes), with the
+// fit's peak heap beyond the log it is given; and the debrief of a flight of
+// ten hours at one fix a second on the default wing. The flights are the tests'
+// synthetic ones, made before the timing.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "debrief/debrief.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
 #include "tests/flightlog/synthetic_flight.h"
+
+// The heap in use and its peak, counted by every allocation of the program.
+namespace {
+std::atomic<std::size_t> heapNow{0}, heapPeak{0};
+}
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  const std::size_t now = heapNow += n;
+  std::size_t peak = heapPeak.load();
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return static_cast<char*>(p) + 16;
+}
+// The allocator below is malloc's, which the compiler cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  char* base = static_cast<char*>(p) - 16;
+  heapNow -= *reinterpret_cast<std::size_t*>(base);
+  std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
 namespace synth = vx::test::synth;
 
-// The log of a flight cut at `fixes` B records.
-std::string flight_text(std::uint32_t seed, std::size_t fixes) {
+// The log of a flight cut at `fixes` B records, or at `bytes` of text.
+std::string flight_text(std::uint32_t seed, std::size_t fixes, double hours = 3.5, bool gnss = true,
+                        std::size_t bytes = std::string::npos) {
   synth::Options o;
   o.polar = synth::polar_kmh_ms(37, -0.95, 48.1, -1.15, 73, -3.60);
   o.wind = {10, 270, -30, 15, 2};
   o.seed = seed;
-  o.hours = 3.5;
+  o.hours = hours;
+  o.gnss = gnss;
   const std::string igc = make_flight(o).igc;
   std::size_t pos = 0, count = 0;
   while (count < fixes) {
     pos = igc.find("\nB", pos);
-    if (pos == std::string::npos) break;
+    if (pos == std::string::npos || pos >= bytes) break;
     ++pos;
     ++count;
   }
-  const std::size_t end = pos == std::string::npos ? igc.size() : igc.find('\n', pos) + 1;
+  std::size_t end = pos == std::string::npos ? igc.size() : igc.find('\n', pos) + 1;
+  if (end > bytes) end = igc.rfind('\n', bytes - 1) + 1;
   return igc.substr(0, end);
 }
 
@@ -57,5 +94,45 @@ void BM_FitSeasonOf100Flights(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitSeasonOf100Flights)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest log accepted: the fit alone is timed; its peak heap (MiB)
+// beyond the log, and the reader's beyond the text, are counted.
+void BM_FitLargestLog(benchmark::State& state) {
+  const std::string text = flight_text(7, std::string::npos, 320.0, false, vx::flightlog::kLargestLog);
+  std::size_t before = heapNow;
+  heapPeak = before;
+  std::vector<vx::flightlog::Log> logs;
+  logs.push_back(vx::flightlog::read_igc(text, "big.igc"));
+  const vx::flightlog::Log& log = logs.front();
+  const double readPeak = static_cast<double>(heapPeak - before);
+  double fitPeak = 0.0;
+  for (auto _ : state) {
+    before = heapNow;
+    heapPeak = before;
+    vx::flightlog::Analysis a = vx::flightlog::fit_logs(logs);
+    fitPeak = static_cast<double>(heapPeak - before);
+    benchmark::DoNotOptimize(a.minSink);
+  }
+  state.counters["fixes"] = static_cast<double>(log.fixes.size());
+  state.counters["textMiB"] = static_cast<double>(text.size()) / 1048576.0;
+  state.counters["readMiB"] = readPeak / 1048576.0;
+  state.counters["fitMiB"] = fitPeak / 1048576.0;
+}
+BENCHMARK(BM_FitLargestLog)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The debrief of ten hours at one fix a second (36 000 fixes), from the
+// fixes read.
+void BM_DebriefTenHourFlight(benchmark::State& state) {
+  const vx::flightlog::Log log = vx::flightlog::read_igc(flight_text(3, 36000, 10.5), "dix.igc");
+  vx::FlightData wing;
+  vx::set_defaults(wing);
+  wing.minSink = vx::find_min_sink(wing);
+  for (auto _ : state) {
+    const vx::flightlog::Debrief d = vx::flightlog::debrief_flight(log, &wing);
+    benchmark::DoNotOptimize(d.totals.minutesLostGliding);
+  }
+  state.counters["fixes"] = static_cast<double>(log.fixes.size());
+}
+BENCHMARK(BM_DebriefTenHourFlight)->Unit(benchmark::kMillisecond);
 
 }  // namespace

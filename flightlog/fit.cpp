@@ -13,14 +13,6 @@ namespace vx::flightlog {
 
 namespace {
 
-constexpr double kMphPerMs = 3600.0 / 1609.344;
-
-// The density of the standard atmosphere at a pressure altitude in m, as a
-// share of sea level's (the troposphere's law, exponent g / (L R) - 1).
-double density_ratio(double altitude) {
-  const double base = 1.0 - 2.25577e-5 * std::clamp(altitude, -1000.0, 11000.0);
-  return std::pow(base, 4.2559);
-}
 
 // The fixes of a track within [from, to] s.
 void fixes_within(const std::vector<TrackPoint>& t, std::size_t first, std::size_t last, double from, double to,
@@ -106,23 +98,32 @@ std::optional<wing::Parabola> weighted_parabola(const std::vector<SpeedBin>& bin
 
 }  // namespace
 
+double density_ratio(double altitude) {
+  // The troposphere's law, exponent g / (L R) - 1.
+  const double base = 1.0 - 2.25577e-5 * std::clamp(altitude, -1000.0, 11000.0);
+  return std::pow(base, 4.2559);
+}
+
+double window_seconds(double interval) { return std::max(kWindow, kWindowFixes * interval); }
+
 std::vector<GlideSample> glide_samples(const Split& split, std::size_t log) {
   std::vector<GlideSample> out;
   const std::vector<TrackPoint>& t = split.track;
+  const double window = window_seconds(split.interval);
   for (const Phase& g : split.glides) {
     const double length = g.seconds(t);
-    const int count = static_cast<int>(length / kWindow);
-    double from = t[g.first].time + (length - count * kWindow) / 2.0;
+    const int count = static_cast<int>(length / window);
+    double from = t[g.first].time + (length - count * window) / 2.0;
     // The windows follow one another: each search starts where the last
     // window began, so a long glide costs its fixes once, not its square.
     std::size_t start = g.first;
-    for (int k = 0; k < count; ++k, from += kWindow) {
+    for (int k = 0; k < count; ++k, from += window) {
       std::size_t a, b;
-      fixes_within(t, start, g.last, from, from + kWindow, a, b);
+      fixes_within(t, start, g.last, from, from + window, a, b);
       start = a;
       if (b < a + 3) continue;  // a window holds four fixes at least
       std::size_t mid = a;
-      while (mid < b && t[mid].time < from + kWindow / 2.0) ++mid;
+      while (mid < b && t[mid].time < from + window / 2.0) ++mid;
       if (mid == a || mid == b) continue;
       double alt = 0.0;
       for (std::size_t i = a; i <= b; ++i) alt += t[i].altitude;
@@ -136,7 +137,7 @@ std::vector<GlideSample> glide_samples(const Split& split, std::size_t log) {
       if (tas < kSlowestAir || tas > kFastestAir || std::fabs(rate) > kLargestRate) continue;
       const double root = std::sqrt(density_ratio(alt));
       out.push_back(GlideSample{tas * root * kMphPerMs, rate * root * wing::kFpmPerMs, t[b].time - t[a].time, log,
-                                static_cast<std::size_t>(&g - split.glides.data())});
+                                static_cast<std::size_t>(&g - split.glides.data()), window});
     }
   }
   return out;
@@ -186,16 +187,17 @@ std::vector<SpeedBin> speed_bins(const std::vector<GlideSample>& samples, const 
     // glide through a sinking valley does not make the bin.
     std::map<std::pair<std::size_t, std::size_t>, int> perGlide;
     for (const GlideSample* s : list) ++perGlide[{s->log, s->glide}];
-    double kept = 0.0, weight = 0.0;
+    double kept = 0.0, weight = 0.0, seconds = 0.0;
     for (const GlideSample* s : list) {
       const double v = moved(*s);
       if (std::fabs(v - median) > kOutlier * b.spread) continue;
       const double w = std::min(1.0, kGlideShare / perGlide[{s->log, s->glide}]);
       kept += w * v;
       weight += w;
+      seconds += w * s->window;
     }
     b.sink = kept / weight;
-    b.weight = weight * kWindow;
+    b.weight = seconds;
     out.push_back(b);
   }
   return out;
@@ -217,17 +219,40 @@ std::string logs_name(const std::vector<Log>& logs) {
   return logs.front().file + " and " + std::to_string(more) + " more " + (more == 1 ? "log" : "logs");
 }
 
-Analysis fit_logs(const std::vector<Log>& logs) {
-  const std::string name = logs_name(logs);
-  auto refuse = [&](const std::string& why) { return wing::InputError(name, 0, why); };
+namespace {
+
+// Why a curve that bends upward or does not sink came out, from the speeds
+// the glides covered, and what would help.
+std::string curve_cause(const Analysis& a) {
+  const std::string range = wing::decimal_text(a.bins.front().speed, 0) + " to " +
+                            wing::decimal_text(a.bins.back().speed, 0) + " mph";
+  if (a.bins.front().speed >= kSailplaneSpeeds)
+    return "the glides (" + range + ") are a sailplane's speeds, with its least sink below them; a hang glider's "
+           "polar needs glides near its trim speed";
+  if (a.bins.front().speed > kSlowestUsefulGlide)
+    return "no glide slower than " + wing::decimal_text(a.bins.front().speed, 0) +
+           " mph: the least sink lies below the speeds flown; glides of some minutes near trim speed are needed";
+  if (a.bins.back().speed - a.bins.front().speed < kNarrowestSpread)
+    return "the glides span only " + range + "; glides from trim to fast are needed";
+  return "the air between thermals moved more than the speeds flown tell apart (" + range +
+         "); more logs of the same wing are needed";
+}
+
+}  // namespace
+
+Analysis analyse_logs(const std::vector<Log>& logs) {
   Analysis a;
   std::vector<GlideSample> samples;
   int circling = 0;
+  double interval = 0.0;
   for (std::size_t k = 0; k < logs.size(); ++k) {
     const Split s = split_flight(logs[k]);
     LogSummary sum;
     sum.file = logs[k].file;
     sum.fixes = static_cast<int>(logs[k].fixes.size());
+    sum.interval = s.interval;
+    interval = std::max(interval, s.interval);
+    a.window = std::max(a.window, window_seconds(s.interval));
     sum.notes = reading_notes(logs[k]);
     sum.circling = static_cast<int>(s.circling.size());
     for (const Phase& p : s.circling) sum.circlingSeconds += p.seconds(s.track);
@@ -235,58 +260,78 @@ Analysis fit_logs(const std::vector<Log>& logs) {
     circling += sum.circling;
     a.fixes += sum.fixes;
     a.winds.insert(a.winds.end(), s.winds.begin(), s.winds.end());
+    sum.glides = static_cast<int>(s.glides.size());
     if (s.winds.empty()) {
-      sum.glides = static_cast<int>(s.glides.size());
       a.logs.push_back(sum);
       continue;  // no wind: its glides cannot give an airspeed
     }
     const std::vector<GlideSample> mine = glide_samples(s, k);
-    sum.glides = static_cast<int>(s.glides.size());
     for (const GlideSample& g : mine) sum.glideSeconds += g.seconds;
     a.glides += sum.glides;
     a.glideSeconds += sum.glideSeconds;
     samples.insert(samples.end(), mine.begin(), mine.end());
     a.logs.push_back(sum);
   }
+  for (const WindEstimate& w : a.winds) {
+    a.windEast += w.east / a.winds.size();
+    a.windNorth += w.north / a.winds.size();
+  }
+  a.windows = static_cast<int>(samples.size());
+  auto refuse = [&](const std::string& why) {
+    a.refusal = why;
+    return a;
+  };
+  // Turns a few times the interval long are lost between the fixes, and
+  // taken for glides: such a log is not fitted whatever it seems to give.
+  if (interval > kLongestInterval)
+    return refuse("fixes " + wing::decimal_text(interval, 0) + " s apart: too far apart to follow a turn; a log at " +
+                  "1 to 4 s a fix is needed");
   if (a.winds.empty()) {
     int glides = 0;
     for (const LogSummary& s : a.logs) glides += s.glides;
-    if (circling == 0 && glides == 0) throw refuse("neither a full turn nor a straight glide: no flight to fit");
-    throw refuse(circling == 0 ? "no full turn: the wind cannot be found without circling"
-                               : "no circling phase gives a wind: the turns do not fit a circle");
+    if (circling == 0 && glides == 0)
+      return refuse("neither a full turn nor a straight glide: no flight to fit; the log of a flight is needed");
+    return refuse(circling == 0 ? "no full turn: the wind cannot be found without circling; a log with thermals "
+                                  "circled is needed"
+                                : "no circling phase gives a wind: the turns do not fit a circle; steady turns of a "
+                                  "full circle or more are needed");
   }
-  if (a.glides == 0) throw refuse("only circling: no straight glide to fit");
-  a.windows = static_cast<int>(samples.size());
+  if (a.glides == 0) return refuse("only circling: no straight glide to fit; glides of a minute or more are needed");
   if (a.glideSeconds < kLeastGlideSeconds)
-    throw refuse("too few straight seconds: " + wing::decimal_text(a.glideSeconds, 0) + " s of glide, at least " +
-                 wing::decimal_text(kLeastGlideSeconds, 0) + " are needed");
+    return refuse("too few straight seconds: " + wing::decimal_text(a.glideSeconds, 0) + " s of glide, at least " +
+                  wing::decimal_text(kLeastGlideSeconds, 0) + " are needed; longer glides or more logs of the wing");
   // Twice: the first curve gives the slope within each bin for the second.
   a.bins = speed_bins(samples, nullptr);
-  if (a.bins.size() < 3)
-    throw refuse("fewer than three speed bins with enough data: " + std::to_string(a.bins.size()) + " of " +
-                 wing::decimal_text(kBinWidth, 0) + " mph with " + wing::decimal_text(kBinSeconds, 0) +
-                 " s or more");
+  if (a.bins.size() < 3) {
+    std::string flown;
+    if (!samples.empty()) {
+      auto [slow, fast] = std::minmax_element(samples.begin(), samples.end(),
+                                              [](const GlideSample& x, const GlideSample& y) { return x.speed < y.speed; });
+      flown = " (glides from " + wing::decimal_text(slow->speed, 0) + " to " + wing::decimal_text(fast->speed, 0) +
+              " mph)";
+    }
+    return refuse("fewer than three speed bins with enough data: " + std::to_string(a.bins.size()) + " of " +
+                  wing::decimal_text(kBinWidth, 0) + " mph with " + wing::decimal_text(kBinSeconds, 0) +
+                  " s or more" + flown + "; glides at more speeds, from trim to fast, are needed");
+  }
   std::vector<double> weights;
   std::optional<wing::Parabola> p = weighted_parabola(a.bins, weights);
   if (p && p->has_min_sink()) {
     a.bins = speed_bins(samples, &*p);
     p = weighted_parabola(a.bins, weights);
   }
-  for (const WindEstimate& w : a.winds) {
-    a.windEast += w.east / a.winds.size();
-    a.windNorth += w.north / a.winds.size();
-  }
-  if (!p || !p->has_min_sink()) throw refuse("the fitted curve bends upward: no speed of least sink");
-  a.polar = *p;
+  a.slowest = a.bins.front().speed;
+  a.fastest = a.bins.back().speed;
+  if (!p || !p->has_min_sink()) return refuse("the fitted curve bends upward, no speed of least sink: " + curve_cause(a));
   const std::optional<double> glide = p->best_glide_speed();
   if (!glide || !(p->at(*glide) < 0.0) || !(p->at(p->min_sink_speed()) < 0.0))
-    throw refuse("the fitted curve does not sink: no best glide");
+    return refuse("the fitted curve does not sink, no best glide: " + curve_cause(a));
+  a.polar = *p;
+  a.fitted = true;
   a.minSinkSpeed = p->min_sink_speed();
   a.minSink = p->at(a.minSinkSpeed);
   a.ldMaxSpeed = *glide;
   a.ldMax = *glide * wing::kFpmPerMph / -p->at(*glide);
-  a.slowest = a.bins.front().speed;
-  a.fastest = a.bins.back().speed;
   double ss = 0.0, seconds = 0.0;
   for (const SpeedBin& b : a.bins) {
     const double d = b.sink - p->at(b.speed);
@@ -294,6 +339,12 @@ Analysis fit_logs(const std::vector<Log>& logs) {
     seconds += b.seconds;
   }
   a.residual = std::sqrt(ss / seconds);
+  return a;
+}
+
+Analysis fit_logs(const std::vector<Log>& logs) {
+  Analysis a = analyse_logs(logs);
+  if (!a.fitted) throw wing::InputError(logs_name(logs), 0, a.refusal);
   return a;
 }
 

@@ -29,16 +29,30 @@
 
 namespace vx::flightlog {
 
+// The units of the logs' figures.
+constexpr double kMphPerMs = 3600.0 / 1609.344;
+constexpr double kFeetPerMetre = 1.0 / 0.3048;
+constexpr double kMetresPerMile = 1609.344;
+
 // 20 s: at 15 m/s a window spans 300 m, long enough for a logger's 1 m steps
 // of altitude to weigh a few ft/min in the slope, short enough that a glide
 // of a minute gives three windows.
+// Fixes further apart than 5 s make the windows longer: four intervals.
 constexpr double kWindow = 20.0;
+constexpr double kWindowFixes = 4.0;
 constexpr double kBinWidth = 2.0;         // mph
 constexpr double kBinSeconds = 100.0;     // a bin is used with five windows or more
 constexpr double kOutlier = 3.0;          // robust standard deviations
 constexpr double kGlideShare = 3.0;       // windows of one glide in a bin, at most
 constexpr double kLeastSpread = 5.0;      // ft/min: below, a logger's steps
 constexpr double kLeastGlideSeconds = 300.0;
+// What a refusal names as its cause: fixes too far apart for any turn, no
+// glide near a hang glider's trim (its least sink lies at 18 to 28 mph), the
+// speeds of a sailplane, or glides at too few speeds.
+constexpr double kLongestInterval = 10.0;   // s
+constexpr double kSlowestUsefulGlide = 30.0;  // mph
+constexpr double kSailplaneSpeeds = 45.0;     // mph
+constexpr double kNarrowestSpread = 8.0;      // mph
 // A window whose two halves differ by more than this in airspeed trades
 // height for speed: left out.
 constexpr double kSteadyMph = 3.0;
@@ -53,7 +67,15 @@ struct GlideSample {
   double seconds = 0.0;
   std::size_t log = 0;
   std::size_t glide = 0;  // of the log's glides
+  double window = kWindow;  // s, the log's window
 };
+
+// The density of the standard atmosphere at a pressure altitude in m, as a
+// share of sea level's.
+double density_ratio(double altitude);
+
+// The window of a log with fixes `interval` s apart.
+double window_seconds(double interval);
 
 struct SpeedBin {
   double speed = 0.0;   // mph, the mean of its windows
@@ -72,14 +94,18 @@ struct LogSummary {
   double circlingSeconds = 0.0;
   int glides = 0;                  // straight glides
   double glideSeconds = 0.0;       // of the windows used
-  int winds = 0;                   // circling phases that gave a wind
+  int winds = 0;                   // turns that gave a wind
+  double interval = 0.0;           // s, the typical time between fixes
 };
 
 struct Analysis {
+  bool fitted = false;
+  std::string refusal;  // without it: why the logs give no polar, and what would help
   std::vector<LogSummary> logs;
   int fixes = 0;
   int glides = 0;
   int windows = 0;
+  double window = kWindow;  // s, the longest of the logs' windows
   double glideSeconds = 0.0;
   std::vector<WindEstimate> winds;  // of every log
   double windEast = 0.0, windNorth = 0.0;  // their mean, m/s
@@ -98,10 +124,14 @@ std::vector<GlideSample> glide_samples(const Split& split, std::size_t log);
 // curve, each window's sink is first moved along it to its bin's mean speed.
 std::vector<SpeedBin> speed_bins(const std::vector<GlideSample>& samples, const wing::Parabola* slope);
 
-// The fit of logs of one wing. Throws wing::InputError naming the logs
-// when they give no polar: only circling, no full turn for the wind, too few
-// straight seconds, fewer than three bins, or a curve with no least sink or
-// no best glide.
+// The fit of logs of one wing. When they give no polar (fixes too far apart,
+// only circling, no full turn for the wind, too few straight seconds, fewer
+// than three bins, or a curve with no least sink or no best glide) the
+// analysis is not `fitted` and says why and what would help, with the counts,
+// winds and bins it found.
+Analysis analyse_logs(const std::vector<Log>& logs);
+
+// The same, throwing wing::InputError naming the logs with the refusal.
 Analysis fit_logs(const std::vector<Log>& logs);
 
 // The wind's speed (mph) and the direction it blows from (degrees, 0 north,

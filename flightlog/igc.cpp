@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "wing/input.h"
@@ -18,7 +20,6 @@ struct RawFix {
   double lat = 0.0, lon = 0.0;
   double pressure = 0.0, gnss = 0.0;
   bool hasGnss = false;
-  int line = 0;
 };
 
 // Extra decimals of the minutes of latitude or longitude, from the I record
@@ -115,25 +116,56 @@ std::optional<RawFix> b_record(std::string_view line, const Extension& lat, cons
 
 }  // namespace
 
+// The lines of a text one at a time, without their line ends, a leading
+// byte-order mark left out: a log of a million fixes is not copied line by line.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+  }
+  bool next(std::string_view& line) {
+    if (start_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', start_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(start_, end - start_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start_ = end + 1;
+    ++number_;
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t start_ = 0;
+  int number_ = 0;
+};
+
 Log read_igc(std::string_view text, const std::string& file) {
   if (text.size() > kLargestLog)
     throw InputError(file, 0, "larger than " + std::to_string(kLargestLog / (1024 * 1024)) +
                                   " MiB, more than a flight log holds");
-  const std::vector<std::string> lines = wing::text_lines(text);
+  Lines lines(text);
   Log log;
   log.file = file;
-  int firstRecord = 0;
-  for (std::size_t k = 0; k < lines.size() && firstRecord == 0; ++k)
-    if (!wing::trim(lines[k]).empty()) firstRecord = static_cast<int>(k) + 1;
-  if (firstRecord == 0) throw InputError(file, 0, "empty file");
-  if (lines[firstRecord - 1][0] != 'A')
-    throw InputError(file, firstRecord, "not an IGC flight log: its first record is not an A record");
+  std::string_view line;
+  bool any = false;
+  while (!any && lines.next(line)) any = !wing::trim(line).empty();
+  if (!any) throw InputError(file, 0, "empty file");
+  if (line[0] != 'A') throw InputError(file, lines.number(), "not an IGC flight log: its first record is not an A record");
 
+  // The fixes as they come, the altitude the log does not use beside them
+  // (NaN where the record has none), so that a log of a million fixes is
+  // held once and not twice.
+  std::size_t records = 0;
+  for (std::size_t at = text.find("\nB"); at != std::string_view::npos; at = text.find("\nB", at + 1)) ++records;
+  std::vector<Fix>& fixes = log.fixes;
+  std::vector<float> gnss;
+  fixes.reserve(records);
+  gnss.reserve(records);
   Extension lat, lon;
-  std::vector<RawFix> raw;
   double dayOffset = 0.0, last = -1.0;
-  for (std::size_t k = static_cast<std::size_t>(firstRecord); k < lines.size(); ++k) {
-    const std::string_view line = lines[k];
+  while (lines.next(line)) {
     if (line.empty()) continue;
     if (line[0] == 'I') {
       read_extensions(line, lat, lon);
@@ -164,31 +196,49 @@ Log read_igc(std::string_view text, const std::string& file) {
     }
     if (f->time < last) ++log.reordered;
     last = std::max(last, f->time);
-    f->line = static_cast<int>(k) + 1;
-    raw.push_back(*f);
+    fixes.push_back(Fix{f->time, f->lat, f->lon, f->pressure});
+    gnss.push_back(f->hasGnss ? static_cast<float>(f->gnss) : std::numeric_limits<float>::quiet_NaN());
   }
-  if (raw.empty()) throw InputError(file, 0, "no fix: the log has no valid B record");
+  if (fixes.empty()) throw InputError(file, 0, "no fix: the log has no valid B record");
 
-  std::stable_sort(raw.begin(), raw.end(), [](const RawFix& a, const RawFix& b) { return a.time < b.time; });
-  std::vector<RawFix> unique;
-  for (const RawFix& f : raw) {
-    if (!unique.empty() && unique.back().time == f.time) {
+  if (log.reordered > 0) {
+    // Stable, so that of two fixes of one time the first read is kept.
+    std::vector<std::uint32_t> order(fixes.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return fixes[a].time < fixes[b].time; });
+    std::vector<Fix> sorted(fixes.size());
+    std::vector<float> sortedGnss(fixes.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      sorted[k] = fixes[order[k]];
+      sortedGnss[k] = gnss[order[k]];
+    }
+    fixes.swap(sorted);
+    gnss.swap(sortedGnss);
+  }
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < fixes.size(); ++k) {
+    if (kept > 0 && fixes[kept - 1].time == fixes[k].time) {
       ++log.repeated;
       continue;
     }
-    unique.push_back(f);
+    fixes[kept] = fixes[k];
+    gnss[kept] = gnss[k];
+    ++kept;
   }
+  fixes.resize(kept);
+  gnss.resize(kept);
 
   // Loggers without a sensor write pressure altitude 0 on every fix; the
   // pressure is the smoother of the two, so it is used whenever it is there.
-  const bool pressure = std::any_of(unique.begin(), unique.end(), [](const RawFix& f) { return f.pressure != 0.0; });
-  const bool gnss =
-      std::any_of(unique.begin(), unique.end(), [](const RawFix& f) { return f.hasGnss && f.gnss != 0.0; });
-  if (!pressure && !gnss)
+  const bool pressure = std::any_of(fixes.begin(), fixes.end(), [](const Fix& f) { return f.altitude != 0.0; });
+  const bool hasGnss = std::any_of(gnss.begin(), gnss.end(), [](float g) { return !std::isnan(g) && g != 0.0f; });
+  if (!pressure && !hasGnss)
     throw InputError(file, 0, "no altitude: every fix has pressure and GNSS altitude 0 or missing");
   log.altitudeSource = pressure ? AltitudeSource::pressure : AltitudeSource::gnss;
-  log.fixes.reserve(unique.size());
-  for (const RawFix& f : unique) log.fixes.push_back(Fix{f.time, f.lat, f.lon, pressure ? f.pressure : f.gnss});
+  if (!pressure)
+    for (std::size_t k = 0; k < fixes.size(); ++k) fixes[k].altitude = std::isnan(gnss[k]) ? 0.0 : gnss[k];
+  if (fixes.size() < fixes.capacity() / 2) fixes.shrink_to_fit();
   return log;
 }
 

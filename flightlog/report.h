@@ -14,4 +14,9 @@ constexpr double kTableFastest = 50.0;
 
 std::vector<std::string> analysis_lines(const Analysis& a);
 
+// A figure to `decimals` places, zeros kept, so that the columns line up
+// ("-0.0" as "0.0"); a text right-aligned in `width` columns.
+std::string figure_text(double v, int decimals);
+std::string padded_left(const std::string& s, std::size_t width);
+
 }  // namespace vx::flightlog

@@ -17,15 +17,6 @@ double wrap_degrees(double d) {
   return d;
 }
 
-// The fixes within `half` seconds of fix i, without crossing a gap.
-void window_around(const std::vector<TrackPoint>& t, const std::vector<int>& segment, std::size_t i, double half,
-                   std::size_t& from, std::size_t& to) {
-  from = i;
-  while (from > 0 && segment[from - 1] == segment[i] && t[i].time - t[from - 1].time <= half) --from;
-  to = i;
-  while (to + 1 < t.size() && segment[to + 1] == segment[i] && t[to + 1].time - t[i].time <= half) ++to;
-}
-
 // The velocity between two points, m/s; false when they are the same time.
 bool velocity(const TrackPoint& a, const TrackPoint& b, double& vx, double& vy) {
   const double dt = b.time - a.time;
@@ -36,51 +27,116 @@ bool velocity(const TrackPoint& a, const TrackPoint& b, double& vx, double& vy) 
   return true;
 }
 
-// Runs of fixes of one kind, within one stretch without a gap and within the
-// flight.
-std::vector<Phase> runs(const std::vector<TrackPoint>& t, const std::vector<int>& segment,
-                        const std::vector<char>& kind, char want) {
-  std::vector<Phase> out;
-  std::size_t i = 0;
-  while (i < t.size()) {
-    if (kind[i] != want) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j + 1 < t.size() && kind[j + 1] == want && segment[j + 1] == segment[i]) ++j;
-    out.push_back(Phase{i, j});
-    i = j + 1;
-  }
-  return out;
+// Compass degrees of a velocity east and north.
+double bearing(double east, double north) { return std::atan2(east, north) / kRad; }
+
+// The chords of a track: the velocity from fix j to fix j + span, placed at
+// its middle time; none across a gap.
+struct Chords {
+  std::size_t span = 1;
+  std::vector<float> vx, vy;  // m/s; both 0 where there is no chord
+  bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
+};
+
+// The steps of the air's heading along chords [a, b] under a wind, degrees,
+// each in (-180, 180]; a chord about as fast as the wind has no heading and
+// steps 0.
+double air_step(const Chords& c, std::size_t j, double we, double wn) {
+  const double ax0 = c.vx[j - 1] - we, ay0 = c.vy[j - 1] - wn, ax1 = c.vx[j] - we, ay1 = c.vy[j] - wn;
+  if (std::hypot(ax0, ay0) < 0.5 * kLeastTurnCircle || std::hypot(ax1, ay1) < 0.5 * kLeastTurnCircle) return 0.0;
+  return wrap_degrees(bearing(ax1, ay1) - bearing(ax0, ay0));
 }
 
-// The wind of one full turn [from, to]. The circle fit takes each fix's
-// velocity from its two neighbours: the shortest chord of the turn, which
-// leaves the circle's radius nearly whole.
-bool turn_wind(const std::vector<TrackPoint>& t, std::size_t from, std::size_t to, WindEstimate& w) {
-  std::vector<double> vx, vy;
-  double alt = 0.0;
-  for (std::size_t i = from; i <= to; ++i) alt += t[i].altitude;
-  // Every chord of the same length, so that all lie on one circle: the
-  // turn's first and last fix give no velocity of their own.
-  // Chords of about 4 s: at one fix a second, the thousandth of a minute
-  // of the positions would weigh 0.9 m/s on a chord of 2 s.
-  const double interval = (t[to].time - t[from].time) / static_cast<double>(to - from);
-  const std::size_t k = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(2.0 / interval)));
-  for (std::size_t i = from + k; i + k <= to; ++i) {
-    double ux, uy;
-    if (velocity(t[i - k], t[i + k], ux, uy)) {
-      vx.push_back(ux);
-      vy.push_back(uy);
-    }
+// A circle through the chords [a, b]: its centre (the wind), radius and how
+// far the chords go round it, one way.
+struct Circle {
+  double east = 0.0, north = 0.0, radius = 0.0, residual = 0.0;
+  double degrees = 0.0;  // signed, positive clockwise
+};
+
+bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDegrees, Circle& k,
+                   std::vector<double>& ux, std::vector<double>& uy) {
+  ux.clear();
+  uy.clear();
+  for (std::size_t j = a; j <= b; ++j) {
+    if (!c.valid(j)) continue;
+    ux.push_back(c.vx[j]);
+    uy.push_back(c.vy[j]);
   }
-  if (!circle_fit(vx, vy, w.east, w.north, w.airspeed, w.residual)) return false;
-  // A circle of implausible airspeed or one the velocities hardly follow
-  // (a turn flown as an egg, a thermal centred by wide corrections) gives no wind.
-  if (w.airspeed < 4.0 || w.airspeed > 60.0 || w.residual > 0.3 * w.airspeed) return false;
-  w.time = 0.5 * (t[from].time + t[to].time);
-  w.altitude = alt / static_cast<double>(to - from + 1);
+  if (circle_fit(ux, uy, k.east, k.north, k.radius, k.residual)) {
+    double sum = 0.0, plus = 0.0, minus = 0.0;
+    for (std::size_t m = 1; m < ux.size(); ++m) {
+      const double step = wrap_degrees(bearing(ux[m] - k.east, uy[m] - k.north) -
+                                       bearing(ux[m - 1] - k.east, uy[m - 1] - k.north));
+      sum += step;
+      if (step > kTurningStep) plus += step;
+      if (step < -kTurningStep) minus -= step;
+    }
+    k.degrees = sum;
+    const double way = sum > 0.0 ? plus : minus, other = sum > 0.0 ? minus : plus;
+    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other) && k.radius >= kLeastTurnCircle &&
+        k.residual <= kTurnFollowed * k.radius && k.radius < 60.0)
+      return true;
+  }
+  // A turn of about twice the chords' time leaves them opposite, to and fro
+  // about the wind: no circle to fit, and no telling which way it turns.
+  if (ux.size() < 3) return false;
+  double mx = 0.0, my = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) {
+    mx += ux[m] / ux.size();
+    my += uy[m] / ux.size();
+  }
+  double radius = 0.0, opposite = 0.0, degrees = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) radius += std::hypot(ux[m] - mx, uy[m] - my) / ux.size();
+  double ss = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) {
+    const double d = std::hypot(ux[m] - mx, uy[m] - my) - radius;
+    ss += d * d;
+    if (m == 0) continue;
+    const double step = std::fabs(wrap_degrees(bearing(ux[m] - mx, uy[m] - my) - bearing(ux[m - 1] - mx, uy[m - 1] - my)));
+    degrees += step;
+    if (step >= kOppositeStep) ++opposite;
+  }
+  k = Circle{mx, my, radius, std::sqrt(ss / ux.size()), degrees};
+  return opposite >= kOneWay * static_cast<double>(ux.size() - 1) && degrees >= leastDegrees &&
+         radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
+}
+
+// The least step between chords `seconds` apart that goes on turning: the
+// circling rate, but no more than kAliasedStep, as a turn of 9 s logged every
+// 8 s shows 40 degrees a fix.
+double least_turn(double seconds) { return std::min(kCirclingRate * seconds, kAliasedStep); }
+
+// The turn of a step of the air's heading in a phase's direction, degrees:
+// a step against it counts nothing, but a half turn between chords counts
+// whichever way it shows.
+double turned(double step, int direction) {
+  const double d = direction * step;
+  if (d >= 0.0) return d;
+  return d <= -kOppositeStep ? 360.0 + d : 0.0;
+}
+
+// The wind of one or more full turns on chords [a, b]: the circle's centre,
+// and the speed flown from its radius, a chord through a turn being shorter
+// than the path by sin(x)/x of half the turn between its ends.
+bool turn_wind(const std::vector<TrackPoint>& t, const Chords& c, std::size_t a, std::size_t b, double degrees,
+               std::vector<double>& ux, std::vector<double>& uy, WindEstimate& w) {
+  // The turn was counted under the phase's wind; about its own centre it may
+  // come a little short.
+  Circle k;
+  if (!chords_circle(c, a, b, 300.0, k, ux, uy)) return false;
+  const double from = t[a].time, to = t[b + c.span].time;
+  double alt = 0.0;
+  for (std::size_t i = a; i <= b + c.span; ++i) alt += t[i].altitude;
+  w.time = 0.5 * (from + to);
+  w.altitude = alt / static_cast<double>(b + c.span - a + 1);
+  w.east = k.east;
+  w.north = k.north;
+  w.residual = k.residual;
+  // Half the turn between a chord's ends, in radians, as the chords see it.
+  const double chordSeconds = (to - from) / static_cast<double>(b - a + c.span) * static_cast<double>(c.span);
+  const double half = 0.5 * std::fabs(degrees) * kRad * chordSeconds / std::max(to - from - chordSeconds, 1e-9);
+  w.airspeed = half > 1e-6 && half < 0.5 * kPi ? k.radius * half / std::sin(half) : k.radius;
   return true;
 }
 
@@ -138,59 +194,83 @@ bool circle_fit(const std::vector<double>& vx, const std::vector<double>& vy, do
 Split split_flight(const Log& log) {
   Split s;
   std::vector<TrackPoint>& t = s.track;
-  t.reserve(log.fixes.size());
-  for (const Fix& f : log.fixes) {
-    TrackPoint p;
-    p.time = f.time;
-    p.lat = f.lat;
-    p.lon = f.lon;
-    p.altitude = f.altitude;
-    t.push_back(p);
+  const std::size_t n = log.fixes.size();
+  t.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Fix& f = log.fixes[i];
+    t[i].time = f.time;
+    t[i].lat = f.lat;
+    t[i].lon = f.lon;
+    t[i].altitude = static_cast<float>(f.altitude);
   }
-  const std::size_t n = t.size();
-  std::vector<int> segment(n, 0);
-  for (std::size_t i = 1; i < n; ++i)
-    segment[i] = segment[i - 1] + (t[i].time - t[i - 1].time > kLargestGap ? 1 : 0);
+  if (n < 2) return s;
+  // A break before fix i: too long a wait for the track to go on through it.
+  auto joined = [&](std::size_t i) { return t[i].time - t[i - 1].time <= kLargestGap; };
 
-  // Ground velocity, then the heading unwrapped along each stretch.
-  std::vector<double> heading(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::size_t a, b;
-    window_around(t, segment, i, kVelocityHalfWindow, a, b);
-    if (a == b) continue;
-    t[i].moving = velocity(t[a], t[b], t[i].vx, t[i].vy);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const double here = std::atan2(t[i].vx, t[i].vy) / kRad;
-    if (i == 0 || segment[i] != segment[i - 1]) {
-      heading[i] = here;
-      continue;
+  // The typical interval: the median step, of at most some thousands of them.
+  {
+    std::vector<double> steps;
+    const std::size_t stride = std::max<std::size_t>(1, n / 4096);
+    for (std::size_t i = 1; i < n; i += stride)
+      if (joined(i)) steps.push_back(t[i].time - t[i - 1].time);
+    if (!steps.empty()) {
+      std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+      s.interval = steps[steps.size() / 2];
     }
-    // Without ground speed the heading means nothing: it is held.
-    const bool known = t[i].moving && std::hypot(t[i].vx, t[i].vy) > 1.0;
-    const double before = std::atan2(t[i - 1].vx, t[i - 1].vy) / kRad;
-    double change = known ? wrap_degrees(here - before) : 0.0;
-    // At 4 s a fix a turn moves the heading 80 degrees between fixes, and
-    // more on the side into the wind: a step of more than 90 degrees against
-    // the way the glider was turning is the turn going on past 180.
-    if (i >= 3 && segment[i - 3] == segment[i]) {
-      const double turning = heading[i - 1] - heading[i - 3];
-      if (std::fabs(change) > 90.0 && turning * change < 0.0 && std::fabs(turning) > 60.0)
-        change += turning > 0.0 ? 360.0 : -360.0;
-    }
-    heading[i] = heading[i - 1] + change;
   }
+
+  // Each fix's ground velocity over the fixes either side.
   for (std::size_t i = 0; i < n; ++i) {
-    std::size_t a, b;
-    window_around(t, segment, i, kTurnHalfWindow, a, b);
-    if (a != b) t[i].turnRate = (heading[b] - heading[a]) / (t[b].time - t[a].time);
+    const std::size_t a = i > 0 && joined(i) ? i - 1 : i, b = i + 1 < n && joined(i + 1) ? i + 1 : i;
+    double vx, vy;
+    if (a != b && velocity(t[a], t[b], vx, vy)) {
+      t[i].vx = static_cast<float>(vx);
+      t[i].vy = static_cast<float>(vy);
+    }
+  }
+
+  Chords c;
+  c.span = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(kChordSeconds / s.interval)));
+  const std::size_t chords = n > c.span ? n - c.span : 0;
+  c.vx.assign(chords, 0.0f);
+  c.vy.assign(chords, 0.0f);
+  {
+    std::size_t lastGap = 0;  // the latest fix with a break before it
+    for (std::size_t j = 0; j < chords; ++j) {
+      // No break within (j, j + span].
+      for (std::size_t i = std::max(lastGap + 1, j + 1); i <= j + c.span; ++i)
+        if (!joined(i)) lastGap = i;
+      if (lastGap > j) continue;
+      double vx, vy;
+      if (velocity(t[j], t[j + c.span], vx, vy) && (vx != 0.0 || vy != 0.0)) {
+        c.vx[j] = static_cast<float>(vx);
+        c.vy[j] = static_cast<float>(vy);
+      }
+    }
+  }
+  auto chord_time = [&](std::size_t j) { return 0.5 * (t[j].time + t[j + c.span].time); };
+
+  // The turn of the track over the ground, for straight flight: the sum of
+  // the steps of heading between chords within the window about each fix.
+  {
+    std::vector<float> step(chords, 0.0f);
+    for (std::size_t j = 1; j < chords; ++j)
+      if (c.valid(j) && c.valid(j - 1) && std::hypot(c.vx[j], c.vy[j]) > 1.0 && std::hypot(c.vx[j - 1], c.vy[j - 1]) > 1.0)
+        step[j] = static_cast<float>(wrap_degrees(bearing(c.vx[j], c.vy[j]) - bearing(c.vx[j - 1], c.vy[j - 1])));
+    std::size_t lo = 0, hi = 0;  // chords (lo, hi] summed
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n && chords > 0; ++i) {
+      while (hi + 1 < chords && chord_time(hi + 1) <= t[i].time + kTurnHalfWindow) sum += step[++hi];
+      while (lo < hi && chord_time(lo) < t[i].time - kTurnHalfWindow) sum -= step[++lo];
+      if (hi > lo) t[i].turnRate = static_cast<float>(sum / (chord_time(hi) - chord_time(lo)));
+    }
   }
 
   // The flight: from a minute after the first movement to a minute before the last.
   double start = 0.0, end = -1.0;
   bool any = false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!t[i].moving || std::hypot(t[i].vx, t[i].vy) <= kMovingSpeed) continue;
+    if (std::hypot(t[i].vx, t[i].vy) <= kMovingSpeed) continue;
     if (!any) start = t[i].time;
     end = t[i].time;
     any = true;
@@ -198,39 +278,173 @@ Split split_flight(const Log& log) {
   start += kGroundMargin;
   end -= kGroundMargin;
 
-  std::vector<char> kind(n, ' ');
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!t[i].moving || t[i].time < start || t[i].time > end) continue;
-    const double rate = std::fabs(t[i].turnRate);
-    if (rate >= kCirclingRate) kind[i] = 'c';
-    else if (rate <= kStraightRate) kind[i] = 's';
+  // Stretches of the track tried for a circle, a quarter of their length
+  // apart; the chords of each that is one circle are circling.
+  std::vector<char> circling(chords, 0);
+  std::vector<WindEstimate> found;  // each circling stretch's centre, in time order
+  std::vector<double> ux, uy;
+  const double window = std::max(kCirclingWindow, kCirclingChords * c.span * s.interval);
+  {
+    std::size_t a = 0;
+    while (a < chords) {
+      if (!c.valid(a)) {
+        ++a;
+        continue;
+      }
+      std::size_t b = a;
+      while (b + 1 < chords && c.valid(b + 1) && chord_time(b + 1) < chord_time(a) + window) ++b;
+      Circle k;
+      if (b >= a + 5 && chords_circle(c, a, b, 360.0, k, ux, uy)) {
+        // From the first chord that turns about the circle to the last: a
+        // glide's chords at the window's ends stay still on it.
+        const int direction = k.degrees >= 0.0 ? 1 : -1;
+        auto turns_into = [&](std::size_t m) {
+          return turned(air_step(c, m, k.east, k.north), direction) >= least_turn(chord_time(m) - chord_time(m - 1));
+        };
+        std::size_t first = a + 1, last = b;
+        while (first < b && !turns_into(first)) ++first;
+        while (last > first && !turns_into(last)) --last;
+        std::fill(circling.begin() + (first - 1), circling.begin() + last + 1, 1);
+        found.push_back(WindEstimate{chord_time(a), 0.0, k.east, k.north, k.radius, k.residual});
+      }
+      if (b + 1 < chords && !c.valid(b + 1)) {
+        a = b + 1;
+        continue;
+      }
+      std::size_t next = a + 1;
+      while (next < b && chord_time(next) < chord_time(a) + window / 4.0) ++next;
+      a = next;
+    }
   }
 
-  for (const Phase& p : runs(t, segment, kind, 'c')) {
-    if (std::fabs(heading[p.last] - heading[p.first]) < 360.0) continue;
+  // Each run of circling chords, its ends followed on while the air's
+  // heading under the run's wind turns on its way; then the full turns and
+  // the wind of each.
+  std::size_t nearest = 0;
+  std::size_t j = 0;
+  while (j < chords) {
+    if (!circling[j]) {
+      ++j;
+      continue;
+    }
+    std::size_t a = j, b = j;
+    while (b + 1 < chords && circling[b + 1]) ++b;
+    j = b + 1;
+    double we = 0.0, wn = 0.0;
+    int count = 0;
+    while (nearest < found.size() && found[nearest].time < chord_time(a) - window) ++nearest;
+    for (std::size_t m = nearest; m < found.size() && found[m].time <= chord_time(b); ++m) {
+      we += found[m].east;
+      wn += found[m].north;
+      ++count;
+    }
+    if (count == 0) continue;
+    we /= count;
+    wn /= count;
+    int direction = 1;
+    {
+      double sum = 0.0;
+      for (std::size_t m = a + 1; m <= b; ++m)
+        if (c.valid(m) && c.valid(m - 1)) sum += air_step(c, m, we, wn);
+      direction = sum >= 0.0 ? 1 : -1;
+    }
+    double degrees = 0.0;
+    for (std::size_t m = a + 1; m <= b; ++m)
+      if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
+    auto turning_on = [&](std::size_t m) {  // the step into chord m
+      if (!c.valid(m) || !c.valid(m - 1)) return false;
+      const double step = turned(air_step(c, m, we, wn), direction), least = least_turn(chord_time(m) - chord_time(m - 1));
+      return step >= least && step <= 360.0 - least;
+    };
+    while (a > 0 && turning_on(a) && chord_time(a - 1) >= start) {
+      degrees += turned(air_step(c, a, we, wn), direction);
+      --a;
+    }
+    while (b + 1 < chords && turning_on(b + 1) && !circling[b + 1]) {
+      degrees += turned(air_step(c, b + 1, we, wn), direction);
+      ++b;
+    }
+    j = std::max(j, b + 1);
+    // Within the flight only.
+    while (a < b && t[a].time < start) ++a;
+    while (b > a && t[b + c.span].time > end) --b;
+    if (b <= a) continue;
+    Phase p{a, b + c.span, direction, 0.0};
+    // Runs that the following on has joined are one phase.
+    if (!s.circling.empty() && s.circling.back().last >= p.first) {
+      s.circling.back().last = std::max(s.circling.back().last, p.last);
+      s.circling.back().turns += std::fabs(degrees) / 360.0;
+      continue;
+    }
+    p.turns = std::fabs(degrees) / 360.0;
+    if (p.turns < 1.0) continue;
     s.circling.push_back(p);
-    // The wind of each turn on its own: a climb crosses the heights the
-    // glides before and after it fly through, and the wind changes with
-    // height. The turn's ends are left out, where the speed settles.
-    std::size_t a = p.first, b = p.last;
+  }
+
+  // The wind of each turn on its own: a climb crosses the heights the glides
+  // before and after it fly through, and the wind changes with height. The
+  // phase's ends are left out, where the speed settles.
+  for (const Phase& p : s.circling) {
+    std::size_t a = p.first, b = p.last - c.span;
     while (a < b && t[a].time < t[p.first].time + kGlideTrim) ++a;
-    while (b > a && t[b].time > t[p.last].time - kGlideTrim) --b;
+    while (b > a && t[b + c.span].time > t[p.last].time - kGlideTrim) --b;
+    double we = 0.0, wn = 0.0;
+    int count = 0;
+    const auto near = std::lower_bound(found.begin(), found.end(), t[p.first].time - window,
+                                       [](const WindEstimate& w, double time) { return w.time < time; });
+    for (auto f = near; f != found.end() && f->time <= t[p.last].time; ++f) {
+      we += f->east;
+      wn += f->north;
+      ++count;
+    }
+    if (count == 0) continue;
+    we /= count;
+    wn /= count;
+    // Pieces of one turn each, as the phase's mean rate gives it, of
+    // kTurnChords at least; a piece that fits no circle (a turn near twice
+    // the fix interval shows its chords nearly opposite) is taken with the
+    // next, up to three turns.
+    const double degrees = 360.0 * p.turns;
+    const double turn = std::fabs(degrees) > 0.0 ? 360.0 * (t[p.last].time - t[p.first].time) / std::fabs(degrees)
+                                                 : window;
     std::size_t from = a;
-    while (from < b) {
-      std::size_t to = from;
-      while (to < b && (std::fabs(heading[to] - heading[from]) < 360.0 || to - from + 1 < kTurnFixes)) ++to;
-      if (std::fabs(heading[to] - heading[from]) < 360.0 || to - from + 1 < kTurnFixes) break;
-      s.winds.push_back(WindEstimate{});
-      if (!turn_wind(t, from, to, s.winds.back())) s.winds.pop_back();
+    while (from + kTurnChords <= b) {
+      WindEstimate w;
+      std::size_t to = from + kTurnChords - 1;
+      bool found = false;
+      for (double length = turn; !found && length <= 3.0 * turn + 1e-9; length += 0.5 * turn) {
+        to = std::max(to, from + kTurnChords - 1);
+        while (to < b && chord_time(to + 1) <= chord_time(from) + length) ++to;
+        if (to > b) break;
+        found = turn_wind(t, c, from, to, std::fabs(degrees) * (chord_time(to) - chord_time(from)) /
+                                               std::max(t[p.last].time - t[p.first].time, 1e-9),
+                          ux, uy, w);
+      }
+      if (found) s.winds.push_back(w);
       from = to + 1;
     }
   }
 
-  for (const Phase& p : runs(t, segment, kind, 's')) {
-    Phase g = p;
-    while (g.first < g.last && t[g.first].time < t[p.first].time + kGlideTrim) ++g.first;
-    while (g.last > g.first && t[g.last].time > t[p.last].time - kGlideTrim) --g.last;
+  // Straight: turning little over the ground, in the flight, away from circling.
+  std::vector<char> kind(n, ' ');
+  for (std::size_t i = 0; i < n; ++i)
+    if (t[i].moving() && t[i].time >= start && t[i].time <= end && std::fabs(t[i].turnRate) <= kStraightRate)
+      kind[i] = 's';
+  for (const Phase& p : s.circling)
+    for (std::size_t i = p.first; i <= p.last; ++i) kind[i] = 'c';
+  std::size_t i = 0;
+  while (i < n) {
+    if (kind[i] != 's') {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    while (last + 1 < n && kind[last + 1] == 's' && joined(last + 1)) ++last;
+    Phase g{i, last, 0, 0.0};
+    while (g.first < g.last && t[g.first].time < t[i].time + kGlideTrim) ++g.first;
+    while (g.last > g.first && t[g.last].time > t[last].time - kGlideTrim) --g.last;
     if (g.last > g.first) s.glides.push_back(g);
+    i = last + 1;
   }
   return s;
 }
@@ -244,8 +458,13 @@ void wind_at(const std::vector<WindEstimate>& winds, double time, double altitud
   // the turns' own. Within one climb time and height go together and the
   // plane is ill-posed: its slopes are held back a little (a ridge), so that
   // such turns give their mean rather than a guess.
+  // Turns further than kWindReach time scales away weigh nothing; the
+  // estimates are in time order, so only those near are visited.
   double m[3][3] = {}, re[3] = {}, rn[3] = {};
-  for (const WindEstimate& w : winds) {
+  const auto near = std::lower_bound(winds.begin(), winds.end(), time - kWindReach * kWindTimeScale,
+                                     [](const WindEstimate& w, double t) { return w.time < t; });
+  for (auto it = near; it != winds.end() && it->time <= time + kWindReach * kWindTimeScale; ++it) {
+    const WindEstimate& w = *it;
     const double dt = (w.time - time) / kWindTimeScale, dh = (w.altitude - altitude) / kWindHeightScale;
     const double weight = std::exp(-0.5 * (dt * dt + dh * dh));
     const double row[3] = {1.0, dt, dh};

@@ -1,7 +1,8 @@
 // The IGC reader and the fit on any bytes: a log is read or refused with an
 // InputError, never anything else; a log read holds fixes in strictly rising
 // time on the globe with finite altitudes, and its fit either refuses or
-// gives a curve that sinks, with finite figures.
+// gives a curve that sinks, with finite figures; its debrief on the default
+// wing either refuses or gives finite figures, glides judged no faster than Vne.
 // max_len: 65536 (a log whose fit succeeds takes some 32 KB)
 // runs: 10% (each run that reads a log fits it)
 
@@ -10,9 +11,12 @@
 #include <cstdint>
 #include <string>
 
+#include "debrief/debrief.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "flightlog/report.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
 #include "wing/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,6 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     if (a.bins.size() < 3) __builtin_trap();
     if (vx::flightlog::analysis_lines(a).size() < 8) __builtin_trap();
+  } catch (const vx::wing::InputError&) {
+  }
+  static const vx::FlightData wing = [] {
+    vx::FlightData d;
+    vx::set_defaults(d);
+    d.minSink = vx::find_min_sink(d);
+    return d;
+  }();
+  try {
+    const vx::flightlog::Debrief d = vx::flightlog::debrief_flight(log, &wing);
+    for (const vx::flightlog::DebriefGlide& g : d.glides) {
+      if (!std::isfinite(g.airspeed) || !std::isfinite(g.distance)) __builtin_trap();
+      if (g.judged && (!std::isfinite(g.minutesLost) || g.advisedSpeed > wing.vne)) __builtin_trap();
+    }
+    for (const vx::flightlog::DebriefThermal& t : d.thermals)
+      if (!std::isfinite(t.climb) || !(t.end >= t.start)) __builtin_trap();
   } catch (const vx::wing::InputError&) {
   }
   return 0;

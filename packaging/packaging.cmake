@@ -7,7 +7,7 @@
 include(GNUInstallDirs)
 
 set(VOLIREX_PROGRAMS voli40 voli41 voli42)
-foreach(tool volirex-calc volirex-wing)
+foreach(tool volirex-calc volirex-wing volirex-flight)
   if(TARGET ${tool})
     list(APPEND VOLIREX_PROGRAMS ${tool})
   endif()

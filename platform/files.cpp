@@ -673,4 +673,18 @@ void append_text(std::vector<std::uint8_t>& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
+std::string file_problem(const Failure& f) {
+  switch (f.number()) {
+    case 53: return "no such file";
+    case 76: return "no such directory";
+    case 70: return "permission denied";
+    case 75: return "not a file";
+    case 61: return "no space left";
+    case 64: return "not a usable file name";
+    case 55: return "not a VOLIREX data file, or one of an older version";
+    case 62: return "shorter than a VOLIREX data file";
+    default: return "input/output error (" + std::to_string(f.number()) + ")";
+  }
+}
+
 }  // namespace vx

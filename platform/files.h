@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace vx {
 
 // How far a replaced file must survive a crash of the machine.
@@ -108,6 +110,10 @@ class FolderShare {
 // failed write or flush is one line on stderr and status 3; otherwise the
 // status given.
 int finish_standard_output(const char* program, int status);
+
+// What a tool tells the pilot about a file the host refuses, by failure
+// number ("no such file").
+std::string file_problem(const Failure& f);
 
 // Reads fields off the bytes of a file; reading past the end fails with 62.
 class ByteReader {

@@ -38,6 +38,8 @@
 #include "crosscountry/within_vne.h"
 #include "cruise/cruise_speed.h"
 #include "cruise/graph_frames.h"
+#include "debrief/debrief.h"
+#include "flightlog/igc.h"
 #include "frame/error_handler.h"
 #include "frame/working_file.h"
 #include "model/drift.h"
@@ -603,7 +605,7 @@ const Analysis* find_analysis(std::string_view name) {
 // ---- command line ---------------------------------------------------------------
 
 void print_help() {
-  std::cout << "usage: " << kProgram << " [WING] [--set FIELD=VALUE]... ANALYSIS...\n"
+  std::cout << "usage: " << kProgram << " [WING] [--from-log LOG.igc] [--set FIELD=V]... ANALYSIS...\n"
             << "       " << kProgram << " ... [--{ring,card}-{pdf,svg} FILE]... [--paper a4|letter]\n"
             << "       " << kProgram << " --help | --version\n\n"
             << "Starts from the defaults or the wing given, applies each --set in order, writes\n"
@@ -651,6 +653,7 @@ std::string failure_text(int number, float versionNumber) {
 
 struct Request {
   std::optional<std::string> file, plr, points, units, wing;
+  std::optional<std::string> fromLog;  // the day's conditions from a flight log
   std::optional<double> load;  // lb
   std::optional<std::string> loadText;  // as given, in the mass unit of --units
   bool clip = false;
@@ -962,6 +965,9 @@ Request parse_arguments(int argc, char** argv) {
       }
     } else if (arg == "--set") {
       q.sets.push_back(operand());
+    } else if (arg == "--from-log") {
+      if (q.fromLog) throw UsageError{"--from-log given twice"};
+      q.fromLog = operand();
     } else if (arg == "--ring-pdf" || arg == "--ring-svg") {
       std::optional<std::string>& target = arg == "--ring-pdf" ? q.ringPdf : q.ringSvg;
       if (target) throw UsageError{arg + " given twice"};
@@ -1215,9 +1221,34 @@ int run(int argc, char** argv) {
     return 3;
   }
 
+  // The day a log gives, before --set, so that what the pilot sets holds.
+  if (q.fromLog) {
+    try {
+      const vx::flightlog::Log log = vx::flightlog::read_igc(
+          vx::wing::read_text_input(files, *q.fromLog, vx::flightlog::kLargestLog, "a flight log holds"), *q.fromLog);
+      FlightData wing = d;
+      wing.minSink = vx::find_min_sink(wing);
+      vx::flightlog::set_conditions(d, vx::flightlog::debrief_flight(log, &wing));
+    } catch (const vx::Failure& f) {
+      std::cerr << kProgram << ": " << *q.fromLog << ": " << vx::file_problem(f) << "\n";
+      return 3;
+    } catch (const vx::wing::InputError& e) {
+      std::cerr << kProgram << ": " << e.what() << "\n";
+      return 3;
+    }
+  }
+
   try {
     for (const std::string& s : q.sets) apply_set(d, s);
     d.air = air_of(q);
+    if (q.fromLog) {
+      const std::string beyond = vx::field_out_of_bounds(d);
+      if (!beyond.empty()) {
+        std::cerr << kProgram << ": " << *q.fromLog << ": the day it gives puts " << beyond
+                  << " beyond what the programs accept; --set it\n";
+        return 3;
+      }
+    }
     Json out = Json::object();
     for (const Analysis* a : q.analyses) {
       if (std::string_view(a->name) == "task") {

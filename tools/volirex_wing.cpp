@@ -66,21 +66,6 @@ Kind kind_of(const std::string& path) {
   return Kind::data;
 }
 
-// What the pilot is told about a file the host refuses, by failure number.
-std::string file_problem(const vx::Failure& f) {
-  switch (f.number()) {
-    case 53: return "no such file";
-    case 76: return "no such directory";
-    case 70: return "permission denied";
-    case 75: return "not a file";
-    case 61: return "no space left";
-    case 64: return "not a usable file name";
-    case 55: return "not a VOLIREX data file, or one of an older version";
-    case 62: return "shorter than a VOLIREX data file";
-    default: return "input/output error (" + std::to_string(f.number()) + ")";
-  }
-}
-
 vx::FileSystem host_files() {
   vx::FileSystem files;
   files.hostPaths = true;
@@ -91,7 +76,7 @@ std::string read_text(const std::string& path) {
   try {
     return wing::read_text_input(host_files(), path);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": " + file_problem(f)};
+    throw FileError{path + ": " + vx::file_problem(f)};
   }
 }
 
@@ -99,7 +84,7 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
   try {
     host_files().write(path, bytes);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": cannot write: " + file_problem(f)};
+    throw FileError{path + ": cannot write: " + vx::file_problem(f)};
   }
 }
 
@@ -125,7 +110,7 @@ FlightData read_data_file(const std::string& path) {
     vx::FileSystem files = host_files();
     vx::read_working_file(files, d, path);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": " + file_problem(f)};
+    throw FileError{path + ": " + vx::file_problem(f)};
   }
   return d;
 }
@@ -391,16 +376,20 @@ vx::flightlog::Log read_log(const std::string& path) {
     return vx::flightlog::read_igc(wing::read_text_input(host_files(), path, vx::flightlog::kLargestLog, "a flight log holds"),
                                    path);
   } catch (const vx::Failure& f) {
-    throw FileError{path + ": " + file_problem(f)};
+    throw FileError{path + ": " + vx::file_problem(f)};
   }
 }
 
 // Every operand a log; all read before anything is fitted.
-vx::flightlog::Analysis fit_operands(const Options& o, std::vector<vx::flightlog::Log>& logs) {
+void read_operands(const Options& o, std::vector<vx::flightlog::Log>& logs) {
   if (o.operands.empty()) throw UsageError{o.command + " takes one or more .igc flight logs (try --help)"};
   for (const std::string& path : o.operands)
     if (!is_igc(path)) throw UsageError{path + ": " + o.command + " reads .igc flight logs only, one or more"};
   for (const std::string& path : o.operands) logs.push_back(read_log(path));
+}
+
+vx::flightlog::Analysis fit_operands(const Options& o, std::vector<vx::flightlog::Log>& logs) {
+  read_operands(o, logs);
   return vx::flightlog::fit_logs(logs);
 }
 
@@ -443,6 +432,15 @@ nlohmann::json analysis_json(const vx::flightlog::Analysis& a) {
                          {"windows", b.windows},
                          {"sink", rounded(b.sink, 2)},
                          {"spread", rounded(b.spread, 2)}});
+  if (!a.fitted) {
+    // Refused: what was found, and why there is no curve.
+    j["refusal"] = a.refusal;
+    for (const char* key : {"ldMax", "ldMaxSpeed", "minSink", "minSinkSpeed", "residual", "parabola", "speedRange",
+                            "withinTable"})
+      j[key] = nullptr;
+    return j;
+  }
+  j["refusal"] = nullptr;
   j["ldMax"] = rounded(a.ldMax, 3);
   j["ldMaxSpeed"] = rounded(a.ldMaxSpeed, 2);
   j["minSink"] = rounded(a.minSink, 2);
@@ -458,11 +456,33 @@ int fit_logs(const Options& o) {
   if (o.output || o.name || o.load || o.units || o.pilotUnits || o.library || o.refLoad || o.clip)
     throw UsageError{"fit only prints: -o, --name, --load, --clip and --units are for import"};
   std::vector<vx::flightlog::Log> logs;
-  const vx::flightlog::Analysis a = fit_operands(o, logs);
-  if (o.json)
-    std::cout << analysis_json(a).dump(2) << "\n";
-  else
+  if (!o.json) {
+    const vx::flightlog::Analysis a = fit_operands(o, logs);
     for (const std::string& line : vx::flightlog::analysis_lines(a)) std::cout << line << "\n";
+    return 0;
+  }
+  // A script always gets an answer: a log that cannot be read, or logs that
+  // give no polar, are its refusal, with what was found; the line on stderr
+  // and the status say the same.
+  std::string refusal;
+  nlohmann::json j;
+  try {
+    read_operands(o, logs);
+    const vx::flightlog::Analysis a = vx::flightlog::analyse_logs(logs);
+    j = analysis_json(a);
+    if (!a.fitted) refusal = vx::flightlog::logs_name(logs) + ": " + a.refusal;
+  } catch (const FileError& e) {
+    refusal = e.message;
+  } catch (const wing::InputError& e) {
+    refusal = e.what();
+  }
+  if (!refusal.empty()) {
+    j["refusal"] = refusal;
+    std::cout << j.dump(2) << "\n";
+    std::cerr << kProgram << ": " << refusal << "\n";
+    return 3;
+  }
+  std::cout << j.dump(2) << "\n";
   return 0;
 }
 

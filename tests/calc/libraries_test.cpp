@@ -14,7 +14,7 @@ using vx::test::shell;
 using vx::test::Shell;
 
 TEST(ToolLibraries, NoPictureLibrariesForTheTools) {
-  for (const char* tool : {"volirex-calc", "volirex-wing"}) {
+  for (const char* tool : {"volirex-calc", "volirex-wing", "volirex-flight"}) {
     const Shell ldd = shell("ldd " + quoted(std::string(VOLIREX_BIN_DIR) + "/" + tool));
     ASSERT_EQ(ldd.status, 0) << ldd.out;
     EXPECT_NE(ldd.out.find("libstdc++"), std::string::npos) << ldd.out;

@@ -222,6 +222,76 @@ TEST(SyntheticFlights, PolarAndWindRecovered) {
   EXPECT_LE(worstWindDeg, 15.0);
 }
 
+// Tight turns (8 to 11 s, 35 to 45 degrees of bank) in winds up to 25 mph,
+// a wind near the speed flown, logged every 1 to 8 s: every thermal found
+// over nine tenths of its circling, no glide within one, the wind of each
+// thermal within 2 mph and 15 degrees, and the polar as close as with wide
+// turns. At 8 s between fixes a turn of 8 s leaves the glider at one point
+// of its circle at every fix, which no track can tell from drifting: there
+// the turns last 9 to 11 s.
+TEST(SyntheticFlights, TightTurnsInWindFound) {
+  double worstCover = 1.0, worstMph = 0.0, worstDeg = 0.0, worstPolar = 0.0;
+  std::printf("%5s %3s | %8s %6s %6s %6s\n", "wind", "s", "thermals", "cover", "mph", "deg");
+  for (double mph : {0.0, 12.0, 25.0}) {
+    for (int interval : {1, 2, 4, 8}) {
+      synth::Options o;
+      o.polar = kPolars[1].polar;
+      o.wind = {mph, 250, 20, 10, 1};
+      o.interval = interval;
+      o.tightestTurn = interval == 8 ? 9.0 : 8.0;
+      o.widestTurn = 11.0;
+      o.hours = 3.0;
+      o.seed = static_cast<std::uint32_t>(700 + mph + interval);
+      const synth::Flight f = make_flight(o);
+      const Log log = read_igc(f.igc, "t.igc");
+      const flightlog::Split s = flightlog::split_flight(log);
+      const std::vector<flightlog::TrackPoint>& t = s.track;
+      auto overlap = [](double a0, double a1, double b0, double b1) { return std::max(0.0, std::min(a1, b1) - std::max(a0, b0)); };
+      double cover = 1.0, windMph = 0.0, windDeg = 0.0;
+      for (const synth::Thermal& th : f.thermals) {
+        double seconds = 0.0;
+        for (const flightlog::Phase& p : s.circling) seconds += overlap(t[p.first].time, t[p.last].time, th.start, th.end);
+        cover = std::min(cover, seconds / (th.end - th.start));
+        for (const flightlog::Phase& g : s.glides)
+          EXPECT_EQ(overlap(t[g.first].time, t[g.last].time, th.start, th.end), 0.0)
+              << mph << " mph, " << interval << " s: a glide within the thermal at " << th.start;
+        double e = 0, n = 0, te = 0, tn = 0;
+        int count = 0;
+        for (const flightlog::WindEstimate& w : s.winds) {
+          if (w.time < th.start || w.time > th.end) continue;
+          double we, wn;
+          o.wind.at(w.time - f.startUtc, w.altitude, we, wn);
+          e += w.east;
+          n += w.north;
+          te += we;
+          tn += wn;
+          ++count;
+        }
+        ASSERT_GT(count, 0) << mph << " mph, " << interval << " s: no wind in the thermal at " << th.start;
+        windMph = std::max(windMph, std::fabs(flightlog::wind_mph(e / count, n / count) - flightlog::wind_mph(te / count, tn / count)));
+        if (mph > 0.0)
+          windDeg = std::max(windDeg, std::fabs(std::remainder(
+                                          flightlog::wind_from_degrees(e, n) - flightlog::wind_from_degrees(te, tn), 360.0)));
+      }
+      const flightlog::Analysis a = flightlog::fit_logs({log});
+      const Truth truth = truth_of(o.polar);
+      const double polar = std::max(relative(a.minSink, truth.minSink), relative(a.ldMax, truth.ldMax));
+      std::printf("%5.0f %3d | %8zu %6.3f %6.2f %6.1f | polar %.1f %%\n", mph, interval, f.thermals.size(), cover, windMph,
+                  windDeg, 100 * polar);
+      worstCover = std::min(worstCover, cover);
+      worstMph = std::max(worstMph, windMph);
+      worstDeg = std::max(worstDeg, windDeg);
+      worstPolar = std::max(worstPolar, polar);
+      EXPECT_LE(std::fabs(a.minSinkSpeed - truth.minSinkSpeed), 1.5) << mph << " mph, " << interval << " s";
+      EXPECT_LE(std::fabs(a.ldMaxSpeed - truth.ldMaxSpeed), 1.5) << mph << " mph, " << interval << " s";
+    }
+  }
+  EXPECT_GE(worstCover, 0.9);
+  EXPECT_LE(worstMph, 2.0);
+  EXPECT_LE(worstDeg, 15.0);
+  EXPECT_LE(worstPolar, 0.05);
+}
+
 // In rough air one log is off; the same wing's logs together come closer.
 TEST(SyntheticFlights, ManyLogsCloserThanEachAlone) {
   synth::Options o;
@@ -262,13 +332,26 @@ TEST(SyntheticFlights, RefusedWhenTheyGiveNoPolar) {
   circling.glides = false;
   synth::Options oneSpeed = o;
   oneSpeed.slowestGlide = oneSpeed.fastestGlide = 31.0;
+  synth::Options sparse = o;
+  sparse.interval = 15;
+  // Every glide fast: the curve's least sink lies below the speeds flown.
+  synth::Options fast;
+  fast.polar = kPolars[1].polar;
+  fast.seed = 1;
+  fast.hours = 1.0;
+  fast.slowestGlide = 38.0;
+  fast.fastestGlide = 46.0;
   const struct {
     synth::Options options;
     std::string message;
   } cases[] = {
-      {circling, "x.igc: only circling: no straight glide to fit"},
+      {circling, "x.igc: only circling: no straight glide to fit; glides of a minute or more are needed"},
       // All at one speed, the logger's scatter across two bins at most.
-      {oneSpeed, "x.igc: fewer than three speed bins with enough data: 2 of 2 mph with 100 s or more"},
+      {oneSpeed, "x.igc: fewer than three speed bins with enough data: 1 of 2 mph with 100 s or more (glides from 31 "
+                 "to 32 mph); glides at more speeds, from trim to fast, are needed"},
+      {sparse, "x.igc: fixes 15 s apart: too far apart to follow a turn; a log at 1 to 4 s a fix is needed"},
+      {fast, "x.igc: the fitted curve bends upward, no speed of least sink: no glide slower than 38 mph: the least "
+             "sink lies below the speeds flown; glides of some minutes near trim speed are needed"},
   };
   for (const auto& c : cases) {
     try {
@@ -291,7 +374,8 @@ TEST(SyntheticFlights, RefusedWhenTheyGiveNoPolar) {
     flightlog::fit_logs({read_igc(straight, "s.igc")});
     ADD_FAILURE() << "a straight flight fitted";
   } catch (const wing::InputError& e) {
-    EXPECT_EQ(std::string(e.what()), "s.igc: no full turn: the wind cannot be found without circling");
+    EXPECT_EQ(std::string(e.what()),
+              "s.igc: no full turn: the wind cannot be found without circling; a log with thermals circled is needed");
   }
   // Too few straight seconds: a log that ends two minutes after the first climb.
   const synth::Flight f = make_flight(o);

@@ -5,6 +5,7 @@
 // rises and sinks, logged with a barometer's and a GPS's noise. The same seed
 // gives the same log, byte for byte.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +57,23 @@ struct Options {
   bool gnss = true;       // false: no GNSS altitude field at all
   bool glides = true;     // false: one long climb, nothing but circling
   double slowestGlide = 0.0, fastestGlide = 0.0;  // mph; 0: from the polar
+  // Tight turns: each thermal's turn lasts between these (s), banked as the
+  // speed and the turn ask, the sink steeper by the load factor to the 1.5;
+  // 0: wide turns at 18 to 24 deg/s.
+  double tightestTurn = 0.0, widestTurn = 0.0;
+  // A day as the cycle model flies it: every climb to `cloudBase` (m) in
+  // lift `lift` (m/s), every glide straight along the course over `spacing`
+  // (m of ground) at the next of `glideSpeeds` (mph at sea level) through
+  // air sinking at `airSink` (m/s), no thermal crossed. 0: the day above.
+  double cloudBase = 0.0, lift = 0.0, spacing = 0.0, airSink = 0.0;
+  std::vector<double> glideSpeeds;
+};
+
+// What a glide of a cycle day really was.
+struct Glide {
+  double start = 0.0, end = 0.0;  // s after midnight UTC
+  double tas = 0.0;               // mph, the mean true airspeed
+  double seconds = 0.0, heightLost = 0.0;  // s, m
 };
 
 // What a circling phase really had: for checking the wind found.
@@ -66,6 +84,8 @@ struct Thermal {
 struct Flight {
   std::string igc;
   std::vector<Thermal> thermals;
+  std::vector<Glide> glides;  // of a cycle day
+  double turnSpeed = 0.0, turnSinkFactor = 0.0;  // mph at sea level, of the last thermal
   double startUtc = 0.0;
   int fixes = 0;
 };
@@ -193,20 +213,60 @@ inline Flight make_flight(const Options& o) {
 
   const double end = o.hours * 3600.0;
   while (t < end) {
-    // A thermal: circles at 18 to 24 deg/s, one way or the other.
-    const double rate = rnd.uniform(18.0, 24.0) * (rnd.uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0);
-    const double top = o.glides ? rnd.uniform(1900.0, 2600.0) : 1e9;
+    // A thermal: circles at 18 to 24 deg/s, or tight ones, one way or the other.
+    const bool tight = o.tightestTurn > 0.0;
+    const double rate = (tight ? 360.0 / rnd.uniform(o.tightestTurn, o.widestTurn) : rnd.uniform(18.0, 24.0)) *
+                        (rnd.uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0);
+    double sinkFactor = 1.15;
+    if (tight) {
+      const double v = (minSinkSpeed + 2.0) * kMsPerMph / std::sqrt(density_ratio(h));
+      const double bank = std::atan(v * std::fabs(rate) * kPi / 180.0 / 9.81);
+      sinkFactor = std::pow(1.0 / std::cos(bank), 1.5);
+    }
+    f.turnSpeed = minSinkSpeed + 2.0;
+    f.turnSinkFactor = sinkFactor;
+    const bool cycle = o.spacing > 0.0;
+    const double top = cycle ? o.cloudBase : o.glides ? rnd.uniform(1900.0, 2600.0) : 1e9;
     // Without glides the thermal is a weak one, so that hours of circling
     // stay within the lower air.
-    const double lift =
-        o.glides ? rnd.uniform(1.8, 3.0) : -p.at(minSinkSpeed + 2.0) * 1.15 * kMsPerFpm + 0.05;
+    // Tight turns are flown in the strong cores: the climb is the wide turns'.
+    const double core = -p.at(minSinkSpeed + 2.0) * (sinkFactor - 1.15) * kMsPerFpm;
+    const double lift = cycle      ? o.lift
+                        : o.glides ? rnd.uniform(1.8, 3.0) + core
+                                   : -p.at(minSinkSpeed + 2.0) * sinkFactor * kMsPerFpm + 0.05;
     Thermal th;
     th.start = o.startUtc + t;
     for (int k = 0; k < 2000 && h < top && t < (o.glides ? 1e9 : end); ++k)
-      step(minSinkSpeed + 2.0, rate, lift, 1.15);
+      step(minSinkSpeed + 2.0, rate, lift, sinkFactor);
     th.end = o.startUtc + t;
     f.thermals.push_back(th);
     if (!o.glides) break;
+    if (cycle) {
+      // Straight along the course, the heading holding the line against
+      // the wind, until the spacing is covered.
+      Glide g;
+      g.start = o.startUtc + t;
+      const double v = o.glideSpeeds[f.glides.size() % o.glideSpeeds.size()];
+      const double x0 = x, y0 = y, h0 = h, ce = std::sin(course), cn = std::cos(course);
+      double tasSum = 0.0;
+      while ((x - x0) * ce + (y - y0) * cn < o.spacing && t < end + 3600.0) {
+        double we, wn;
+        o.wind.at(t, h, we, wn);
+        const double across = -we * cn + wn * ce;  // to the left of the course
+        const double tas = speed / std::sqrt(density_ratio(h)) * kMsPerMph;
+        // The air's velocity to the left of the course, tas sin(course - heading), cancels the wind's.
+        heading = course + std::asin(std::clamp(across / std::max(tas, 1.0), -0.9, 0.9));
+        step(v, 0.0, -o.airSink, 1.0);
+        tasSum += tas;
+      }
+      g.end = o.startUtc + t;
+      g.seconds = g.end - g.start;
+      g.tas = tasSum / std::max(g.seconds, 1.0) / kMsPerMph;
+      g.heightLost = h0 - h;
+      f.glides.push_back(g);
+      if (t >= end) break;
+      continue;
+    }
     // Glides, each at its own speed on a heading near the course, down to the next thermal.
     const double bottom = rnd.uniform(900.0, 1300.0);
     while (h > bottom && t < end) {
@@ -219,7 +279,7 @@ inline Flight make_flight(const Options& o) {
     }
   }
   // The landing: down to the field, then standing.
-  while (o.glides && h > 800.0) step(landing, 0.0, between(), 1.0);
+  while (o.glides && h > 800.0) step(landing, 0.0, o.spacing > 0.0 ? -o.airSink : between(), 1.0);
   for (int k = 0; k < 60; ++k) {
     t += 1.0;
     log_fix();

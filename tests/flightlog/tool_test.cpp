@@ -125,6 +125,7 @@ TEST(WingFromLogs, FitTellsTheAnalysisAndJsonTheFigures) {
   const test::ToolRun json = wing_tool({"fit", "a.igc", "b.igc", "--json"}, dir);
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json j = nlohmann::json::parse(json.out);
+  EXPECT_TRUE(j["refusal"].is_null());
   EXPECT_EQ(j["fixes"], one.fixes + two.fixes);
   EXPECT_EQ(j["logs"][1]["file"], "b.igc");
   EXPECT_NEAR(j["ldMax"].get<double>(), 12.08, 0.05 * 12.08);
@@ -163,18 +164,21 @@ TEST(WingFromLogs, FitBeyondTheTableSaysSo) {
 
   // Its import is refused as every polar's whose best glide lies beyond the
   // table, and --clip takes it with the same line as a warning.
-  char beyond[160];
-  std::snprintf(beyond, sizeof beyond,
-                "volirex-wing: planeur.igc: the best glide lies at %.1f mph, beyond the table's 50 mph: the screens "
-                "would show a lower L/D at 50 mph\n",
-                j["ldMaxSpeed"].get<double>());
+  // The speed as messages write it, to a tenth; the JSON's to a hundredth.
+  const std::regex beyond(
+      R"(volirex-wing: planeur\.igc: the best glide lies at (\d+(\.\d)?) mph, beyond the table's 50 mph: the screens )"
+      R"(would show a lower L/D at 50 mph\n)");
+  auto says_beyond = [&](const std::string& err) {
+    std::smatch m;
+    return std::regex_match(err, m, beyond) && std::fabs(std::stod(m[1]) - j["ldMaxSpeed"].get<double>()) <= 0.06;
+  };
   const test::ToolRun refused = wing_tool({"import", "planeur.igc", "-o", "P.VLX"}, dir);
   EXPECT_EQ(refused.status, 3);
-  EXPECT_EQ(refused.err, beyond);
+  EXPECT_TRUE(says_beyond(refused.err)) << refused.err;
   EXPECT_FALSE(fs::exists(dir / "P.VLX"));
   const test::ToolRun clipped = wing_tool({"import", "planeur.igc", "-o", "P.VLX", "--clip"}, dir);
   EXPECT_EQ(clipped.status, 0);
-  EXPECT_EQ(clipped.err, beyond);
+  EXPECT_TRUE(says_beyond(clipped.err)) << clipped.err;
   EXPECT_TRUE(fs::exists(dir / "P.VLX"));
 }
 
@@ -235,7 +239,7 @@ TEST(WingFromLogs, RefusedInOneLineAndNothingWritten) {
        "texte.igc:1: not an IGC flight log: its first record is not an A record"},
       {"sans.igc", "AXXX\r\nB1200004530123N00612456EA0000000000\r\nB1200014530123N00612456EA0000000000\r\n",
        "sans.igc: no altitude: every fix has pressure and GNSS altitude 0 or missing"},
-      {"spirale.igc", make_flight(circling).igc, "spirale.igc: only circling: no straight glide to fit"},
+      {"spirale.igc", make_flight(circling).igc, "spirale.igc: only circling: no straight glide to fit; glides of a minute or more are needed"},
       // Past the 16 MiB of a polar but within a log's 32: read, not refused for its size.
       {"long.igc", std::string(20u << 20, 'x'), "long.igc:1: not an IGC flight log: its first record is not an A record"},
       {"huge.igc", std::string((32u << 20) + 1, 'x'), "huge.igc: larger than 32 MiB, more than a flight log holds"},
@@ -251,6 +255,21 @@ TEST(WingFromLogs, RefusedInOneLineAndNothingWritten) {
     }
     EXPECT_FALSE(fs::exists(dir / "AILE.VLX")) << c.file;
   }
+  // A script is always answered: the refusal a member, with what was found.
+  const test::ToolRun spiral = wing_tool({"fit", "spirale.igc", "--json"}, dir);
+  EXPECT_EQ(spiral.status, 3);
+  EXPECT_EQ(spiral.err, "volirex-wing: " + cases[3].message + "\n");
+  const nlohmann::json j = nlohmann::json::parse(spiral.out);
+  EXPECT_EQ(j["refusal"], cases[3].message);
+  EXPECT_GE(j["logs"][0]["circling"].get<int>(), 1);
+  EXPECT_GE(j["winds"].size(), 3u);
+  EXPECT_EQ(j["glides"], 0);
+  EXPECT_TRUE(j["bins"].empty());
+  EXPECT_TRUE(j["ldMax"].is_null());
+  const test::ToolRun empty = wing_tool({"fit", "vide.igc", "--json"}, dir);
+  EXPECT_EQ(empty.status, 3);
+  EXPECT_EQ(nlohmann::json::parse(empty.out), (nlohmann::json{{"refusal", "vide.igc: empty file"}}));
+
   // A good log beside a bad one: the bad one is named, nothing is fitted.
   put_text(dir / "bon.igc", make_flight(class3(7)).igc);
   const test::ToolRun run = wing_tool({"import", "bon.igc", "vide.igc", "-o", "AILE.VLX"}, dir);

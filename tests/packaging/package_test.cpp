@@ -109,6 +109,7 @@ class Package : public testing::Test {
 TEST_F(Package, HoldsThePiecesOfAnInstalledProgram) {
   for (const char* path : {"usr/bin/voli40", "usr/bin/voli41", "usr/bin/voli42", "usr/bin/volirex-calc",
                            "usr/bin/volirex-wing", "usr/share/man/man1/volirex-wing.1",
+                           "usr/bin/volirex-flight", "usr/share/man/man1/volirex-flight.1",
                            "usr/share/man/man1/voli40.1", "usr/share/man/man1/voli41.1",
                            "usr/share/man/man1/voli42.1", "usr/share/man/man1/volirex-calc.1",
                            "usr/share/applications/volirex.desktop",
@@ -251,7 +252,7 @@ TEST_F(Package, TheLibraryIsWhereTheInstalledProgramsLookForIt) {
 }
 
 TEST_F(Package, ManPagesAndDesktopEntryPassTheirCheckers) {
-  for (const char* page : {"voli40.1", "volirex-calc.1", "volirex-wing.1"}) {
+  for (const char* page : {"voli40.1", "volirex-calc.1", "volirex-wing.1", "volirex-flight.1"}) {
     const std::string path = quoted((root / "usr/share/man/man1" / page).string());
     Shell mandoc = shell("mandoc -T lint " + path);
     EXPECT_EQ(mandoc.status, 0) << page << "\n" << mandoc.out;

@@ -76,7 +76,8 @@ TEST_P(CommandLine, UnknownOptionIsRefusedOnOneLine) {
   EXPECT_EQ(a.err, std::string(GetParam()) + ": unknown option '--x' (try --help)\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CommandLine, testing::Values("voli40", "voli41", "voli42", "volirex-calc", "volirex-wing"),
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLine, testing::Values("voli40", "voli41", "voli42", "volirex-calc", "volirex-wing",
+                                                                 "volirex-flight"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)

@@ -1,0 +1,14 @@
+#pragma once
+// The barograph of a debriefed flight on the page model of print/: the
+// altitude against time, each thermal hatched under its trace with its climb,
+// each glide with the speed flown and the one advised, and the day's
+// conditions beside it; in the units chosen for display.
+
+#include "debrief/debrief.h"
+#include "print/page.h"
+
+namespace vx::flightlog {
+
+Page barograph_page(const Debrief& d);
+
+}  // namespace vx::flightlog

@@ -1,0 +1,314 @@
+// The debrief: a day flown by the cycle model itself (known lift, cloud base,
+// spacing, sink between thermals and wind; glides at the advised speed and off
+// it) recovered from its log, each glide's minutes against the generator's own,
+// and the tool's table, JSON and refusals.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+#include "debrief/barograph.h"
+#include "debrief/debrief.h"
+#include "debrief/debrief_json.h"
+#include "flightlog/fit.h"
+#include "flightlog/igc.h"
+#include "frame/working_file.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
+#include "flightlog/synthetic_flight.h"
+#include "print/page.h"
+#include "wing/source.h"
+#include "wing/support_wing.h"
+#include "wing/units.h"
+
+namespace vx {
+namespace {
+
+namespace synth = test::synth;
+namespace fs = std::filesystem;
+
+constexpr double kFtPerM = 1.0 / 0.3048;
+
+// The class-3 polar in the data file's table, as the programs hold a wing.
+FlightData table_of(const wing::Parabola& p) {
+  FlightData d;
+  set_defaults(d);
+  wing::write_polar(d, wing::parabola_source(p, 16.0, 50.0, 200.0), 200.0, true);
+  d.minSink = find_min_sink(d);
+  return d;
+}
+
+// A cycle day: climbs of 2.6 m/s to 2400 m, 5 km between thermals along the
+// course, air sinking at 0.5 m/s between them, a wind of 12 mph.
+synth::Options cycle_day(std::vector<double> speeds) {
+  synth::Options o;
+  o.polar = synth::polar_kmh_ms(37, -0.95, 48.1, -1.15, 73, -3.60);
+  o.wind = {12, 250, 0, 0, 0};
+  o.seed = 41;
+  o.hours = 2.5;
+  o.airMotion = 0.0;
+  o.tightestTurn = 14.0;
+  o.widestTurn = 18.0;
+  o.cloudBase = 2400.0;
+  o.lift = 2.6;
+  o.spacing = 5000.0;
+  o.airSink = 0.5;
+  o.glideSpeeds = std::move(speeds);
+  return o;
+}
+
+struct DayRun {
+  synth::Options options;
+  synth::Flight flight;
+  flightlog::Debrief debrief;
+};
+
+DayRun fly(const std::vector<double>& speeds, const FlightData& wing) {
+  DayRun r;
+  r.options = cycle_day(speeds);
+  r.flight = make_flight(r.options);
+  r.debrief = flightlog::debrief_flight(flightlog::read_igc(r.flight.igc, "jour.igc"), &wing);
+  return r;
+}
+
+// The debrief's glide over a generator's glide: the one overlapping it most.
+const flightlog::DebriefGlide* glide_over(const flightlog::Debrief& d, const synth::Glide& g) {
+  const flightlog::DebriefGlide* best = nullptr;
+  double most = 0.0;
+  for (const flightlog::DebriefGlide& x : d.glides) {
+    const double overlap = std::min(x.end, g.end) - std::max(x.start, g.start);
+    if (overlap > most) {
+      most = overlap;
+      best = &x;
+    }
+  }
+  return best;
+}
+
+TEST(Debrief, CycleDayRecovered) {
+  const synth::Options base = cycle_day({30.0});
+  const FlightData wing = table_of(base.polar);
+  // First at any speed, for the speed the model advises on this day; then
+  // glides at it and off it, alternately.
+  const DayRun first = fly({30.0}, wing);
+  ASSERT_GE(first.debrief.glides.size(), 3u);
+  const flightlog::DebriefGlide& probe = first.debrief.glides[2];
+  ASSERT_TRUE(probe.judged);
+  // The glide's density: the advised true airspeed at the table's speed.
+  const double probeAltitude = 2400.0 - 0.5 * probe.heightLost;
+  const double advisedTable = probe.advisedSpeed * std::sqrt(synth::density_ratio(probeAltitude));
+  const std::vector<double> speeds{advisedTable, advisedTable + 9.0, advisedTable, advisedTable - 4.0};
+  const DayRun run = fly(speeds, wing);
+  const flightlog::Debrief& d = run.debrief;
+  const synth::Options& o = run.options;
+
+  ASSERT_EQ(d.thermals.size(), run.flight.thermals.size());
+  EXPECT_TRUE(d.turns.empty());
+  // The air's lift: the climb with the wing's sink in the turn added back.
+  EXPECT_NEAR(d.day.thermalLift.value, o.lift * wing::kFpmPerMs, 0.05 * o.lift * wing::kFpmPerMs);
+  EXPECT_NEAR(d.day.cloudBase.value, (o.cloudBase - d.day.takeoffAltitude) * kFtPerM, 150.0);
+  EXPECT_NEAR(d.day.thermalSpacing.value, o.spacing / 1609.344, 0.1 * o.spacing / 1609.344);
+  EXPECT_NEAR(d.day.sinkBetweenThermals.value, o.airSink * wing::kFpmPerMs, 20.0);
+  EXPECT_NEAR(d.day.windSpeed.value, 12.0, 2.0);
+  EXPECT_NEAR(std::remainder(d.day.windFrom.value - 250.0, 360.0), 0.0, 15.0);
+  EXPECT_EQ(d.day.thermalMinutes.count, static_cast<int>(d.thermals.size()));
+
+  // Each glide: its speed, and its minutes against the generator's own.
+  int atAdvised = 0, off = 0;
+  for (std::size_t k = 0; k + 1 < run.flight.glides.size(); ++k) {
+    const synth::Glide& g = run.flight.glides[k];
+    const flightlog::DebriefGlide* x = glide_over(d, g);
+    ASSERT_NE(x, nullptr);
+    EXPECT_NEAR(x->airspeed * 3600.0 / 1609.344, g.tas, 1.0) << "glide " << k;
+    ASSERT_TRUE(x->judged) << "glide " << k;
+    const double flown = speeds[k % speeds.size()];
+    if (flown == advisedTable) {
+      EXPECT_LT(x->minutesLost, 0.2) << "glide " << k;
+      EXPECT_NEAR(x->advisedSpeed, g.tas, 1.5) << "glide " << k;
+      ++atAdvised;
+    } else {
+      // The generator's own: the same ground at the advised speed, the
+      // glide and the climb back, from the true polar and air.
+      const double root = std::sqrt(synth::density_ratio(o.cloudBase - 0.5 * g.heightLost));
+      const double climb = (o.lift + o.polar.at(run.flight.turnSpeed) * run.flight.turnSinkFactor / root * synth::kMsPerFpm);
+      auto minutes = [&](double seconds, double heightLost) {
+        return seconds / 60.0 + heightLost / climb / 60.0;
+      };
+      // At the advised speed over the same ground: time from the ground speed
+      // the glide made good less the difference in airspeed.
+      const double ground = o.spacing / g.seconds;
+      const double tasAdvised = advisedTable / root * synth::kMsPerMph;
+      const double groundAdvised = ground + (tasAdvised - g.tas * synth::kMsPerMph);
+      const double secondsAdvised = o.spacing / groundAdvised;
+      const double sinkAdvised = -o.polar.at(advisedTable) / root * synth::kMsPerFpm + o.airSink;
+      const double own = minutes(g.seconds, g.heightLost) - minutes(secondsAdvised, sinkAdvised * secondsAdvised);
+      std::printf("glide %zu at %.1f mph: lost %.2f min, the generator's own %.2f\n", k, g.tas, x->minutesLost, own);
+      EXPECT_NEAR(x->minutesLost, own, 0.1 * std::fabs(own) + 0.05) << "glide " << k;
+      EXPECT_GT(x->minutesLost, 0.0);
+      ++off;
+    }
+  }
+  EXPECT_GE(atAdvised, 2);
+  EXPECT_GE(off, 2);
+  ASSERT_TRUE(d.totals.known);
+  EXPECT_GT(d.totals.minutesLostGliding, 0.0);
+  EXPECT_TRUE(d.totals.hasMacCready);
+  EXPECT_GT(d.totals.cruiseEfficiency, 0.3);
+  EXPECT_LT(d.totals.cruiseEfficiency, 1.1);
+}
+
+// A wing as a data file the tools read.
+void put_wing(const fs::path& path, FlightData wing) {
+  wing.menuKey = kEscapeKey;
+  const std::vector<std::uint8_t> bytes = working_file_bytes(wing, Writer::voli42);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+test::ToolRun flight_tool(const std::vector<std::string>& args, const fs::path& dir) {
+  return test::run_tool(test::bin_dir() / "volirex-flight", args, dir);
+}
+
+// The tool on a cycle day with the true wing in a data file, Vne 35 mph: the
+// thermals at the generator's clock, no advised speed above Vne, the table's
+// rows, the units' twins, and the refusals.
+TEST(FlightTool, TableJsonAndRefusals) {
+  const fs::path dir = test::fresh_dir("flight-tool");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  put_text(dir / "jour.igc", f.igc);
+  FlightData wing = table_of(o.polar);
+  wing.vne = 35.0f;
+  put_wing(dir / "AILE.VLX", wing);
+
+  const test::ToolRun json = flight_tool({"jour.igc", "--file", "AILE.VLX", "--json", "--units", "metric"}, dir);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  ASSERT_EQ(j["thermals"].size(), f.thermals.size());
+  for (std::size_t k = 0; k < f.thermals.size(); ++k) {
+    const nlohmann::json& t = j["thermals"][k];
+    EXPECT_EQ(t["start"].get<std::string>().substr(0, 4), flightlog::clock_text(f.thermals[k].start).substr(0, 4));
+    EXPECT_NEAR(t["climb_ms"].get<double>(), t["climb"].get<double>() / 196.850394, 0.01);
+    EXPECT_NEAR(t["wind"]["speed"].get<double>(), 12.0, 2.0);
+  }
+  int judged = 0;
+  for (const nlohmann::json& g : j["glides"]) {
+    if (g["advisedSpeed"].is_null()) continue;
+    ++judged;
+    EXPECT_LE(g["advisedSpeed"].get<double>(), 35.0);
+  }
+  EXPECT_GE(judged, static_cast<int>(f.thermals.size()) - 1);
+  for (const char* key : {"thermalLift", "cloudBase", "thermalSpacing", "sinkBetweenThermals", "windFrom", "windSpeed",
+                          "thermalMinutes"}) {
+    ASSERT_TRUE(j["day"][key].is_object()) << key;
+    EXPECT_EQ(j["day"][key]["count"].get<int>() > 0, true) << key;
+  }
+  EXPECT_TRUE(j["day"]["cloudBase"].contains("value_m"));
+  EXPECT_TRUE(j["totals"]["minutesLostGliding"].is_number());
+  EXPECT_TRUE(j["totals"]["effectiveMacCready"].is_number());
+
+  const test::ToolRun table = flight_tool({"jour.igc", "--file", "AILE.VLX"}, dir);
+  ASSERT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> lines = test::split_lines(table.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "jour.igc: " + std::to_string(f.thermals.size()) + " thermals, " +
+                          std::to_string(j["glides"].size()) + " glides, 0 turns that gained nothing; fixes 1 s apart");
+  EXPECT_EQ(lines[1], "thermal   start     end      entry ft  exit ft  ft/min  best 30 s  turn   wind");
+  EXPECT_NE(table.out.find("\nminutes lost gliding "), std::string::npos);
+
+  // The barograph: the page of the first log, with each thermal's climb
+  // (written where the build has cairo's module).
+  if (page_print_available()) {
+    const test::ToolRun plot = flight_tool({"jour.igc", "--file", "AILE.VLX", "--plot", "baro.svg"}, dir);
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    EXPECT_EQ(plot.out, table.out);
+    std::ifstream svg(dir / "baro.svg");
+    const std::string picture((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    EXPECT_NE(picture.find("<svg"), std::string::npos);
+  }
+  const flightlog::Debrief b = flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing);
+  const Page page = flightlog::barograph_page(b);
+  int climbs = 0;
+  for (const PrintLabel& l : page.labels)
+    for (const flightlog::DebriefThermal& th : b.thermals)
+      climbs += l.text == std::to_string(std::lround(th.climb * wing::kFpmPerMs)) + " ft/min";
+  EXPECT_GE(climbs, static_cast<int>(b.thermals.size()));
+  EXPECT_EQ(flight_tool({"jour.igc", "--plot", "baro.png"}, dir).status, 2);
+
+  // A log of the ground: refused, saying why.
+  std::string ground = "AXXX001\r\n";
+  for (int s = 0; s < 600; ++s) {
+    char b[64];
+    std::snprintf(b, sizeof b, "B12%02d%02d4530123N00612456EA0123401300\r\n", s / 60, s % 60);
+    ground += b;
+  }
+  put_text(dir / "sol.igc", ground);
+  const test::ToolRun refused = flight_tool({"sol.igc"}, dir);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "volirex-flight: sol.igc: no flight: neither a full turn nor a straight glide; the log of a "
+                         "flight is needed\n");
+  EXPECT_EQ(refused.out, "");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } usage[] = {{{}, 2}, {{"notes.txt"}, 2}, {{"jour.igc", "--wing"}, 2}, {{"jour.igc", "--wing", "x", "--file", "y"}, 2},
+               {{"absent.igc"}, 3}, {{"jour.igc", "--file", "ABSENT.VLX"}, 3}, {{"--help"}, 0}};
+  for (const auto& u : usage) EXPECT_EQ(flight_tool(u.args, dir).status, u.status) << (u.args.empty() ? "" : u.args[0]);
+  EXPECT_EQ(flight_tool({"--help"}, dir).out.rfind("usage: volirex-flight LOG.igc", 0), 0u);
+}
+
+// volirex-calc --from-log: the day's conditions of the log, exactly those
+// the debrief gives, with --set going over them.
+TEST(FlightTool, CalcTakesTheDayFromALog) {
+  const fs::path dir = test::fresh_dir("calc-from-log");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  put_text(dir / "jour.igc", f.igc);
+  const FlightData wing = table_of(o.polar);
+  put_wing(dir / "AILE.VLX", wing);
+
+  FlightData day = wing;
+  const std::vector<std::string> fields =
+      flightlog::set_conditions(day, flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing));
+  EXPECT_EQ(fields, (std::vector<std::string>{"thermalLift", "cloudBase", "thermalSpacing", "sinkBetweenThermals",
+                                              "windSpeed", "thermalMinutes", "startAltitude", "goalDistance"}));
+  std::vector<std::string> sets{"--file", "AILE.VLX"};
+  auto value = [&](const std::string& name) {
+    for (const auto& [field, v] : std::vector<std::pair<std::string, float>>{
+             {"thermalLift", day.thermalLift}, {"cloudBase", day.cloudBase}, {"thermalSpacing", day.thermalSpacing},
+             {"sinkBetweenThermals", day.sinkBetweenThermals}, {"windSpeed", day.windSpeed},
+             {"thermalMinutes", day.thermalMinutes}, {"startAltitude", day.startAltitude}, {"goalDistance", day.goalDistance}})
+      if (field == name) return v;
+    return 0.0f;
+  };
+  for (const std::string& field : fields) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%s=%.9g", field.c_str(), value(field));
+    sets.insert(sets.end(), {"--set", b});
+  }
+  auto calc = [&](std::vector<std::string> args) {
+    args.push_back("course");
+    const test::ToolRun r = test::run_tool(test::bin_dir() / "volirex-calc", args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  const std::string fromLog = calc({"--file", "AILE.VLX", "--from-log", "jour.igc"});
+  EXPECT_EQ(fromLog, calc(sets));
+  EXPECT_NE(fromLog, calc({"--file", "AILE.VLX"}));
+  std::vector<std::string> shorter = sets;
+  shorter.insert(shorter.end(), {"--set", "goalDistance=12"});
+  EXPECT_EQ(calc({"--file", "AILE.VLX", "--from-log", "jour.igc", "--set", "goalDistance=12"}), calc(shorter));
+  const test::ToolRun absent =
+      test::run_tool(test::bin_dir() / "volirex-calc", {"--from-log", "absent.igc", "course"}, dir);
+  EXPECT_EQ(absent.status, 3);
+  EXPECT_EQ(absent.err, "volirex-calc: absent.igc: no such file\n");
+}
+
+}  // namespace
+}  // namespace vx

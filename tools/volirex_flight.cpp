@@ -1,0 +1,224 @@
+// volirex-flight: the flight against the optimum. Reads IGC logs, finds the
+// thermals and glides, the day in the model's terms and each glide beside the
+// speed the model advises for the climb found next, and prints them as a
+// table or JSON. Paths are the host's, as a shell gives them.
+//
+// Exit status: 0 done, 2 a bad command line, 3 a log or wing not read, or a
+// log with no flight.
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "console/choice.h"
+#include "debrief/barograph.h"
+#include "debrief/debrief.h"
+#include "debrief/debrief_json.h"
+#include "flightlog/fit.h"
+#include "flightlog/igc.h"
+#include "frame/working_file.h"
+#include "model/flight_data.h"
+#include "model/polar.h"
+#include "platform/command_line.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "print/page.h"
+#include "wing/input.h"
+#include "wing/library.h"
+#include "wing/wing.h"
+
+namespace {
+
+using vx::FlightData;
+namespace flightlog = vx::flightlog;
+
+constexpr const char* kProgram = "volirex-flight";
+
+struct UsageError {
+  std::string message;
+};
+struct FileError {
+  std::string message;
+};
+
+struct Options {
+  std::vector<std::string> logs;
+  std::optional<std::string> wing, file, plot;
+  bool json = false, help = false, version = false, plotPdf = false;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    auto operand = [&]() {
+      if (k + 1 >= argc) throw UsageError{arg + " needs a value"};
+      return std::string(argv[++k]);
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--json") {
+      o.json = true;
+    } else if (arg == "--plot") {
+      if (o.plot) throw UsageError{"--plot given twice"};
+      o.plot = operand();
+      std::string ext = std::filesystem::path(*o.plot).extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (ext != ".pdf" && ext != ".svg") throw UsageError{"--plot " + *o.plot + ": a .pdf or .svg file"};
+      o.plotPdf = ext == ".pdf";
+    } else if (arg == "--wing" || arg == "--file") {
+      if (o.wing || o.file) throw UsageError{"one wing only: --wing or --file"};
+      (arg == "--wing" ? o.wing : o.file) = operand();
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError{"unknown option '" + arg + "' (try --help)"};
+    } else {
+      o.logs.push_back(arg);
+    }
+  }
+  if (o.help || o.version) return o;
+  if (o.logs.empty()) throw UsageError{"no flight log: volirex-flight LOG.igc [MORE.igc ...] (try --help)"};
+  for (const std::string& path : o.logs) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext != ".igc") throw UsageError{path + ": reads .igc flight logs only, one or more"};
+  }
+  return o;
+}
+
+void print_help() {
+  std::cout << "usage: " << kProgram << " LOG.igc [MORE.igc ...] [--wing NAME | --file X.VLX]\n"
+            << "                      [--json] [--units UNITS] [--plot OUT.pdf|OUT.svg]\n"
+            << "\n"
+            << "The flight against the optimum: each thermal (start and end UTC, entry and\n"
+            << "exit altitude, climb, best 30 s, turn, wind), each glide between thermals\n"
+            << "(distance, airspeed, L/D over the ground and through the air, the air's\n"
+            << "vertical motion), the day in the model's terms (thermal lift, cloud base,\n"
+            << "spacing, sink between thermals, wind, thermal minutes) and, with a wing, the\n"
+            << "speed the model advises for the climb found next and the minutes each glide\n"
+            << "lost against it, with the flight's effective MacCready and cruise efficiency.\n"
+            << "\n"
+            << "  --wing NAME     a wing of the library (volirex-wing list)\n"
+            << "  --file X.VLX    a data file\n"
+            << "                  without either, the polar the logs fit, if they give one\n"
+            << "  --json          JSON for scripts: ft, mph, ft/min, miles, \"HH:MM:SS\" UTC\n"
+            << "  --units UNITS   metric|imperial|auto[,speed=kt,...]: each JSON figure in those\n"
+            << "                  units too, named with the unit (\"climb_ms\")\n"
+            << "  --plot FILE     the barograph of the first log, its thermals and glides and\n"
+            << "                  the day, as a PDF or SVG page (A4 across)\n"
+            << "  --help, --version\n"
+            << "\n"
+            << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, or no flight\n";
+}
+
+flightlog::Log read_log(const std::string& path) {
+  vx::FileSystem files;
+  files.hostPaths = true;
+  try {
+    return flightlog::read_igc(vx::wing::read_text_input(files, path, flightlog::kLargestLog, "a flight log holds"),
+                               path);
+  } catch (const vx::Failure& f) {
+    throw FileError{path + ": " + vx::file_problem(f)};
+  }
+}
+
+// The wing given, or the one the logs fit; none when they fit none (said).
+std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog::Log>& logs) {
+  FlightData d;
+  vx::set_defaults(d);
+  if (o.file) {
+    vx::FileSystem files;
+    files.hostPaths = true;
+    try {
+      vx::read_working_file(files, d, *o.file);
+    } catch (const vx::Failure& f) {
+      throw FileError{*o.file + ": " + vx::file_problem(f)};
+    }
+  } else if (o.wing) {
+    const std::vector<vx::wing::LibraryEntry> library = vx::wing::read_library(vx::library_folder().string());
+    const auto e = std::find_if(library.begin(), library.end(), [&](const auto& w) { return w.name == *o.wing; });
+    if (e == library.end()) throw UsageError{"--wing " + *o.wing + ": no such wing in the library (volirex-wing list)"};
+    d = vx::wing::wing_from_library(*e).wing;
+  } else {
+    const flightlog::Analysis a = flightlog::analyse_logs(logs);
+    if (!a.fitted) {
+      std::cerr << kProgram << ": no wing: the logs give no polar (" << a.refusal
+                << "); --wing or --file for the advised speeds\n";
+      return std::nullopt;
+    }
+    for (const std::string& w : flightlog::import_fitted(d, a, d.load, true, flightlog::logs_name(logs)))
+      std::cerr << kProgram << ": " << w << "\n";
+  }
+  d.minSink = vx::find_min_sink(d);
+  return d;
+}
+
+int run(int argc, char** argv) {
+  if (auto status = vx::take_presentation_options(argc, argv, kProgram)) return *status;
+  try {
+    const Options o = parse(argc, argv);
+    if (o.help) {
+      print_help();
+      return 0;
+    }
+    if (o.version) {
+      std::cout << vx::version_line(kProgram) << "\n";
+      return 0;
+    }
+    std::vector<flightlog::Log> logs;
+    for (const std::string& path : o.logs) logs.push_back(read_log(path));
+    // A log with no flight is refused before a wing is looked for.
+    if (!o.file && !o.wing)
+      for (const flightlog::Log& log : logs) flightlog::debrief_flight(log, nullptr);
+    const std::optional<FlightData> wing = wing_of(o, logs);
+    std::vector<flightlog::Debrief> flights;
+    for (const flightlog::Log& log : logs) flights.push_back(flightlog::debrief_flight(log, wing ? &*wing : nullptr));
+    if (o.plot) {
+      // The picture first: a page that cannot be written leaves no answer
+      // that would look complete.
+      const vx::Page page = flightlog::barograph_page(flights.front());
+      std::string error;
+      if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no PDF or SVG (no cairo)"};
+      if (!(o.plotPdf ? vx::write_page_pdf(page, *o.plot, error) : vx::write_page_svg(page, *o.plot, error)))
+        throw FileError{error};
+    }
+    if (o.json) {
+      nlohmann::json j;
+      if (flights.size() == 1) {
+        j = flightlog::debrief_json(flights.front());
+      } else {
+        j["flights"] = nlohmann::json::array();
+        for (const flightlog::Debrief& f : flights) j["flights"].push_back(flightlog::debrief_json(f));
+      }
+      std::cout << j.dump(2) << "\n";
+    } else {
+      for (std::size_t k = 0; k < flights.size(); ++k) {
+        if (k > 0) std::cout << "\n";
+        for (const std::string& line : flightlog::debrief_lines(flights[k])) std::cout << line << "\n";
+      }
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 2;
+  } catch (const FileError& e) {
+    std::cerr << kProgram << ": " << e.message << "\n";
+    return 3;
+  } catch (const vx::wing::InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 3;
+  } catch (const vx::Failure& f) {
+    std::cerr << kProgram << ": " << f.what() << "\n";
+    return 3;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return vx::finish_standard_output(kProgram, run(argc, argv)); }

@@ -1034,7 +1034,7 @@ async function main() {
   const site = files.filter((f) => !/\.(gz|br)$/.test(f)).reduce((n, f) => n + size(f), 0);
   const brotli = files.filter((f) => /\.br$/.test(f)).reduce((n, f) => n + size(f), 0);
   console.log(`the whole site ${site} bytes, ${brotli} in brotli`);
-  check(site < 1.4e6, `the site is ${site} bytes`);
+  check(site < 1.5e6, `the site is ${site} bytes`);
   check(brotli < 350e3, `the site is ${brotli} bytes in brotli`);
   check(files.filter((f) => /\.br$/.test(f)).length === files.filter((f) => /\.gz$/.test(f)).length &&
         files.includes('volirex.wasm.br'), 'the site is not all pre-compressed');

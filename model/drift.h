@@ -1,6 +1,6 @@
 #pragma once
 // How a climb in wind drifts: the height gained per mile drifted while
-// circling. The specified form takes it from the air's lift (60 x lift /
+// circling. The screens' own form takes it from the air's lift (60 x lift /
 // wind, ft per mile), though the climb itself goes at the lift less the
 // minimum sink; the consistent form takes it from that climb, so that the
 // drift is the wind times the time the climb takes. The pilot chooses it for

@@ -2,7 +2,7 @@
 // The polar a pilot may fly: its points up to the never-exceed speed. The
 // searches of the added outputs (the card, the printed ring, the task, the
 // debrief) run on it, so that no speed they advise is above Vne; the
-// specified screens keep the whole polar. Speeds in mph.
+// screens of the calculator keep the whole polar. Speeds in mph.
 
 #include "model/flight_data.h"
 

@@ -221,7 +221,7 @@ TEST(CourseScreens, DirectFinalGlideFromTheStart) {
   // needs 1056 ft per mile, arrives with 1832 ft to spare and loses them at
   // its own 880 ft/min: 3.6 + 2.082 = 5.68 min. No climb text; the optimum
   // shows 0 cycles (straight glide), the same speed as chosen speed 1.
-  // On a wing whose Vne (55 mph) allows 50 mph the rows are as specified;
+  // On a wing whose Vne (55 mph) allows 50 mph the rows are as they always were;
   // with the default 45 mph each advised 50 mph is marked at its row's end.
   Outcome fast = run42("pd5000<Enter>p3<Enter>gt", "course-direct-glide-fast", [](FlightData& d) { d.vne = 55.0f; });
   ASSERT_EQ(fast.status, 0) << fast.err;

@@ -107,7 +107,7 @@ TEST(CruiseScreen, ConditionKeysRedrawWithTheNewOptimum) {
 
 // A lift of 2000 ft/min with thermals every 2 miles: 50 mph is the best
 // speed between thermals, above the default Vne of 45 mph, and the row says
-// so; with a Vne of 55 mph the row is as specified.
+// so; with a Vne of 55 mph the row is as it always was.
 TEST(CruiseScreen, AnOptimumAboveVneIsMarked) {
   const Outcome above = cruise("voli41", "a2000<Enter>e2<Enter>", "cruise-above-vne");
   ASSERT_EQ(above.status, 0) << above.err;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -391,8 +392,10 @@ TEST_F(Setup, TestShowsOneLineAStepAndAFailuresOwnLines) {
         "ring_test.cpp:12: Failure\nExpected equality\n\n"
         "50% tests passed, 1 tests failed out of 2\n\nThe following tests FAILED:\n\t  2 - Ring.Table (Failed)\n",
         8);
-  const Shell red = detached("test");
+  Shell red = detached("test");
   EXPECT_EQ(red.status, 1);
+  // The seconds the step took depend on the machine's load.
+  red.out = std::regex_replace(red.out, std::regex("failed after [0-9]+ s:"), "failed after 0 s:");
   EXPECT_EQ(red.out,
             "volirex: building\nvolirex: suite\nvolirex: suite failed after 0 s:\n"
             " 2/2 Test  #2: Ring.Table ....***Failed    0.02 sec\nring_test.cpp:12: Failure\nExpected equality\n\n"

@@ -1,6 +1,5 @@
 #include "console/choice.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "console/language.h"
 #include "console/units.h"
+#include "platform/float_text.h"
 
 namespace vx {
 
@@ -46,12 +46,10 @@ AirGiven& air_given() {
 std::optional<float> air_number(const std::string& value, float bound) {
   std::string_view text = value;
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float v = 0.0f;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(v) ||
-      std::fabs(v) > bound)
-    return std::nullopt;
-  return v;
+  // The page's C++ library has no from_chars for floating point.
+  double v = 0.0;
+  if (!vx::read_double(text, v) || std::fabs(v) > bound) return std::nullopt;
+  return static_cast<float>(v);
 }
 
 bool apply_air(const std::string& value) {

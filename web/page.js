@@ -236,7 +236,7 @@ var volirexPage = (function () {
         } else {
           b.dataset.char = label;
         }
-        if (label.length > 1) b.className = 'wide';
+        if (label.length > 1) b.className = label.length > 4 ? 'wide span' : 'wide';
         // The letters, Shift and the Ctrl keys come with "abc": the screen's
         // choices take their room the rest of the time.
         if (k === SHIFT || /^[a-z]$/.test(label) || /^\^/.test(label)) b.classList.add('more');
@@ -290,7 +290,7 @@ var volirexPage = (function () {
         if (!c) return;
         var words = line.replace(/^\[.\]/, '').trim();
         if (!seen[c]) order.push(c);
-        seen[c] = seen[c] ? seen[c] + ' / ' + words : words;
+        seen[c] = seen[c] ? seen[c] + '\n' + words : words;
       });
     }
     var now = order.map(function (c) { return c + seen[c]; }).join('\n');
@@ -304,7 +304,7 @@ var volirexPage = (function () {
       b.tabIndex = -1;
       b.dataset.choice = c;
       b.title = seen[c];
-      b.textContent = seen[c];
+      b.textContent = seen[c].replace(/\n/g, ' / ');
       box.appendChild(b);
     });
   }

@@ -288,7 +288,7 @@ var volirexPage = (function () {
       rows.forEach(function (line) {
         var c = lineKey(line);
         if (!c) return;
-        var words = line.replace(/^\[.\]/, '').trim();
+        var words = line.trim();
         if (!seen[c]) order.push(c);
         seen[c] = seen[c] ? seen[c] + '\n' + words : words;
       });

@@ -601,6 +601,9 @@ async function presentation(server, url) {
     await atTitle(page);
     await typeKeys(page, '<Enter>');
     const row = (await state(page)).rows.findIndex((r) => r.startsWith('[T] polar plot'));
+    // Its choice's button types the bracketed letter and shows it first.
+    const choice = await page.$$eval('#pad-choices button', (bs) => bs.filter((b) => b.textContent.startsWith('[T] polar plot')).map((b) => b.dataset.choice));
+    check(choice.join() === 't', `the button of "[T] polar plot" types "${choice}"`);
     const c = await page.$eval('#screen', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
     await page.mouse.click(c[0] + c[2] / 2, c[1] + (row + 0.5) * c[3] / 25);
     await waitFor(page, 'the polar plot from a tap on "[T] polar plot"',

@@ -158,7 +158,18 @@ var volirexPage = (function () {
       next[r] = line;
     }
     rows = next.slice(0, ROWS);
+    showChoices();
   }
+
+  // The key a line stands for: the character in its first column, or the
+  // letter set apart in brackets ("[T] polar plot"); '' for a line that
+  // starts blank.
+  function lineKey(line) {
+    var c = /^\[.\]/.test(line) ? line.charAt(1) : line.charAt(0);
+    return c === ' ' ? '' : c.toLowerCase();
+  }
+
+  function anyKey() { return /taper une touche|press a key|type a key/.test(rows.join('\n').toLowerCase()); }
 
   // A tap on the screen. On a screen that waits for any key, Enter. Elsewhere
   // the character in the first column of the line tapped, as the title
@@ -166,12 +177,9 @@ var volirexPage = (function () {
   // that starts blank brings up the key pad.
   function tapKey(row) {
     // Any key will do, in the screens' French or English.
-    if (/taper une touche|press a key|type a key/.test(rows.join('\n').toLowerCase())) return 13;
-    // A key letter set apart in brackets ("[T] polar plot") is the key.
-    var line = rows[row] || '';
-    var c = /^\[.\]/.test(line) ? line.charAt(1) : line.charAt(0);
-    if (!c || c === ' ') return null;
-    return CHARACTER + c.toLowerCase().codePointAt(0);
+    if (anyKey()) return 13;
+    var c = lineKey(rows[row] || '');
+    return c ? CHARACTER + c.codePointAt(0) : null;
   }
 
   function onTap(e) {
@@ -192,14 +200,14 @@ var volirexPage = (function () {
 
   // What the screens take, letters in the order of the language's keyboard
   // (French or English); a named key as [label, code, title].
-  var SHIFT = {};
+  var SHIFT = {}, MORE = {};
   var LETTERS = english ? ['qwertyuiop', 'asdfghjkl', 'zxcvbnm'] : ['azertyuiop', 'qsdfghjklm', 'wxcvbn'];
   var PAD = [
     '1234567890'.split(''),
     LETTERS[0].split(''),
     LETTERS[1].split(''),
     [SHIFT].concat(LETTERS[2].split('')).concat(['.', '-', [t('Eff'), 8, t('Effacer')]]),
-    [['Esc', 27], ':', '\\', [t('Espace'), CHARACTER + 32], [t('Entrée'), 13]],  // ":" and "\" for a drive or folder to list
+    [['Esc', 27], ':', '\\', [t('Espace'), CHARACTER + 32], [t('Entrée'), 13], MORE],  // ":" and "\" for a drive or folder to list
     [['^B', 2, 'Ballast'], ['^N', 14, t('Plafond')], ['^A', 1, t('Ascendance')], ['^E', 5, t('Espacement')],
      ['^V', 22, t('Vent')], ['^S', 19, 'Sink'], [t('Impr'), PRINT_SCREEN, t('Impression écran')]],
   ];
@@ -207,6 +215,7 @@ var volirexPage = (function () {
 
   function buildPad() {
     var pad = el('pad');
+    var keyBox = el('pad-keys');
     PAD.forEach(function (line) {
       var row = document.createElement('div');
       row.className = 'pad-row';
@@ -214,32 +223,46 @@ var volirexPage = (function () {
         var b = document.createElement('button');
         b.type = 'button';
         b.tabIndex = -1;  // the pad is for fingers; Tab goes to the page's controls
-        var label = k === SHIFT ? t('Maj') : Array.isArray(k) ? k[0] : k;
+        var label = k === SHIFT ? t('Maj') : k === MORE ? 'abc' : Array.isArray(k) ? k[0] : k;
         b.textContent = label === '-' ? '−' : label;
         if (Array.isArray(k)) {
           b.dataset.key = k[1];
           if (k[2]) b.title = k[2];
         } else if (k === SHIFT) {
           b.id = 'pad-shift';
+        } else if (k === MORE) {
+          b.id = 'pad-more';
+          b.setAttribute('aria-pressed', 'false');
         } else {
           b.dataset.char = label;
         }
-        if (label.length > 1) b.className = 'wide';
+        if (label.length > 1) b.className = label.length > 4 ? 'wide span' : 'wide';
+        // The letters, Shift and the Ctrl keys come with "abc": the screen's
+        // choices take their room the rest of the time.
+        if (k === SHIFT || /^[a-z]$/.test(label) || /^\^/.test(label)) b.classList.add('more');
         row.appendChild(b);
       });
-      pad.appendChild(row);
+      keyBox.appendChild(row);
     });
     pad.addEventListener('mousedown', function (e) { e.preventDefault(); });
     pad.addEventListener('click', function (e) {
       var b = e.target.closest('button');
       if (!b) return;
+      if (b.id === 'pad-more') {
+        var more = !pad.classList.contains('more');
+        pad.classList.toggle('more', more);
+        b.setAttribute('aria-pressed', more ? 'true' : 'false');
+        return;
+      }
       if (b.id === 'pad-shift') {
         shifted = !shifted;
         b.classList.toggle('on', shifted);
         return;
       }
       var code;
-      if (b.dataset.char) {
+      if (b.dataset.choice) {
+        code = CHARACTER + b.dataset.choice.codePointAt(0);
+      } else if (b.dataset.char) {
         var c = b.dataset.char;
         if (shifted && /[a-z]/.test(c)) c = c.toUpperCase();
         code = CHARACTER + c.charCodeAt(0);
@@ -252,6 +275,37 @@ var volirexPage = (function () {
       }
       push(code);
       startAudio();
+    });
+  }
+
+  // A large button for each of the screen's choices: a line's key and its
+  // words (lines of the same key share it). None where any key will do.
+  var choicesShown = '';
+
+  function showChoices() {
+    var seen = {}, order = [];
+    if (!anyKey()) {
+      rows.forEach(function (line) {
+        var c = lineKey(line);
+        if (!c) return;
+        var words = line.trim();
+        if (!seen[c]) order.push(c);
+        seen[c] = seen[c] ? seen[c] + '\n' + words : words;
+      });
+    }
+    var now = order.map(function (c) { return c + seen[c]; }).join('\n');
+    if (now === choicesShown) return;
+    choicesShown = now;
+    var box = el('pad-choices');
+    box.textContent = '';
+    order.forEach(function (c) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.dataset.choice = c;
+      b.title = seen[c];
+      b.textContent = seen[c].replace(/\n/g, ' / ');
+      box.appendChild(b);
     });
   }
 
@@ -980,6 +1034,33 @@ var volirexPage = (function () {
       b.addEventListener('mousedown', function (e) { e.preventDefault(); });
     });
     el('keypad').addEventListener('click', function () { showPad(el('pad').hidden); });
+    // On a narrow screen the bar is one button that opens it as a menu; a
+    // control used closes it again.
+    var bar = el('bar');
+    var openBar = function (open) {
+      bar.classList.toggle('open', open);
+      el('menu').setAttribute('aria-expanded', open ? 'true' : 'false');
+    };
+    el('menu').addEventListener('click', function () { openBar(!bar.classList.contains('open')); });
+    bar.addEventListener('click', function (e) {
+      var b = e.target.closest('button');
+      if (b && b.id !== 'menu' && b.id !== 'large') openBar(false);
+    });
+    bar.addEventListener('change', function () { openBar(false); });
+    var large = function (on) {
+      document.body.classList.toggle('large', on);
+      el('large').setAttribute('aria-pressed', on ? 'true' : 'false');
+      fit();
+    };
+    try { large(localStorage.getItem('volirex/large') === '1'); } catch (e) { /* none kept */ }
+    el('large').addEventListener('click', function () {
+      var on = !document.body.classList.contains('large');
+      large(on);
+      try {
+        if (on) localStorage.setItem('volirex/large', '1');
+        else localStorage.removeItem('volirex/large');
+      } catch (e) { /* kept for this visit */ }
+    });
     el('print').addEventListener('click', function () { push(PRINT_SCREEN); });
     // A file chosen with the mouse gives the keys back to the screen; with
     // the keyboard the focus stays for the next control.

@@ -111,7 +111,7 @@ function nativeScreen(pngFile) {
 
 // Test spellings on top of the key script: <A-x> is Alt+x and <B-x> the
 // page's button, both <C-x> to the program; <P-btn> is the print button.
-// By touch: <L-text> taps the line that starts with text (its first letter,
+// By touch: <L-text> taps the button of the line that starts with text (its first letter,
 // in lower case), <T> taps the screen (Enter, where any key will do), <R-...>
 // turns the phone (no key); the other tokens are the key pad's.
 function nativeKeys(script) {
@@ -364,9 +364,42 @@ async function sameFiles(page, name, dir) {
 const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
 const LANDSCAPE = { ...PORTRAIT, width: 844, height: 390, isLandscape: true };
 
-// The phone's page: the screen as large as its box allows at 4:3, the key
-// pad beside or under it and never over it, the bar one row high, all inside
-// the viewport.
+// Every control a finger can reach, at least 48 x 48 px: the pad as it
+// comes (the screen's choices), with its letters, and the bar opened as a menu.
+async function checkTargets(page, name) {
+  const measure = () => page.evaluate(() => [...document.querySelectorAll('#pad button, #bar button, #bar select')]
+    .filter((e) => e.getClientRects().length).map((e) => {
+      const b = e.getBoundingClientRect();
+      return { what: e.id || e.dataset.choice || e.textContent, w: b.width, h: b.height };
+    }));
+  const seen = [...await measure()];
+  await page.tap('#pad-more');
+  seen.push(...await measure());
+  check(seen.some((t) => t.what === 'q'), `${name}: no letters behind "abc"`);
+  await page.tap('#pad-more');
+  await page.tap('#menu');
+  const menu = await measure();
+  check(menu.some((t) => t.what === 'export'), `${name}: the menu does not open`);
+  seen.push(...menu);
+  // Large text: the pad's keys still all within it, nothing to scroll to.
+  await page.tap('#large');
+  await page.tap('#menu');
+  for (const more of [false, true]) {
+    seen.push(...await measure());
+    const fits = await page.$eval('#pad', (e) => e.scrollHeight <= e.clientHeight && e.getBoundingClientRect().bottom <= innerHeight + 0.5);
+    check(fits, `${name}: in large text the pad ${more ? 'with its letters ' : ''}does not fit`);
+    await page.tap('#pad-more');
+  }
+  await page.tap('#menu');
+  await page.tap('#large');
+  await page.tap('#menu');
+  const small = seen.filter((t) => t.w < 48 || t.h < 48).map((t) => `${t.what} ${Math.round(t.w)} x ${Math.round(t.h)}`);
+  check(small.length === 0, `${name}: targets under 48 px: ${[...new Set(small)].join(', ')}`);
+}
+
+// The phone's page: the screen as large as its box allows at 4:3 (in
+// portrait its box no higher than the screen), the key pad beside or under
+// it and never over it, the bar one row high, all inside the viewport.
 async function checkPhoneLayout(page, name) {
   const m = await page.evaluate(() => {
     const r = (id) => { const b = document.getElementById(id).getBoundingClientRect(); return { x: b.x, y: b.y, w: b.width, h: b.height }; };
@@ -384,6 +417,7 @@ async function checkPhoneLayout(page, name) {
   check([c, p, bar].every((r) => r.x >= 0 && r.y >= 0 && r.x + r.w <= m.vw + 0.5 && r.y + r.h <= m.vh + 0.5),
         `${name}: something lies outside the ${m.vw} x ${m.vh} page`);
   check(bar.h < 2 * m.button, `${name}: the bar wraps (${bar.h} px high)`);
+  if (m.vh > m.vw) check(box.h - c.h <= 1, `${name}: ${box.h - c.h} px of band around the screen`);
 }
 
 async function tap(page, token) {
@@ -392,16 +426,27 @@ async function tap(page, token) {
     await page.setViewport(m[1] === 'landscape' ? LANDSCAPE : PORTRAIT);
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
     await checkPhoneLayout(page, m[1]);
+    await checkTargets(page, m[1]);
     return;
   }
-  if (token === '<T>' || (m = /^<L-(.*)>$/.exec(token))) {
+  // A line of the screen by its choice's button.
+  if ((m = /^<L-(.*)>$/.exec(token))) {
     const rows = (await state(page)).rows;
-    const row = token === '<T>' ? 12 : rows.findIndex((r) => r.startsWith(m[1]));
-    if (row < 0) throw new Error(`no line "${m[1]}" to tap on the screen`);
+    if (!rows.some((r) => r.startsWith(m[1]))) throw new Error(`no line "${m[1]}" on the screen`);
+    if (await page.$eval('#pad', (e) => e.classList.contains('more'))) await page.tap('#pad-more');
+    const at = await page.$$eval('#pad-choices button', (bs, text) => bs.findIndex((b) => b.title.split('\n').includes(text)),
+                                 rows.find((r) => r.startsWith(m[1])).trim());
+    if (at < 0) throw new Error(`no button for the line "${m[1]}"`);
+    return page.tap(`#pad-choices button:nth-child(${at + 1})`);
+  }
+  if (token === '<T>') {
     const c = await page.$eval('#screen', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
-    await page.touchscreen.tap(c[0] + c[2] / 2, c[1] + (row + 0.5) * c[3] / 25);
+    await page.touchscreen.tap(c[0] + c[2] / 2, c[1] + c[3] / 2);
     return;
   }
+  // The letters and the Ctrl keys are behind "abc", the rest in front.
+  const behind = token.length === 1 ? /^[a-zA-Z]$/.test(token) : /^<C-/.test(token);
+  if (behind !== await page.$eval('#pad', (e) => e.classList.contains('more'))) await page.tap('#pad-more');
   const named = { '<Enter>': 13, '<Esc>': 27, '<BS>': 8, '<Space>': 'char', '<PrtSc>': -2 };
   if (named[token] !== undefined && token !== '<Space>') return page.tap(`#pad button[data-key="${named[token]}"]`);
   if (token === '<Space>') return page.tap(`#pad button[data-key="${0x200000 + 32}"]`);
@@ -443,6 +488,7 @@ async function phone(server, url) {
     await page.goto(url);
     await atTitle(page);
     await checkPhoneLayout(page, 'portrait');
+    await checkTargets(page, 'portrait');
     const native = runNative(path.join(work, 'phone', 'native'), nativeKeys(PHONE));
     check(native.events[native.events.length - 2] === 'key o', 'the phone session does not end in a quit');
     await session(page, 'phone', PHONE, native, browser.downloads, tap);
@@ -555,6 +601,9 @@ async function presentation(server, url) {
     await atTitle(page);
     await typeKeys(page, '<Enter>');
     const row = (await state(page)).rows.findIndex((r) => r.startsWith('[T] polar plot'));
+    // Its choice's button types the bracketed letter and shows it first.
+    const choice = await page.$$eval('#pad-choices button', (bs) => bs.filter((b) => b.textContent.startsWith('[T] polar plot')).map((b) => b.dataset.choice));
+    check(choice.join() === 't', `the button of "[T] polar plot" types "${choice}"`);
     const c = await page.$eval('#screen', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
     await page.mouse.click(c[0] + c[2] / 2, c[1] + (row + 0.5) * c[3] / 25);
     await waitFor(page, 'the polar plot from a tap on "[T] polar plot"',

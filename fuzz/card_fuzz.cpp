@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "card/card.h"
@@ -59,10 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vx::Card card = vx::compute_card(d, r);
     if (card.settings.empty() || card.distances.empty()) __builtin_trap();
     if (!finite_all(card.settings) || !finite_all(card.distances)) __builtin_trap();
-    for (const auto& wind : card.columns)
-      for (const vx::Card::Column& c : wind)
+    for (const vx::Card::Speed& s : card.cruise)
+      if (!std::isfinite(s.speed)) __builtin_trap();
+    for (const vx::Card::Final& f : card.finals)
+      for (const vx::Card::Column& c : f.columns)
         if (!std::isfinite(c.speed) || !std::isfinite(c.glideRatio) || !finite_all(c.altitude)) __builtin_trap();
-    if (vx::layout_card(d, card, vx::Paper::a4, "01/01/2027").rows.empty()) __builtin_trap();
+    // A card too full for its figures is refused with its reason, never laid out empty.
+    std::string tooFull;
+    const std::optional<vx::CardPrint> page = vx::layout_card(d, card, vx::Paper::a4, "2027-01-01", tooFull);
+    if (page ? page->rows.empty() : tooFull.empty()) __builtin_trap();
   } catch (const vx::Failure&) {
     // A computation's failure, as the screens meet it: the card says so.
   }

@@ -25,12 +25,18 @@ std::string turnpoint_label(std::size_t index, const std::string& name) {
   throw InputError(file, 0, turnpoint_label(index, name) + ": " + field + ": " + why);
 }
 
+// A task of more turnpoints than an instrument takes, the takeoff counted;
+// the JSON forms ask before reading them.
+void check_count(std::size_t count, const std::string& file) {
+  if (count > kMostTurnpoints)
+    throw InputError(file, 0, std::to_string(count) + " turnpoints: at most " + std::to_string(kMostTurnpoints) +
+                                  ", takeoff included");
+}
+
 // The checks every form shares, once the turnpoints are read: their number,
 // their coordinates and cylinders.
 void check_task(const Task& t, const std::string& file, bool radiiGiven) {
-  if (t.turnpoints.size() > kMostTurnpoints)
-    throw InputError(file, 0, std::to_string(t.turnpoints.size()) + " turnpoints: at most " +
-                                  std::to_string(kMostTurnpoints) + ", takeoff included");
+  check_count(t.turnpoints.size(), file);
   if (t.turnpoints.size() < 2) throw InputError(file, 0, "no turnpoint after the takeoff");
   for (std::size_t k = 0; k < t.turnpoints.size(); ++k) {
     const Turnpoint& p = t.turnpoints[k];
@@ -88,9 +94,7 @@ Task parse_xctsk(std::string_view text, const std::string& file) {
   else if (!earth.empty() && earth != "WGS84") throw InputError(file, 0, "earthModel: " + earth + ": expected WGS84 or FAI_SPHERE");
   const auto tps = j.find("turnpoints");
   if (tps == j.end() || !tps->is_array()) throw InputError(file, 0, "turnpoints: missing");
-  if (tps->size() > kMostTurnpoints)
-    throw InputError(file, 0, std::to_string(tps->size()) + " turnpoints: at most " +
-                                  std::to_string(kMostTurnpoints) + ", takeoff included");
+  check_count(tps->size(), file);
   for (std::size_t k = 0; k < tps->size(); ++k) {
     const TaskJson& tp = (*tps)[k];
     if (!tp.is_object()) refuse(file, k, "", "turnpoint", "not an object");
@@ -138,9 +142,7 @@ Task parse_qr_task(std::string_view text, const std::string& file) {
   if (const auto e = j.find("e"); e != j.end() && e->is_number() && e->get<double>() == 1.0) t.earth = EarthModel::faiSphere;
   const auto tps = j.find("t");
   if (tps == j.end() || !tps->is_array()) throw InputError(file, 0, "t: missing");
-  if (tps->size() > kMostTurnpoints)
-    throw InputError(file, 0, std::to_string(tps->size()) + " turnpoints: at most " +
-                                  std::to_string(kMostTurnpoints) + ", takeoff included");
+  check_count(tps->size(), file);
   for (std::size_t k = 0; k < tps->size(); ++k) {
     const TaskJson& tp = (*tps)[k];
     if (!tp.is_object()) refuse(file, k, "", "turnpoint", "not an object");

@@ -65,6 +65,9 @@ TaskJson parse_json(std::string_view text, const std::string& file) {
     return TaskJson::parse(text.begin(), text.end());
   } catch (const TaskJson::parse_error& e) {
     throw InputError(file, 0, "not a task (JSON broken at byte " + std::to_string(e.byte) + ")");
+  } catch (const TaskJson::out_of_range&) {
+    // A number beyond a double's range (1E999): the parser's other refusal.
+    throw InputError(file, 0, "not a task (a JSON number out of range)");
   }
 }
 

@@ -127,6 +127,7 @@ TEST(TaskReaders, RefusalsNameFileTurnpointAndField) {
        "t.xctsk: turnpoint 2 (TP): radius: more than 200 km"},
       {xctsk(""), "t.xctsk: no turnpoint after the takeoff"},
       {xctsk("," + tp2).substr(0, 60), "t.xctsk: not a task (JSON broken at byte 61)"},
+      {"XCTSK:{\"t\": [1E38888]}", "t.xctsk: not a task (a JSON number out of range)"},
       {many, "t.xctsk:31: more than 30 turnpoints, takeoff included"},
       {"A, 46, 7, 400\nB, 46.1, x, 400\n", "t.xctsk:2: turnpoint 2 (B): longitude: not a number"},
       {"A, 46, 7, 400\n\xB9h, 46.1, 7.1, 400\n", "t.xctsk:2: turnpoint 2: name: not UTF-8 text"},

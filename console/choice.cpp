@@ -82,6 +82,22 @@ constexpr Option kOptions[] = {
     {"--drift", "VOLIREX_DRIFT", "lift or climb", apply_drift},
 };
 
+// A refused value is echoed with its control bytes written out, so that an escape sequence pasted
+// into an option does not drive the terminal that shows the message.
+std::string echoed(const std::string& value) {
+  std::string out;
+  for (const unsigned char c : value) {
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // The options a tool with units of its own leaves alone.
 bool of_the_programs(const Option& o) { return o.apply != apply_language; }
 
@@ -94,7 +110,8 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
     if (!withUnits && of_the_programs(o)) continue;
     const char* env = std::getenv(o.variable);
     if (env && *env && !o.apply(env)) {
-      std::fprintf(stderr, "%s: %s='%s' is not one of %s\n", program.c_str(), o.variable, env, o.expected);
+      std::fprintf(stderr, "%s: %s='%s' is not one of %s\n", program.c_str(), o.variable, echoed(env).c_str(),
+                   o.expected);
       return 2;
     }
   }
@@ -124,7 +141,7 @@ std::optional<int> take_presentation_options(int& argc, char** argv, const std::
     }
     if (!has_value || !found->apply(value)) {
       std::fprintf(stderr, "%s: %s %s: expected %s\n", program.c_str(), found->flag,
-                   has_value ? ("'" + value + "'").c_str() : "without a value", found->expected);
+                   has_value ? ("'" + echoed(value) + "'").c_str() : "without a value", found->expected);
       return 2;
     }
     setenv(found->variable, value.c_str(), 1);

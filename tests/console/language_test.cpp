@@ -139,5 +139,17 @@ TEST(Language, AnUnknownLanguageInTheEnvironmentIsRefused) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "voli41: VOLIREX_LANG='xx' is not one of fr, en or auto\n");
 }
 
+TEST(Language, ARefusedValueShowsItsControlBytesWrittenOut) {
+  std::vector<std::string> left;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(take({"voli40", "--lang", "\x1b[2Jfr\x7f"}, left), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "voli40: --lang '\\x1b[2Jfr\\x7f': expected fr, en or auto\n");
+  ScopedEnv env(std::map<std::string, std::string>{{"VOLIREX_UNITS", "a\nb"}});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(take({"voli41"}, left), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "voli41: VOLIREX_UNITS='a\\x0ab' is not one of imperial, metric or auto, then QUANTITY=UNIT,...\n");
+}
+
 }  // namespace
 }  // namespace vx

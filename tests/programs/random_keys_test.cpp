@@ -108,6 +108,12 @@ std::vector<std::string> wing_rows(const Outcome& run, int screen) {
   return rows;
 }
 
+// The program a run started: the first line of its events.
+std::string first_event(const Outcome& run) {
+  const auto events = run.events();
+  return events.empty() ? "<no events>" : events.front();
+}
+
 void expect_no_incompatible(const Outcome& run, const std::string& who) {
   for (int n = 1; n <= run.screens(); ++n)
     for (const std::string& row : run.rows(n))
@@ -139,7 +145,7 @@ void expect_read_back_everywhere(const Outcome& session, const std::string& unit
     // working file voli41 wrote from what it read.
     ASSERT_GE(run.screens(), 3);
     EXPECT_EQ(wing_rows(run, 2), shown);
-    EXPECT_EQ(run.events()[0], "program " + who);
+    EXPECT_EQ(first_event(run), "program " + who);
     EXPECT_EQ(values_of(carried(read_text_file(run.dir / "VLX.VLX"))), values);
   };
 
@@ -175,7 +181,7 @@ void expect_read_back_everywhere(const Outcome& session, const std::string& unit
     SCOPED_TRACE("voli42");
     EXPECT_EQ(direct.status, 0);
     EXPECT_EQ(direct.err, "");
-    EXPECT_EQ(direct.events()[0], "program voli42");
+    EXPECT_EQ(first_event(direct), "program voli42");
     expect_no_incompatible(direct, "voli42");
     EXPECT_EQ(wing_rows(direct, direct.last()), shown);
   }

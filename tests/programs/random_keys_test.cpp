@@ -74,7 +74,8 @@ const std::string kFinish = [] {
 // How many keys a run took: the lines events.log has for them.
 int keys_taken(const Outcome& run) {
   const auto events = run.events();
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("key "); }));
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("key "); }));
 }
 
 // The data a file carries, read as every program reads it.

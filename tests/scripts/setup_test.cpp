@@ -358,6 +358,23 @@ TEST_F(Setup, TheScriptsAnswerHelpAndRunNothing) {
   EXPECT_FALSE(fs::exists(dir / "build"));
 }
 
+// scripts/first-use answers --help and a wrong option, and as a normal user
+// refuses before it makes or runs anything.
+TEST_F(Setup, FirstUseNeedsRootAndRunsNothingWithout) {
+  fs::copy_file(fs::path(VOLIREX_SOURCE_DIR) / "scripts/first-use", dir / "scripts/first-use");
+  stub_normal_user();
+  stub_sudo();
+  const Shell help = detached("first-use --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Times a first use on a fresh Debian", 0), 0u) << help.out;
+  EXPECT_EQ(detached("first-use --bogus").status, 2);
+  const Shell user = detached("first-use " + quoted((dir / "root").string()));
+  EXPECT_EQ(user.status, 1);
+  EXPECT_EQ(user.out, "first-use: needs root (debootstrap, chroot and mount)\n");
+  EXPECT_FALSE(fs::exists(dir / "root"));
+  EXPECT_TRUE(calls().empty()) << read_text_file(log);
+}
+
 // scripts/test: one line a step and ctest's summary last; the steps' own
 // output in their logs, and a failed test's lines shown, without the rest.
 TEST_F(Setup, TestShowsOneLineAStepAndAFailuresOwnLines) {

@@ -81,6 +81,33 @@ TEST(TaskReaders, XctskAndItsQrTextGiveOneTask) {
   EXPECT_EQ(task::optimise_route(c).optimised, task::optimise_route(a).optimised);
 }
 
+// A QR text as an instrument reads it (three of its turnpoints), encoded by
+// another program: longitude before latitude in each "z", the start a race
+// ("t" 1, entered: "d" 1) and the goal a cylinder ("t" 2).
+TEST(TaskReaders, QrTextOfAnotherProgram) {
+  const task::Task t = parse_task(
+      R"(XCTSK:{"taskType":"CLASSIC","version":2,"t":[{"z":"e}iqBhcpgE_f@_X","n":"WPT1","t":2},)"
+      R"({"z":"erjqBnp|gEgh@_X","n":"WPT2"},{"z":"g{rxBltg_Ea`A_X","n":"WPT13","t":3}],)"
+      R"("s":{"g":["06:00:00Z"],"d":1,"t":1},"g":{"d":"21:00:00Z","t":2}})",
+      "briefing.txt");
+  ASSERT_EQ(t.turnpoints.size(), 3u);
+  const struct {
+    double lat, lon, elevation;
+  } places[] = {{-32.85573, 18.73379, 624.0}, {-32.91928, 18.73715, 660.0}, {-31.50167, 19.92644, 1041.0}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(t.turnpoints[k].lat, places[k].lat) << k;
+    EXPECT_DOUBLE_EQ(t.turnpoints[k].lon, places[k].lon) << k;
+    EXPECT_EQ(t.turnpoints[k].elevation, places[k].elevation) << k;
+    EXPECT_EQ(t.turnpoints[k].radius, 400.0) << k;
+  }
+  EXPECT_EQ(t.turnpoints[2].kind, task::TurnpointKind::ess);
+  EXPECT_EQ(t.earth, task::EarthModel::wgs84);
+  EXPECT_FALSE(t.elapsedTime);
+  EXPECT_EQ(t.goal, task::GoalKind::cylinder);
+  EXPECT_EQ(t.firstGate, 6 * 60);
+  EXPECT_EQ(t.deadline, 21 * 60);
+}
+
 TEST(TaskReaders, PlainListAndWaypointRoute) {
   const task::Task t = parse_task(
       "# Saturday's triangle\n"

@@ -166,7 +166,8 @@ Task parse_qr_task(std::string_view text, const std::string& file) {
       const double code = kind->get<double>();
       p.kind = code == 2.0 ? TurnpointKind::sss : code == 3.0 ? TurnpointKind::ess : TurnpointKind::turnpoint;
     }
-    if (k == 0) p.kind = TurnpointKind::takeoff;
+    // The form has no code for the takeoff: an uncoded first point is one, a start keeps its code.
+    if (k == 0 && p.kind == TurnpointKind::turnpoint) p.kind = TurnpointKind::takeoff;
     t.turnpoints.push_back(std::move(p));
   }
   if (const auto s = j.find("s"); s != j.end() && s->is_object()) {

@@ -100,6 +100,7 @@ TEST(TaskReaders, QrTextOfAnotherProgram) {
     EXPECT_EQ(t.turnpoints[k].elevation, places[k].elevation) << k;
     EXPECT_EQ(t.turnpoints[k].radius, 400.0) << k;
   }
+  EXPECT_EQ(t.turnpoints[0].kind, task::TurnpointKind::sss);  // written back as the start it is
   EXPECT_EQ(t.turnpoints[2].kind, task::TurnpointKind::ess);
   EXPECT_EQ(t.earth, task::EarthModel::wgs84);
   EXPECT_FALSE(t.elapsedTime);

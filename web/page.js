@@ -437,12 +437,22 @@ var volirexPage = (function () {
 
   // Earlier versions kept the files in IndexedDB, under the folder's own
   // name: brought over once, never over a file of the store.
+  // Opening the store costs a first visit a tenth of a second: where the
+  // browser lists its databases, a store never made is not opened. The list
+  // is asked for while the page waits for its files.
+  var storesListed = null;
+
+  function listStores() {
+    try {
+      if (!localStorage.getItem('volirex/moved') && typeof indexedDB !== 'undefined' &&
+          typeof indexedDB.databases === 'function') storesListed = indexedDB.databases();
+    } catch (e) { /* no storage: nothing to bring */ }
+  }
+
   function bringOldFiles(done) {
     if (localStorage.getItem('volirex/moved') || typeof indexedDB === 'undefined') return done();
-    // Opening the store costs a first visit a tenth of a second: where the
-    // browser lists its databases, a store never made is not opened.
-    if (typeof indexedDB.databases !== 'function') return bringFromStore(done);
-    indexedDB.databases().then(function (stores) {
+    if (!storesListed) return bringFromStore(done);
+    storesListed.then(function (stores) {
       if (stores.some(function (s) { return s.name === ROOT; })) bringFromStore(done);
       else done();
     }, function () { bringFromStore(done); });
@@ -513,6 +523,7 @@ var volirexPage = (function () {
   }
 
   function waitingForOtherTab() {
+    storesListed = null;  // the other tab may change the stores meanwhile: opened to be sure
     loadingText(t('VOLIREX est ouvert dans un autre onglet ou une autre fenêtre : ses fichiers y sont en cours. ' +
                   'Cette page démarrera dès que l\'autre sera fermée.'));
     el('loading-bar').hidden = true;
@@ -527,6 +538,7 @@ var volirexPage = (function () {
     } catch (e) {
       storageLost = true;
     }
+    if (!storageLost) listStores();
     var ready = function () {
       holder = true;
       el('loading-bar').hidden = false;

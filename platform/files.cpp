@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#ifndef __EMSCRIPTEN__
 #include <iostream>
+#endif
 #include <map>
 #include <optional>
 #include <set>
@@ -637,8 +639,13 @@ int finish_standard_output(const char* program, int status) {
   errno = 0;
   bool failed = std::fflush(stdout) != 0;
   const int err = errno;
+#ifndef __EMSCRIPTEN__
+  // The page writes through stdio alone: the C++ streams, with every locale
+  // facet they bring, stay out of its program.
   std::cout.flush();
-  failed = failed || std::ferror(stdout) || !std::cout.good();
+  failed = failed || !std::cout.good();
+#endif
+  failed = failed || std::ferror(stdout);
   if (!failed) return status;
   // A write that failed while the output went on has left no errno behind.
   std::fprintf(stderr, "%s: standard output: %s\n", program, err != 0 ? std::strerror(err) : "write error");

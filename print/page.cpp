@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 
 #include "console/language.h"
 #include "platform/cp437.h"
@@ -26,8 +25,17 @@ Paper machine_paper() {
   if (const char* env = std::getenv("PAPERSIZE"); env && *env) {
     name = env;
   } else {
-    std::ifstream conf("/etc/papersize");
-    conf >> name;
+    // Its first word, as the paper tools read it; no file, no paper named.
+    FileSystem host;
+    host.hostPaths = true;
+    std::vector<std::uint8_t> conf;
+    try {
+      conf = host.read("/etc/papersize", 256);
+    } catch (const Failure&) {
+    }
+    auto ch = conf.begin();
+    while (ch != conf.end() && std::isspace(*ch)) ++ch;
+    while (ch != conf.end() && !std::isspace(*ch)) name += static_cast<char>(*ch++);
   }
   for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return paper_named(name).value_or(Paper::a4);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,19 +16,22 @@
 #include "frame/working_file.h"
 #include "model/flight_data.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/files.h"
 #include "wing/input.h"
 #include "wing/wing.h"
 
 namespace {
 
 // The text of a log, read only up to the size a log can have.
-std::string log_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  text.resize(vx::flightlog::kLargestLog + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+// One that cannot be read is an empty text, which the reader refuses.
+std::string log_text(const vx::FileSystem& host, const std::filesystem::path& path) {
+  try {
+    const std::vector<std::uint8_t> bytes = host.read(path.string(), vx::flightlog::kLargestLog + 1);
+    return std::string(bytes.begin(), bytes.end());
+  } catch (const vx::Failure&) {
+    return std::string();
+  }
 }
 
 std::string import_logs(const std::string& folder, const std::string& output) {
@@ -40,9 +42,11 @@ std::string import_logs(const std::string& folder, const std::string& output) {
   if (listed) return folder + ": " + listed.message();
   std::sort(paths.begin(), paths.end());
   if (paths.empty()) return "Aucun vol à importer.";
+  vx::FileSystem host;
+  host.hostPaths = true;
   std::vector<vx::flightlog::Log> logs;
   try {
-    for (const auto& p : paths) logs.push_back(vx::flightlog::read_igc(log_text(p), p.filename().string()));
+    for (const auto& p : paths) logs.push_back(vx::flightlog::read_igc(log_text(host, p), p.filename().string()));
     const vx::flightlog::Analysis a = vx::flightlog::fit_logs(logs);
     vx::FlightData d;
     vx::set_defaults(d);
@@ -54,13 +58,10 @@ std::string import_logs(const std::string& folder, const std::string& output) {
     const std::string why = vx::wing::beyond_the_programs(d);
     if (!why.empty()) return vx::flightlog::logs_name(logs) + ": " + why;
     const std::vector<std::uint8_t> bytes = vx::working_file_bytes(d, vx::Writer::voli42);
-    std::ofstream out(output, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      // No half-written wing left for the page to take as an import.
-      out.close();
-      std::error_code gone;
-      std::filesystem::remove(output, gone);
+    try {
+      // Written whole or not at all: no half-written wing for the page to take as an import.
+      host.write(output, bytes, vx::Durability::whole);
+    } catch (const vx::Failure&) {
       return output + ": écriture impossible";
     }
     std::string text;

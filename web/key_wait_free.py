@@ -27,7 +27,28 @@ import sys
 import tempfile
 
 KEY_WAIT = 'volirex_web_wait_key'
+# The runtime's own calls through the table: the C library's streams call
+# their FILE's operations (and printf its float writer), the C++ ABI the
+# methods of its type_info classes. The page gives neither a callback of its
+# own (no fopencookie, no type_info of its own), so these calls reach only
+# the runtime's functions below, never the program's; by type alone, every
+# snprintf would seem to reach the key wait through the program's functions
+# of a FILE operation's type.
+RUNTIME_CALLERS = {
+    '__fwritex', '__overflow', '__toread', '__towrite', '__uflow', '__vfprintf_internal', 'printf_core',
+    'pop_arg', 'close_file', '__stdio_exit', 'fflush', 'fclose', 'fseeko', '__fseeko_unlocked', 'ftello',
+    '__ftello_unlocked', 'fread', 'out', 'vfprintf', '__cxa_can_catch', '__dynamic_cast',
+}
+RUNTIME_CALLER = re.compile(r'__cxxabiv1::')
+RUNTIME_TARGET = re.compile(r'(__stdio_|__stdout_|__emscripten_stdout_|sn_write$|__string_read$|string_read$'
+                            r'|fmt_fp$|pop_arg_long_double$|__cxxabiv1::)')
+# A program that gives the streams a callback of its own breaks the rule.
+OWN_STREAMS = ('fopencookie', 'funopen')
 WASM_TYPES = {'v': None, 'i': 'i32', 'j': 'i64', 'f': 'f32', 'd': 'f64'}
+
+
+def runtime_caller(name):
+    return name in RUNTIME_CALLERS or RUNTIME_CALLER.match(name) is not None
 
 
 def unescape(name):
@@ -88,12 +109,12 @@ def call_graph(text):
                     if target:
                         direct[current].add(('table', int(target.group(1))))
                     else:
-                        by_type[current].add(invoke_signature(imports[callee]))
+                        by_type[current].add((runtime_caller(current), invoke_signature(imports[callee])))
                 else:
                     direct[current].add(('function', callee))
             m = re.search(r'\(call_indirect (?:\$\S+ )?\(type \$(\S+)\)', line)
             if m:
-                by_type[current].add(types[m.group(1)])
+                by_type[current].add((runtime_caller(current), types[m.group(1)]))
             elif 'call_indirect' in line or 'return_call' in line or 'call_ref' in line:
                 raise SystemExit('key_wait_free: a call of a form not understood: ' + line.strip()[:80])
     in_table = collections.defaultdict(set)
@@ -104,10 +125,14 @@ def call_graph(text):
         for kind, callee in callees:
             callers[table[callee] if kind == 'table' else callee].add(caller)
     for caller, sigs in by_type.items():
-        for sig in sigs:
+        for runtime, sig in sigs:
             for callee in in_table[sig]:
-                callers[callee].add(caller)
+                if not runtime or RUNTIME_TARGET.match(callee):
+                    callers[callee].add(caller)
     defined = [f for f in signatures if f not in imports]
+    own = [f for f in OWN_STREAMS if f in signatures]
+    if own:
+        raise SystemExit('key_wait_free: the program gives the streams functions of its own (' + own[0] + ')')
     wait = next((f for f, field in imports.items() if field == KEY_WAIT), None)
     return callers, defined, exports, wait
 

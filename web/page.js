@@ -437,8 +437,28 @@ var volirexPage = (function () {
 
   // Earlier versions kept the files in IndexedDB, under the folder's own
   // name: brought over once, never over a file of the store.
+  // Opening the store costs a first visit a tenth of a second: where the
+  // browser lists its databases, a store never made is not opened. The list
+  // is asked for while the page waits for its files.
+  var storesListed = null;
+
+  function listStores() {
+    try {
+      if (!localStorage.getItem('volirex/moved') && typeof indexedDB !== 'undefined' &&
+          typeof indexedDB.databases === 'function') storesListed = indexedDB.databases();
+    } catch (e) { /* no storage: nothing to bring */ }
+  }
+
   function bringOldFiles(done) {
     if (localStorage.getItem('volirex/moved') || typeof indexedDB === 'undefined') return done();
+    if (!storesListed) return bringFromStore(done);
+    storesListed.then(function (stores) {
+      if (stores.some(function (s) { return s.name === ROOT; })) bringFromStore(done);
+      else done();
+    }, function () { bringFromStore(done); });
+  }
+
+  function bringFromStore(done) {
     try {
       FS.mount(IDBFS, {}, ROOT);
     } catch (e) {
@@ -503,6 +523,7 @@ var volirexPage = (function () {
   }
 
   function waitingForOtherTab() {
+    storesListed = null;  // the other tab may change the stores meanwhile: opened to be sure
     loadingText(t('VOLIREX est ouvert dans un autre onglet ou une autre fenêtre : ses fichiers y sont en cours. ' +
                   'Cette page démarrera dès que l\'autre sera fermée.'));
     el('loading-bar').hidden = true;
@@ -517,6 +538,7 @@ var volirexPage = (function () {
     } catch (e) {
       storageLost = true;
     }
+    if (!storageLost) listStores();
     var ready = function () {
       holder = true;
       el('loading-bar').hidden = false;
@@ -744,10 +766,10 @@ var volirexPage = (function () {
     c.height = PH;
     var cx = c.getContext('2d');
     var img = cx.createImageData(W, PH);
-    var picture = HEAPU8.subarray(picturePtr, picturePtr + W * PH);
+    var picture = HEAPU8.subarray(picturePtr, picturePtr + W * PH), data = img.data;
     for (var i = 0, j = 0; i < W * PH; i++, j += 4) {
-      img.data[j] = img.data[j + 1] = img.data[j + 2] = picture[i];
-      img.data[j + 3] = 255;
+      data[j] = data[j + 1] = data[j + 2] = picture[i];
+      data[j + 3] = 255;
     }
     cx.putImageData(img, 0, 0);
     c.toBlob(function (blob) {
@@ -846,7 +868,9 @@ var volirexPage = (function () {
     var broken = function () {
       throw new Error(t('%s : fichier abîmé ou d\'une autre version ; recharger la page.', file));
     };
-    fetch(file, { credentials: 'same-origin' }).then(function (response) {
+    // Fetched and compiled since the page's head, where the browser can.
+    var early = window.volirexProgram || null;
+    (early ? early.response : fetch(file, { credentials: 'same-origin' })).then(function (response) {
       if (!response.ok) throw new Error(t('%s : le serveur répond %s', file, response.status + ' ' + response.statusText));
       // The size the build wrote into the page; a response's own length
       // only when it is not compressed.
@@ -858,6 +882,15 @@ var volirexPage = (function () {
         got += chunk.length;
         if (total) bar.value = Math.min(got, total);
       };
+      if (early && response.body) {
+        early.counted = function (got) { if (total) bar.value = Math.min(got, total); };
+        early.counted(early.got);
+        return early.module.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            return { instance: instance, module: module };
+          });
+        }).catch(broken);
+      }
       // Compiled while it arrives, the bytes counted on their way through.
       if (response.body && typeof WebAssembly.instantiateStreaming === 'function' &&
           typeof TransformStream === 'function') {

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "wing/input.h"
 
 namespace vx::wing {
@@ -173,13 +172,19 @@ std::vector<LibraryEntry> read_library(const std::string& folder, std::vector<st
   auto leave_out = [warnings](const std::string& why) {
     if (warnings) warnings->push_back(why + "; left out");
   };
+  FileSystem host;
+  host.hostPaths = true;
   for (const fs::path& path : files) {
     try {
       if (fs::file_size(path, ec) > kLargestEntry) throw InputError(path.string(), 0, "too large for a library entry");
-      std::ifstream in(path, std::ios::binary);
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!in && !in.eof()) throw InputError(path.string(), 0, "cannot be read");
-      read.push_back(read_library_entry(text, path.string()));
+      std::vector<std::uint8_t> bytes;
+      try {
+        bytes = host.read(path.string(), kLargestEntry + 1);
+      } catch (const Failure&) {
+        throw InputError(path.string(), 0, "cannot be read");
+      }
+      if (bytes.size() > kLargestEntry) throw InputError(path.string(), 0, "too large for a library entry");
+      read.push_back(read_library_entry(std::string(bytes.begin(), bytes.end()), path.string()));
     } catch (const InputError& e) {
       leave_out(e.what());
     }

@@ -25,16 +25,22 @@ EXPECTED = {
     'by_constant_invoke': False,   # invoke of the table entry that is plain
     'other_type': False,           # call_indirect of a type no waiting function has
     'float_leaf': False,
+    # The C library's stream calls through the table reach only its own
+    # FILE operations: not read_key, though it has their type.
+    '__fwritex': False,
+    '__stdio_write': True,         # a FILE operation that waits (a stream of the page's own)
+    '__overflow': True,            # the library's call that can reach it
 }
 
 PROGRAM = """
 (module
  (type $i_i (func (param i32) (result i32)))
  (type $f_v (func (param f32)))
+ (type $ii_i (func (param i32 i32) (result i32)))
  (import "env" "volirex_web_wait_key" (func $wait (param i32) (result i32)))
  (import "env" "invoke_ii" (func $invoke_ii (param i32 i32) (result i32)))
- (table 4 4 funcref)
- (elem (i32.const 1) $read_key $plain $float_leaf)
+ (table 5 5 funcref)
+ (elem (i32.const 1) $read_key $plain $float_leaf $__stdio_write)
  (func $read_key (param i32) (result i32) (call $wait (local.get 0)))
  (func $plain (param i32) (result i32) (i32.add (local.get 0) (i32.const 1)))
  (func $float_leaf (param f32) (drop (f32.add (local.get 0) (f32.const 1))))
@@ -43,6 +49,9 @@ PROGRAM = """
  (func $by_variable_invoke (param i32) (result i32) (call $invoke_ii (local.get 0) (local.get 0)))
  (func $through_table (param i32) (result i32) (call_indirect (type $i_i) (local.get 0) (local.get 0)))
  (func $other_type (param i32) (call_indirect (type $f_v) (f32.const 2) (local.get 0)))
+ (func $__fwritex (param i32) (result i32) (call_indirect (type $i_i) (i32.const 7) (local.get 0)))
+ (func $__stdio_write (param i32 i32) (result i32) (call $wait (local.get 0)))
+ (func $__overflow (param i32) (result i32) (call_indirect (type $ii_i) (local.get 0) (local.get 0) (i32.const 4)))
  (func $direct_caller (param i32) (result i32) (call $through_table (local.get 0)))
  (func $main (param i32) (result i32)
   (call $other_type (local.get 0))

@@ -810,9 +810,10 @@ var volirexPage = (function () {
 
   // What has no room in the bar, the address chooses and the browser keeps as
   // it keeps the choosers': the drift of a climb, "?drift=climb" (from the
-  // net climb) or "?drift=lift" (the programs' own), and the standard air's
-  // "?elevation=1800" and "?isa-offset=+10" (an empty value forgets it; a
-  // figure the programs would refuse is said and left out).
+  // net climb) or "?drift=lift" (the programs' own), and the air,
+  // "?air=isa" (the standard atmosphere) or "?air=sea" (the programs' own),
+  // with "?elevation=1800" and "?isa-offset=+10" (an empty value forgets
+  // one; a figure the programs would refuse is said and left out).
   function fromAddress() {
     var query = null;
     try { query = new URLSearchParams(location.search); } catch (e) { return; }
@@ -824,6 +825,8 @@ var volirexPage = (function () {
     };
     var drift = query.get('drift');
     if (drift === 'climb' || drift === 'lift') keep('drift', drift === 'climb' ? 'climb' : '');
+    var air = query.get('air');
+    if (air === 'isa' || air === 'sea') keep('air', air === 'isa' ? 'isa' : '');
     Object.keys(AIR_FIGURES).forEach(function (name) {
       var asked = query.get(name);
       if (asked === null) return;
@@ -1045,7 +1048,7 @@ var volirexPage = (function () {
     // The language, the units, the air and the drift are the programs'
     // start-up choice: kept here, they take effect at the next start, never in
     // the middle of a session (its screens and fields stay as they began).
-    ['lang', 'units', 'air'].forEach(function (id) {
+    ['lang', 'units'].forEach(function (id) {
       var choice = el(id);
       choice.value = chosen(id);
       choice.addEventListener('change', function () {

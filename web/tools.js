@@ -172,7 +172,9 @@ var volirexToolsPane = (function () {
   function open(on) {
     var pane = el('tools');
     pane.hidden = !on;
-    el('tools-open').setAttribute('aria-expanded', on ? 'true' : 'false');
+    Array.prototype.forEach.call(document.querySelectorAll('.tools-open'), function (b) {
+      b.setAttribute('aria-expanded', on ? 'true' : 'false');
+    });
     if (on) {
       listWings();
       el('task-open').focus();
@@ -183,7 +185,9 @@ var volirexToolsPane = (function () {
   }
 
   function start() {
-    el('tools-open').addEventListener('click', function () { open(el('tools').hidden); });
+    Array.prototype.forEach.call(document.querySelectorAll('.tools-open'), function (b) {
+      b.addEventListener('click', function () { open(el('tools').hidden); });
+    });
     el('tools-close').addEventListener('click', function () { open(false); });
     el('tools').addEventListener('keydown', function (e) {
       if (e.key === 'Escape') {

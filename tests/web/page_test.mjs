@@ -659,8 +659,8 @@ async function checkEnglishPage(page, name) {
   check(left.length === 0, `${name}: French left on the page: ${JSON.stringify(left)}`);
 }
 
-// The standard air chosen in the bar, the takeoff's elevation and the day's
-// offset from the standard by the address: kept in the browser, they hold
+// The standard air, the takeoff's elevation and the day's offset from the
+// standard chosen by the address: kept in the browser, they hold
 // from the next start, screen for screen as the native programs under
 // VOLIREX_AIR; a figure the programs would refuse is said and left out, the
 // one kept still holds; back at sea level, the programs' own screens.
@@ -669,20 +669,17 @@ async function air(server, url) {
   try {
     const page = await browser.open(url);
     await atTitle(page);
-    await page.select('#air', 'isa');
-    await page.goto(url + '?elevation=1800&isa-offset=%2B18');
+    await page.goto(url + '?air=isa&elevation=1800&isa-offset=%2B18');
     await atTitle(page);
     await page.goto(url + '?elevation=99999');
     await atTitle(page);
     check(/elevation=99999/.test(await page.$eval('#status', (e) => e.textContent)), 'an elevation out of bounds is not said');
-    check(await page.$eval('#air', (e) => e.value) === 'isa', 'the air chosen is not kept');
     const keys = '<Enter>v<Esc>qo';
     const native = runNative(path.join(work, 'air', 'isa'), keys,
                              { VOLIREX_AIR: 'isa', VOLIREX_ELEVATION: '1800', VOLIREX_ISA_OFFSET: '+18' });
     check(native.rows(3).includes('Air ISA+18 F, decollage  1800 pieds'), 'the native cruise screen shows no air line');
     await session(page, 'the standard air', keys, native, browser.downloads);
-    await page.select('#air', '');
-    await page.goto(url);
+    await page.goto(url + '?air=sea');
     await atTitle(page);
     const sea = runNative(path.join(work, 'air', 'sea'), keys);
     await session(page, 'back at sea level', keys, sea, browser.downloads);
@@ -788,6 +785,7 @@ async function toolsPane(server, url) {
       tabs++;
     }
     check(await focused() === 'tools-open', 'Tab never reaches the tools\' button');
+    check(await page.$eval('#tools-open-menu', (e) => !e.getClientRects().length), 'the bar has the tools\' button beside the help\'s');
     await page.keyboard.press('Enter');
     let p = await pane(page);
     check(p.open && p.focus === 'task-open', `Enter on the tools' button: open ${p.open}, focus on ${p.focus}`);
@@ -850,6 +848,7 @@ async function toolsPane(server, url) {
     // The flight: volirex-flight's table and the barograph.
     const log = path.join(dir, 'vol.igc');
     fs.writeFileSync(log, spawnSync(path.join(args.native, 'igc_flight_fixture'), [], { maxBuffer: 1 << 26 }).stdout);
+    await clearPane(page);
     await (await page.$('#flight-file')).uploadFile(log);
     p = await answered(page, 'flight-table', 'the flight');
     const flight = nativeTool('volirex-flight', ['vol.igc'], dir);
@@ -909,7 +908,7 @@ async function toolsPhone(server, url) {
     await page.goto(url);
     await atTitle(page);
     await page.tap('#menu');
-    await page.tap('#tools-open');
+    await page.tap('#tools-open-menu');
     let p = await pane(page);
     check(p.open, 'the tools\' pane does not open from the menu');
     await (await page.$('#task-file')).uploadFile(path.join(dir, 'day3.xctsk'));

@@ -4,12 +4,45 @@
 # it. Plain calls that return text and SVG: no Asyncify, no file system of
 # its own.
 
-# The tasks fly on GeographicLib's geodesics, compiled here from the sources
-# of Debian's package (scripts/web fetches its tarball, checks its SHA-256 and
-# unpacks it in the build tree).
-set(VOLIREX_GEOGRAPHICLIB_SOURCE "" CACHE PATH "GeographicLib's unpacked sources (scripts/web fetches them)")
-if(NOT EXISTS "${VOLIREX_GEOGRAPHICLIB_SOURCE}/src/Geodesic.cpp")
-  message(FATAL_ERROR "VOLIREX_GEOGRAPHICLIB_SOURCE must name GeographicLib's unpacked sources (scripts/web --build fetches them)")
+# The tasks fly on GeographicLib's geodesics, compiled here from the
+# original tarball of Debian's source package (bookworm's version, as the
+# native build's libgeographiclib-dev), fetched from the Debian archive
+# scripts/web finds in apt's sources, or taken from VOLIREX_GEOGRAPHICLIB_TARBALL;
+# used only when its SHA-256 is the one pinned here, unpacked anew from it.
+set(geographiclib_version 2.1.2)
+set(geographiclib_sha256 b062b472dae3d371b3005f4ea2fc59af687b8ea76eb23df732ec11c500fba959)
+set(VOLIREX_DEBIAN_ARCHIVE "" CACHE STRING "the Debian archive the GeographicLib tarball comes from")
+set(VOLIREX_GEOGRAPHICLIB_TARBALL "" CACHE FILEPATH "GeographicLib's source tarball, instead of fetching it")
+set(geographiclib_sources ${CMAKE_BINARY_DIR}/sources)
+set(geographiclib_tarball ${geographiclib_sources}/geographiclib_${geographiclib_version}.orig.tar.gz)
+set(VOLIREX_GEOGRAPHICLIB_SOURCE ${geographiclib_sources}/GeographicLib-${geographiclib_version})
+if(NOT EXISTS ${VOLIREX_GEOGRAPHICLIB_SOURCE}/.checked)
+  file(MAKE_DIRECTORY ${geographiclib_sources})
+  if(VOLIREX_GEOGRAPHICLIB_TARBALL)
+    file(COPY_FILE ${VOLIREX_GEOGRAPHICLIB_TARBALL} ${geographiclib_tarball})
+  elseif(NOT EXISTS ${geographiclib_tarball})
+    if(NOT VOLIREX_DEBIAN_ARCHIVE)
+      message(FATAL_ERROR "GeographicLib's sources: no Debian archive (VOLIREX_DEBIAN_ARCHIVE) and no "
+                          "VOLIREX_GEOGRAPHICLIB_TARBALL")
+    endif()
+    file(DOWNLOAD ${VOLIREX_DEBIAN_ARCHIVE}/pool/main/g/geographiclib/geographiclib_${geographiclib_version}.orig.tar.gz
+         ${geographiclib_tarball}.part STATUS fetched)
+    list(GET fetched 0 fetched_code)
+    if(NOT fetched_code EQUAL 0)
+      file(REMOVE ${geographiclib_tarball}.part)
+      message(FATAL_ERROR "GeographicLib's sources: ${fetched}")
+    endif()
+    file(RENAME ${geographiclib_tarball}.part ${geographiclib_tarball})
+  endif()
+  file(SHA256 ${geographiclib_tarball} got)
+  if(NOT got STREQUAL geographiclib_sha256)
+    file(REMOVE ${geographiclib_tarball})
+    message(FATAL_ERROR "GeographicLib's sources: the tarball's SHA-256 is ${got}, not the ${geographiclib_sha256} "
+                        "pinned here; removed")
+  endif()
+  file(REMOVE_RECURSE ${VOLIREX_GEOGRAPHICLIB_SOURCE})
+  file(ARCHIVE_EXTRACT INPUT ${geographiclib_tarball} DESTINATION ${geographiclib_sources})
+  file(TOUCH ${VOLIREX_GEOGRAPHICLIB_SOURCE}/.checked)
 endif()
 # The configuration its own build would write: double precision, a static
 # library, no long double (used only by its own tests).

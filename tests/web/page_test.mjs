@@ -186,7 +186,9 @@ function serve(root, faults = {}) {
     }, link.latency);
   };
   const server = http.createServer((req, res) => {
-    const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
+    // The page's own address, with a query ("/?drift=climb") or without.
+    const asked = req.url.split('?')[0];
+    const name = asked === '/' ? 'index.html' : path.basename(asked);
     const file = path.join(root, name);
     const answer = () => {
       if (faults.down) {

@@ -897,8 +897,8 @@ async function toolsPane(server, url) {
 }
 
 // The pane on a phone: opened from the bar's menu by a tap, inside the
-// viewport with every control a finger's size, a task and a flight shown
-// as wide as the phone, the tables scrolling sideways on their own.
+// viewport with every control a finger's size, a task's card and a flight's
+// barograph as wide as the phone, the tables scrolling sideways on their own.
 async function toolsPhone(server, url) {
   const browser = await launch('tools-phone');
   const dir = path.join(work, 'tools-phone');
@@ -928,6 +928,15 @@ async function toolsPhone(server, url) {
     check(small.length === 0, `the pane's targets under 48 px: ${small.join(', ')}`);
     check([m.pane, m.card, m.table, ...m.shown].every((r) => r.x >= 0 && r.x + r.w <= m.vw + 0.5) && m.scrolls <= m.vw,
           `the pane is wider than the phone: ${JSON.stringify(m)}`);
+    // The flight too, its barograph as wide as the phone.
+    const log = path.join(dir, 'vol.igc');
+    fs.writeFileSync(log, spawnSync(path.join(args.native, 'igc_flight_fixture'), [], { maxBuffer: 1 << 26 }).stdout);
+    await (await page.$('#flight-file')).uploadFile(log);
+    p = await answered(page, 'flight-table', 'the flight on the phone');
+    check(p.flight.startsWith('vol.igc: '), `no debrief on the phone: ${p.status}`);
+    await waitFor(page, 'the barograph', () => document.getElementById('flight-plot').complete && document.getElementById('flight-plot').naturalWidth > 0);
+    const plot = await page.$eval('#flight-plot', (e) => { const b = e.getBoundingClientRect(); return b.x >= 0 && b.x + b.width <= innerWidth + 0.5 && b.height > 100; });
+    check(plot && await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'the barograph does not fit the phone');
     await page.tap('#tools-close');
     check(!(await pane(page)).open, 'the pane does not close by a tap');
     check(browser.errors.length === 0, 'tools on a phone: page errors: ' + browser.errors.join('; '));

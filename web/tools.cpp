@@ -75,10 +75,11 @@ vx::FlightData wing_from_file() {
   return d;
 }
 
-// A refusal as the tools write it on stderr, without the tool's name.
-int refused(const std::string& why) {
+// A refusal as the tools write it on stderr, without the tool's name: of the
+// request (2, as a bad command line) or of its files (3).
+int refused(const std::string& why, int status = 3) {
   answer().text = why + "\n";
-  return 3;
+  return status;
 }
 
 int plan_task(const std::string& name, std::string_view text, const std::string& wind, const std::string& start,
@@ -88,13 +89,13 @@ int plan_task(const std::string& name, std::string_view text, const std::string&
   vx::task::TaskRequest r;
   if (!wind.empty()) {
     const std::optional<vx::task::WindText> w = vx::task::parse_wind(wind);
-    if (!w) return answer().text = "--wind " + wind + ": expected FROM/SPEED, FROM in degrees 0 to 360\n", 2;
+    if (!w) return refused("--wind " + wind + ": expected FROM/SPEED, FROM in degrees 0 to 360", 2);
     r.windFrom = w->from;
     r.windSpeed = w->speed / vx::unit_factor(vx::units().speed);
   }
   if (!start.empty()) {
     r.start = vx::task::parse_clock(start);
-    if (!r.start) return answer().text = "--start " + start + ": expected HH:MM (UTC)\n", 2;
+    if (!r.start) return refused("--start " + start + ": expected HH:MM (UTC)", 2);
   }
   try {
     if (!chosen_wing().empty()) d = wing_from_file();
@@ -108,7 +109,7 @@ int plan_task(const std::string& name, std::string_view text, const std::string&
   } catch (const vx::wing::InputError& e) {
     return refused(e.what());
   } catch (const vx::task::TaskRequestError& e) {
-    return answer().text = std::string(e.what()) + "\n", 2;
+    return refused(e.what(), 2);
   }
 }
 
@@ -137,7 +138,7 @@ int debrief_logs() {
   namespace flightlog = vx::flightlog;
   std::vector<GivenLog> given;
   given.swap(given_logs());
-  if (given.empty()) return answer().text = "no flight log\n", 2;
+  if (given.empty()) return refused("no flight log", 2);
   try {
     std::vector<flightlog::Log> logs;
     for (const GivenLog& g : given) {

@@ -846,6 +846,15 @@ async function toolsPane(server, url) {
     check(bad.status === 3 && p.task === '' && p.status === bad.err.replace(/^volirex-calc: /, '').trim(),
           `the bad task: "${p.status}", the tool: "${bad.err}"`);
     check(await picture(page, 'task-card') === '', 'a card is left from the task before');
+    // A wind the tool would refuse on its command line: its line too.
+    await page.$eval('#task-wind', (e) => { e.value = '400/5'; });
+    await clearPane(page);
+    await (await page.$('#task-file')).uploadFile(path.join(dir, 'day3.xctsk'));
+    p = await answered(page, 'task-table', 'the task under a wind from 400 degrees');
+    const wind = nativeTool('volirex-calc', ['--task', 'day3.xctsk', '--wind', '400/5', '--text', 'task'], dir);
+    check(wind.status === 2 && p.task === '' && p.status === wind.err.replace(/^volirex-calc: /, '').trim(),
+          `the wind from 400 degrees: "${p.status}", the tool: "${wind.err}"`);
+    await page.$eval('#task-wind', (e) => { e.value = ''; });
 
     // The flight: volirex-flight's table and the barograph.
     const log = path.join(dir, 'vol.igc');

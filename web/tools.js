@@ -172,6 +172,10 @@ var volirexToolsPane = (function () {
   function open(on) {
     var pane = el('tools');
     pane.hidden = !on;
+    // The page behind the pane is out of reach while it is open: Tab stays in it.
+    Array.prototype.forEach.call(document.body.children, function (e) {
+      if (e !== pane && e.tagName !== 'SCRIPT') e.inert = on;
+    });
     Array.prototype.forEach.call(document.querySelectorAll('.tools-open'), function (b) {
       b.setAttribute('aria-expanded', on ? 'true' : 'false');
     });

@@ -811,6 +811,10 @@ async function toolsPane(server, url) {
     await page.keyboard.sendCharacter(DAY3_QR);
     await page.keyboard.press('Tab');
     check(await focused() === 'task-plan', `Tab after the QR text goes to ${await focused()}`);
+    // Tab stays in the pane: round from its last control to its first.
+    for (tabs = 0; await focused() !== 'task-open' && tabs < 20; tabs++) await page.keyboard.press('Tab');
+    check(await focused() === 'task-open', 'Tab leaves the pane for the page behind it');
+    await page.focus('#task-plan');
     await clearPane(page);
     await page.keyboard.press('Enter');
     p = await answered(page, 'task-table', 'the QR task');

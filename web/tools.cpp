@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,9 @@ int plan_task(const std::string& name, std::string_view text, const std::string&
     return refused(e.what());
   } catch (const vx::task::TaskRequestError& e) {
     return refused(e.what(), 2);
+  } catch (const std::exception& e) {
+    // Whatever else fails (memory) is said too, rather than left to the page.
+    return refused(name + ": " + e.what());
   }
 }
 
@@ -162,6 +166,8 @@ int debrief_logs() {
     return refused(e.what());
   } catch (const vx::Failure& f) {
     return refused(f.what());
+  } catch (const std::exception& e) {
+    return refused(given.front().name + ": " + e.what());
   }
 }
 

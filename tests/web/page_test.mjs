@@ -870,6 +870,13 @@ async function toolsPane(server, url) {
     check(flight.status === 0 && p.flight === flight.out, `the page's debrief differs from volirex-flight's:\n${p.flight}${p.status}`);
     const plot = await picture(page, 'flight-plot');
     check(plot.includes('<svg') && plot.includes('vol.igc'), 'no barograph of the flight');
+    // Two logs of one day, one wing fitted from both, as the tool does.
+    fs.copyFileSync(log, path.join(dir, 'vol2.igc'));
+    await clearPane(page);
+    await (await page.$('#flight-file')).uploadFile(log, path.join(dir, 'vol2.igc'));
+    p = await answered(page, 'flight-table', 'two flights');
+    const two = nativeTool('volirex-flight', ['vol.igc', 'vol2.igc'], dir);
+    check(two.status === 0 && p.flight === two.out && two.out.includes('\nvol2.igc: '), `two logs in the page differ from the tool's:\n${p.flight}`);
     // A log with no flight: the tool's refusal.
     fs.writeFileSync(path.join(dir, 'empty.igc'), 'AXXX001\r\nHFDTE010125\r\n');
     await clearPane(page);

@@ -33,7 +33,7 @@ endforeach()
 # No cairo either: on the ring drawing print-screen gives the picture and
 # the ring at true size as plain SVG.
 list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/print/page_cairo.cpp)
-# The debrief's JSON is the tools' (the page has no JSON library).
+# The debrief's JSON and table are the tools' module's (web/tools.cmake).
 list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/debrief/debrief_json.cpp)
 list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 

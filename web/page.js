@@ -804,9 +804,9 @@ var volirexPage = (function () {
 
   function letterPaper() { return el('paper').value === 'letter'; }
 
-  // The pilot's language, units and drift as kept in the browser ('' for
-  // the programs' own: French, imperial, the drift from the lift).
-  var CHOICES = { lang: ['en'], units: ['metric'], drift: ['climb'] };
+  // The pilot's language, units, air and drift as kept in the browser ('' for
+  // the programs' own: French, imperial, sea-level air, the drift from the lift).
+  var CHOICES = { lang: ['en'], units: ['metric'], air: ['isa'], drift: ['climb'] };
 
   function chosen(id) {
     var v = null;
@@ -814,25 +814,61 @@ var volirexPage = (function () {
     return CHOICES[id].indexOf(v) >= 0 ? v : '';
   }
 
-  // The drift of a climb has no room in the bar: the address chooses it,
-  // "?drift=climb" (from the net climb) or "?drift=lift" (the programs' own),
-  // and the browser keeps it as it keeps the choosers'.
-  function driftFromAddress() {
-    var asked = null;
-    try { asked = new URLSearchParams(location.search).get('drift'); } catch (e) { return; }
-    if (asked !== 'climb' && asked !== 'lift') return;
-    try {
-      if (asked === 'climb') localStorage.setItem('volirex/drift', 'climb');
-      else localStorage.removeItem('volirex/drift');
-    } catch (e) { /* kept for this visit only: none */ }
+  // The standard air's figures, as the programs bound them: the takeoff's
+  // elevation in the altitude unit chosen, the day's offset from the standard
+  // temperature in °C (metric) or °F (imperial).
+  var AIR_FIGURES = { elevation: ['VOLIREX_ELEVATION', 30000], 'isa-offset': ['VOLIREX_ISA_OFFSET', 108] };
+
+  function airFigure(text, name) {
+    return typeof text === 'string' && /^[+-]?[0-9]+([.][0-9]+)?$/.test(text) &&
+           Math.abs(Number(text)) <= AIR_FIGURES[name][1];
   }
 
-  // Before the programs start: what they read as VOLIREX_LANG, VOLIREX_UNITS
-  // and VOLIREX_DRIFT.
+  function keptFigure(name) {
+    var v = null;
+    try { v = localStorage.getItem('volirex/' + name); } catch (e) { /* none kept */ }
+    return airFigure(v, name) ? v : null;
+  }
+
+  // What has no room in the bar, the address chooses and the browser keeps as
+  // it keeps the choosers': the drift of a climb, "?drift=climb" (from the
+  // net climb) or "?drift=lift" (the programs' own), and the air,
+  // "?air=isa" (the standard atmosphere) or "?air=sea" (the programs' own),
+  // with "?elevation=1800" and "?isa-offset=+10" (an empty value forgets
+  // one; a figure the programs would refuse is said and left out).
+  function fromAddress() {
+    var query = null;
+    try { query = new URLSearchParams(location.search); } catch (e) { return; }
+    var keep = function (name, value) {
+      try {
+        if (value) localStorage.setItem('volirex/' + name, value);
+        else localStorage.removeItem('volirex/' + name);
+      } catch (e) { /* kept for this visit only: none */ }
+    };
+    var drift = query.get('drift');
+    if (drift === 'climb' || drift === 'lift') keep('drift', drift === 'climb' ? 'climb' : '');
+    var air = query.get('air');
+    if (air === 'isa' || air === 'sea') keep('air', air === 'isa' ? 'isa' : '');
+    Object.keys(AIR_FIGURES).forEach(function (name) {
+      var asked = query.get(name);
+      if (asked === null) return;
+      if (asked === '' || airFigure(asked, name)) keep(name, asked);
+      else say(t('%s=%s : nombre hors des bornes, laissé de côté (au plus %s).', name, asked, AIR_FIGURES[name][1]));
+    });
+  }
+
+  // Before the programs start: what they read as VOLIREX_LANG, VOLIREX_UNITS,
+  // VOLIREX_AIR (with the standard air's figures) and VOLIREX_DRIFT.
   function presentation() {
-    driftFromAddress();
+    fromAddress();
     if (chosen('lang')) ENV.VOLIREX_LANG = chosen('lang');
     if (chosen('units')) ENV.VOLIREX_UNITS = chosen('units');
+    if (chosen('air')) {
+      ENV.VOLIREX_AIR = chosen('air');
+      Object.keys(AIR_FIGURES).forEach(function (name) {
+        if (keptFigure(name) !== null) ENV[AIR_FIGURES[name][0]] = keptFigure(name);
+      });
+    }
     if (chosen('drift')) ENV.VOLIREX_DRIFT = chosen('drift');
   }
 
@@ -1042,9 +1078,9 @@ var volirexPage = (function () {
     paper.addEventListener('change', function () {
       try { localStorage.setItem('volirex/paper', paper.value); } catch (e) { /* kept for this visit */ }
     });
-    // The language, the units and the drift are the programs' start-up
-    // choice: kept here, they take effect at the next start, never in the
-    // middle of a session (its screens and fields stay as they began).
+    // The language, the units, the air and the drift are the programs'
+    // start-up choice: kept here, they take effect at the next start, never in
+    // the middle of a session (its screens and fields stay as they began).
     ['lang', 'units'].forEach(function (id) {
       var choice = el(id);
       choice.value = chosen(id);
@@ -1126,6 +1162,8 @@ var volirexPage = (function () {
     filesChanged: filesChanged, downloadPicture: downloadPicture, downloadFile: downloadFile,
     programStarted: programStarted, sessionEnded: sessionEnded, instantiate: instantiate,
     letterPaper: letterPaper, presentation: presentation,
+    // For the tools' pane (web/tools.js): the data files and their bytes.
+    dataFiles: dataFiles, dataFile: function (name) { return FS.readFile(ROOT + '/' + name); },
   };
 })();
 

@@ -8,6 +8,9 @@
 var VERSION = '@VOLIREX_SITE_VERSION@';  // a digest of the site's files, made by the build
 var CACHE = 'volirex-' + VERSION;
 var FILES = [@VOLIREX_SITE_FILES@];  // each with its SHA-256
+// The tools' module: kept when the page first asks for it, not at install,
+// so that a first visit carries only what the programs need.
+var LATER = [@VOLIREX_SITE_LATER@];
 
 function hex(buffer) {
   return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return (b + 256).toString(16).slice(1); }).join('');
@@ -56,7 +59,26 @@ self.addEventListener('fetch', function (event) {
   var lookup = request.mode === 'navigate' ? 'index.html' : request;
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(lookup, { ignoreSearch: true }).then(function (hit) {
-      return hit || fetch(request);
+      if (hit) return hit;
+      var name = new URL(request.url).pathname.split('/').pop();
+      var entry = LATER.filter(function (e) { return e[0] === name; })[0];
+      return entry ? keepLater(cache, request, entry) : fetch(request);
     });
   }));
 });
+
+// A file kept on first use, only as this version's build made it: one of
+// another version (the server has a newer site) is refused, never mixed in.
+function keepLater(cache, request, entry) {
+  return fetch(request).then(function (response) {
+    if (!response.ok) return response;
+    var type = response.headers.get('Content-Type') || '';
+    return response.arrayBuffer().then(function (bytes) {
+      return crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
+        if (hex(digest) !== entry[1]) return new Response('', { status: 409, statusText: 'Not the file of this version' });
+        var kept = function () { return new Response(bytes, { headers: { 'Content-Type': type } }); };
+        return cache.put(entry[0], kept()).then(kept, kept);
+      });
+    });
+  });
+}

@@ -33,7 +33,7 @@ endforeach()
 # No cairo either: on the ring drawing print-screen gives the picture and
 # the ring at true size as plain SVG.
 list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/print/page_cairo.cpp)
-# The debrief's JSON is the tools' (the page has no JSON library).
+# The debrief's JSON and table are the tools' module's (web/tools.cmake).
 list(REMOVE_ITEM VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/debrief/debrief_json.cpp)
 list(APPEND VOLIREX_SOURCES ${CMAKE_SOURCE_DIR}/platform/web_backend.cpp)
 
@@ -90,7 +90,9 @@ set_property(TARGET volirex-web APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/library.js ${CMAKE_SOURCE_DIR}/web/page.js ${VOLIREX_LIBRARY_FILES} ${KEY_WAIT_FREE})
 # The page's static files, its icons (drawn by web/icon.py) and, last, the
 # service worker that keeps all of them for offline use.
-set(site_copied manifest.webmanifest)
+set(site_copied manifest.webmanifest tools.js)
+# The tools' module beside the page's, loaded when their pane opens.
+include(${CMAKE_SOURCE_DIR}/web/tools.cmake)
 # The page learns the program's size from the build: served compressed, the
 # response's length is not the size of what arrives.
 add_custom_command(OUTPUT ${VOLIREX_SITE}/index.html
@@ -115,11 +117,11 @@ foreach(size 192 512)
     DEPENDS ${CMAKE_SOURCE_DIR}/web/icon.py)
   list(APPEND site_outputs ${VOLIREX_SITE}/icon-${size}.png)
 endforeach()
-set(site_files index.html,texts.js,volirex.js,volirex.wasm,manifest.webmanifest,icon-192.png,icon-512.png)
+set(site_files index.html,texts.js,volirex.js,volirex.wasm,manifest.webmanifest,icon-192.png,icon-512.png,tools.js)
 add_custom_command(OUTPUT ${VOLIREX_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${VOLIREX_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
-          "-DFILES=${site_files}" -P ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake
-  DEPENDS volirex-web ${site_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake)
+          "-DFILES=${site_files}" "-DLATER=volirex-tools.js,volirex-tools.wasm" -P ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake
+  DEPENDS volirex-web volirex-tools ${site_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/offline_copy.cmake)
 # Each file also compressed as a static host serves it (gzip, and brotli
 # where the browser asks for it), so that a slow link carries a third of
 # the bytes; the page's own server and the tests choose by Accept-Encoding.

@@ -43,7 +43,7 @@ var volirexWords = (function () {
       var m = /^(\s*)([\s\S]*?)(\s*)$/.exec(n.nodeValue);
       if (m[2] && has(m[2])) n.nodeValue = m[1] + t(m[2]) + m[3];
     }
-    ['title', 'aria-label', 'content'].forEach(function (name) {
+    ['title', 'aria-label', 'alt', 'content'].forEach(function (name) {
       Array.prototype.forEach.call(document.querySelectorAll('[' + name + ']'), function (e) {
         var v = e.getAttribute(name);
         if (has(v)) e.setAttribute(name, t(v));

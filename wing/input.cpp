@@ -64,9 +64,14 @@ char32_t first_control(std::string_view text) {
 std::string read_text_input(const FileSystem& files, const std::string& path, std::size_t largest,
                             const std::string& what) {
   const std::vector<std::uint8_t> bytes = files.read(path, largest + 1);
+  return bounded_text_input(std::string(bytes.begin(), bytes.end()), path, largest, what);
+}
+
+std::string bounded_text_input(std::string bytes, const std::string& path, std::size_t largest,
+                               const std::string& what) {
   if (bytes.size() > largest)
     throw InputError(path, 0, "larger than " + std::to_string(largest >> 20) + " MiB, more than " + what);
-  return std::string(bytes.begin(), bytes.end());
+  return bytes;
 }
 
 std::vector<std::string> text_lines(std::string_view text) {

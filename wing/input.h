@@ -52,6 +52,9 @@ constexpr std::size_t kLargestTextInput = 16u << 20;
 std::string read_text_input(const FileSystem& files, const std::string& path,
                             std::size_t largest = kLargestTextInput,
                             const std::string& what = "any polar or flight log");
+// The same bound on bytes the page has read already (at most `largest` + 1).
+std::string bounded_text_input(std::string bytes, const std::string& path, std::size_t largest,
+                               const std::string& what);
 
 // No figure of a polar comes near this (km/h, m/s, ft/min, kg, litres): a
 // larger one is a mistake, and could not be held as a single either.

@@ -4,7 +4,8 @@
 // give the same keys; saved files outlive a reload; an imported file is read
 // back; a flight log is fitted as volirex-wing fits it. Then the page as a
 // phone (taps alone, turned), from the keyboard alone, in English and
-// metric, in two tabs, over a full storage, after an earlier version, with
+// metric, in the standard air, with the tools' pane (a task, a flight log)
+// against volirex-calc and volirex-flight, in two tabs, over a full storage, after an earlier version, with
 // no server and with a newer one, over a slow link and when a file is
 // missing. It prints the time from a key to the redrawn screen.
 //
@@ -185,7 +186,9 @@ function serve(root, faults = {}) {
     }, link.latency);
   };
   const server = http.createServer((req, res) => {
-    const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
+    // The page's own address, with a query ("/?drift=climb") or without.
+    const asked = req.url.split('?')[0];
+    const name = asked === '/' ? 'index.html' : path.basename(asked);
     const file = path.join(root, name);
     const answer = () => {
       if (faults.down) {
@@ -658,6 +661,310 @@ async function checkEnglishPage(page, name) {
   check(left.length === 0, `${name}: French left on the page: ${JSON.stringify(left)}`);
 }
 
+// The standard air, the takeoff's elevation and the day's offset from the
+// standard chosen by the address: kept in the browser, they hold
+// from the next start, screen for screen as the native programs under
+// VOLIREX_AIR; a figure the programs would refuse is said and left out, the
+// one kept still holds; back at sea level, the programs' own screens.
+async function air(server, url) {
+  const browser = await launch('air');
+  try {
+    const page = await browser.open(url);
+    await atTitle(page);
+    await page.goto(url + '?air=isa&elevation=1800&isa-offset=%2B18');
+    await atTitle(page);
+    await page.goto(url + '?elevation=99999');
+    await atTitle(page);
+    check(/elevation=99999/.test(await page.$eval('#status', (e) => e.textContent)), 'an elevation out of bounds is not said');
+    const keys = '<Enter>v<Esc>qo';
+    const native = runNative(path.join(work, 'air', 'isa'), keys,
+                             { VOLIREX_AIR: 'isa', VOLIREX_ELEVATION: '1800', VOLIREX_ISA_OFFSET: '+18' });
+    check(native.rows(3).includes('Air ISA+18 F, decollage  1800 pieds'), 'the native cruise screen shows no air line');
+    await session(page, 'the standard air', keys, native, browser.downloads);
+    await page.goto(url + '?air=sea');
+    await atTitle(page);
+    const sea = runNative(path.join(work, 'air', 'sea'), keys);
+    await session(page, 'back at sea level', keys, sea, browser.downloads);
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- the tools' pane --------------------------------------------------------
+
+// A task of a competition day: an .xctsk, its QR text (the polyline code
+// written here from the published description of it) and a plain list with
+// a latitude out of range.
+const DAY3 = {
+  turnpoints: [['TAKEOFF', 'D01', 46.27383, 13.17567, 1149, 400], ['SSS', 'B05', 46.25, 13.2, 300, 4000],
+               [null, 'B11', 46.0, 13.5, 120, 1500], ['ESS', 'A02', 46.1, 13.05, 180, 2000], [null, 'GOAL', 46.11, 13.04, 175, 400]],
+};
+const DAY3_XCTSK = JSON.stringify({
+  taskType: 'CLASSIC', version: 1, earthModel: 'WGS84',
+  turnpoints: DAY3.turnpoints.map(([type, name, lat, lon, alt, radius]) =>
+    ({ ...(type ? { type } : {}), radius, waypoint: { name, lat, lon, altSmoothed: alt } })),
+  sss: { type: 'RACE', direction: 'EXIT', timeGates: ['11:40:00Z'] },
+  goal: { type: 'CYLINDER', deadline: '17:00:00Z' },
+});
+function polyline(values) {
+  let out = '';
+  for (const v of values) {
+    let n = v < 0 ? ~(v * 2) : v * 2;
+    while (n >= 0x20) {
+      out += String.fromCharCode((0x20 | (n & 0x1f)) + 63);
+      n = Math.floor(n / 32);
+    }
+    out += String.fromCharCode(n + 63);
+  }
+  return out;
+}
+const DAY3_QR = 'XCTSK:' + JSON.stringify({
+  taskType: 'CLASSIC', version: 2,
+  t: DAY3.turnpoints.map(([type, name, lat, lon, alt, radius]) =>
+    ({ z: polyline([Math.round(lon * 1e5), Math.round(lat * 1e5), alt, radius]), n: name,
+       ...(type === 'SSS' ? { t: 2 } : type === 'ESS' ? { t: 3 } : {}) })),
+  s: { g: ['11:40:00Z'], d: 2, t: 1 }, g: { d: '17:00:00Z', t: 2 },
+});
+const BAD_TASK = 'Launch, 46.0, 7.0, 0, 1000\nTP1, 95.0, 7.1, 1000\n';
+
+// A tool of the native build run in the test's folder: its status, stdout and stderr.
+function nativeTool(name, argv, cwd, env = {}) {
+  const r = spawnSync(path.join(args.native, name), argv, { cwd, env: { ...process.env, ...env }, encoding: 'utf8', maxBuffer: 1 << 26 });
+  return { status: r.status, out: r.stdout, err: r.stderr };
+}
+
+const pane = (page) => page.evaluate(() => {
+  const text = (id) => document.getElementById(id).textContent;
+  return { task: text('task-table'), flight: text('flight-table'), status: text('tools-status'),
+           open: !document.getElementById('tools').hidden, focus: document.activeElement && document.activeElement.id };
+});
+
+// The SVG a picture of the pane shows.
+const picture = (page, id) => page.$eval('#' + id, (img) => img.hidden ? '' : fetch(img.src).then((r) => r.text()));
+
+// Waits until the pane's table or status answers, after a change that clears both.
+async function answered(page, table, what) {
+  await waitFor(page, what, (id) => document.getElementById(id).textContent ||
+                                     (document.getElementById('tools-status').textContent &&
+                                      !/…$/.test(document.getElementById('tools-status').textContent)), table);
+  return pane(page);
+}
+
+async function clearPane(page) {
+  await page.evaluate(() => ['task-table', 'flight-table', 'tools-status'].forEach((id) => {
+    document.getElementById(id).textContent = '';
+  }));
+}
+
+// The tools' module is not fetched before the pane opens. From the keyboard
+// alone: Tab to the pane's button, Enter opens it on its first control; a
+// task file, its QR text pasted, the wind and the data file chosen give the
+// table volirex-calc --task F --text task gives (in the units of the bar),
+// with the task card; a refused task gives the tool's one line; a flight
+// log gives volirex-flight's table and its barograph; Esc closes the pane
+// and the keys go to the screen again. Once used, the module is kept for
+// use offline.
+async function toolsPane(server, url) {
+  const browser = await launch('tools');
+  const dir = path.join(work, 'tools');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'day3.xctsk'), DAY3_XCTSK);
+  fs.writeFileSync(path.join(dir, 'day3-qr.txt'), DAY3_QR);
+  fs.writeFileSync(path.join(dir, 'bad.txt'), BAD_TASK);
+  try {
+    const page = await browser.open(null);
+    const asked = [];
+    page.on('request', (r) => asked.push(path.basename(new URL(r.url()).pathname)));
+    await page.goto(url);
+    await atTitle(page);
+    await page.reload();  // now under the offline copy's worker
+    await atTitle(page);
+    check(!asked.some((n) => /^volirex-tools\./.test(n)), `the tools' module fetched before its pane opens: ${asked}`);
+    const focused = () => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
+    let tabs = 0;
+    while (await focused() !== 'tools-open' && tabs < 30) {
+      await page.keyboard.press('Tab');
+      tabs++;
+    }
+    check(await focused() === 'tools-open', 'Tab never reaches the tools\' button');
+    check(await page.$eval('#tools-open-menu', (e) => !e.getClientRects().length), 'the bar has the tools\' button beside the help\'s');
+    await page.keyboard.press('Enter');
+    let p = await pane(page);
+    check(p.open && p.focus === 'task-open', `Enter on the tools' button: open ${p.open}, focus on ${p.focus}`);
+    await waitFor(page, 'the tools\' module', () => !/…$/.test(document.getElementById('tools-status').textContent));
+
+    // The wind typed, then the task file: the same table as the tool's, and its card.
+    await page.focus('#task-wind');
+    await page.keyboard.type('250/12');
+    await (await page.$('#task-file')).uploadFile(path.join(dir, 'day3.xctsk'));
+    p = await answered(page, 'task-table', 'the task');
+    const native = nativeTool('volirex-calc', ['--task', 'day3.xctsk', '--wind', '250/12', '--text', 'task'], dir);
+    check(native.status === 0 && p.task === native.out, `the page's task table differs from the tool's:\n${p.task}${p.status}\n---\n${native.out}`);
+    const card = await picture(page, 'task-card');
+    check(/^<\?xml|^<svg/.test(card) && card.includes('Carte de manche') && ['B05', 'B11', 'A02', 'GOAL'].every((n) => card.includes(n)),
+          'the task card is not shown with its turnpoints');
+    // Its QR text pasted and planned from the keyboard, in English and metric.
+    await page.select('#lang', 'en');
+    await page.select('#units', 'metric');
+    await page.$eval('#task-qr', (e) => { e.value = ''; });
+    await page.focus('#task-qr');
+    await page.keyboard.sendCharacter(DAY3_QR);
+    await page.keyboard.press('Tab');
+    check(await focused() === 'task-plan', `Tab after the QR text goes to ${await focused()}`);
+    // Tab stays in the pane: round from its last control to its first.
+    for (tabs = 0; await focused() !== 'task-open' && tabs < 20; tabs++) await page.keyboard.press('Tab');
+    check(await focused() === 'task-open', 'Tab leaves the pane for the page behind it');
+    await page.focus('#task-plan');
+    await clearPane(page);
+    await page.keyboard.press('Enter');
+    p = await answered(page, 'task-table', 'the QR task');
+    const english = { VOLIREX_LANG: 'en' };
+    const qr = nativeTool('volirex-calc', ['--units', 'metric', '--task', 'day3-qr.txt', '--wind', '250/12', '--text', 'task'], dir, english);
+    const same = nativeTool('volirex-calc', ['--units', 'metric', '--task', 'day3.xctsk', '--wind', '250/12', '--text', 'task'], dir, english);
+    check(qr.status === 0 && p.task === qr.out, `the page's QR task differs from the tool's:\n${p.task}${p.status}\n---\n${qr.out}${qr.err}`);
+    check(qr.out === same.out, 'the QR text and its .xctsk give two tables');
+    check((await picture(page, 'task-card')).includes('Task card'), 'the task card is not in English');
+    // A data file of the page for the wing and the day: with ballast, another speed.
+    const made = runNative(path.join(dir, 'wing'), '<Enter>b20<Enter>sPILOT<Enter>');
+    await (await page.$('#import-file')).uploadFile(path.join(made.dir, 'PILOT.VLX'));
+    await waitFor(page, 'the import', () => volirexTest.state().files.includes('PILOT.VLX'));
+    await page.click('#tools-close');
+    await page.click('#tools-open');
+    await page.select('#tools-wing', 'PILOT.VLX');
+    await page.$eval('#task-qr', (e) => { e.value = ''; });
+    await clearPane(page);
+    await page.click('#task-plan');
+    p = await answered(page, 'task-table', 'the task with the data file');
+    const withWing = nativeTool('volirex-calc', ['--file', path.join(made.dir, 'PILOT.VLX'), '--units', 'metric', '--task', 'day3.xctsk',
+                                                 '--wind', '250/12', '--text', 'task'], dir, english);
+    check(withWing.status === 0 && p.task === withWing.out && withWing.out !== same.out,
+          `the task flown with the data file differs from the tool's:\n${p.task}${p.status}\n---\n${withWing.out}${withWing.err}`);
+    await page.select('#tools-wing', '');
+    await page.select('#lang', '');
+    await page.select('#units', '');
+    // A task refused: the tool's line, no table, no card.
+    await clearPane(page);
+    await (await page.$('#task-file')).uploadFile(path.join(dir, 'bad.txt'));
+    p = await answered(page, 'task-table', 'the bad task');
+    const bad = nativeTool('volirex-calc', ['--task', 'bad.txt', '--text', 'task'], dir);
+    check(bad.status === 3 && p.task === '' && p.status === bad.err.replace(/^volirex-calc: /, '').trim(),
+          `the bad task: "${p.status}", the tool: "${bad.err}"`);
+    check(await picture(page, 'task-card') === '', 'a card is left from the task before');
+    // A wind the tool would refuse on its command line: its line too.
+    await page.$eval('#task-wind', (e) => { e.value = '400/5'; });
+    await clearPane(page);
+    await (await page.$('#task-file')).uploadFile(path.join(dir, 'day3.xctsk'));
+    p = await answered(page, 'task-table', 'the task under a wind from 400 degrees');
+    const wind = nativeTool('volirex-calc', ['--task', 'day3.xctsk', '--wind', '400/5', '--text', 'task'], dir);
+    check(wind.status === 2 && p.task === '' && p.status === wind.err.replace(/^volirex-calc: /, '').trim(),
+          `the wind from 400 degrees: "${p.status}", the tool: "${wind.err}"`);
+    await page.$eval('#task-wind', (e) => { e.value = ''; });
+
+    // The flight: volirex-flight's table and the barograph.
+    const log = path.join(dir, 'vol.igc');
+    fs.writeFileSync(log, spawnSync(path.join(args.native, 'igc_flight_fixture'), [], { maxBuffer: 1 << 26 }).stdout);
+    await clearPane(page);
+    await (await page.$('#flight-file')).uploadFile(log);
+    p = await answered(page, 'flight-table', 'the flight');
+    const flight = nativeTool('volirex-flight', ['vol.igc'], dir);
+    check(flight.status === 0 && p.flight === flight.out, `the page's debrief differs from volirex-flight's:\n${p.flight}${p.status}`);
+    const plot = await picture(page, 'flight-plot');
+    check(plot.includes('<svg') && plot.includes('vol.igc'), 'no barograph of the flight');
+    // Two logs of one day, one wing fitted from both, as the tool does.
+    fs.copyFileSync(log, path.join(dir, 'vol2.igc'));
+    await clearPane(page);
+    await (await page.$('#flight-file')).uploadFile(log, path.join(dir, 'vol2.igc'));
+    p = await answered(page, 'flight-table', 'two flights');
+    const two = nativeTool('volirex-flight', ['vol.igc', 'vol2.igc'], dir);
+    check(two.status === 0 && p.flight === two.out && two.out.includes('\nvol2.igc: '), `two logs in the page differ from the tool's:\n${p.flight}`);
+    // A log with no flight: the tool's refusal.
+    fs.writeFileSync(path.join(dir, 'empty.igc'), 'AXXX001\r\nHFDTE010125\r\n');
+    await clearPane(page);
+    await (await page.$('#flight-file')).uploadFile(path.join(dir, 'empty.igc'));
+    p = await answered(page, 'flight-table', 'the empty log');
+    const empty = nativeTool('volirex-flight', ['empty.igc'], dir);
+    check(empty.status === 3 && p.flight === '' && p.status === empty.err.replace(/^volirex-flight: /, '').trim(),
+          `the empty log: "${p.status}", the tool: "${empty.err}"`);
+    check(await picture(page, 'flight-plot') === '', 'a barograph is left from the flight before');
+
+    // Esc closes the pane; the keys are the screen's again.
+    await page.focus('#task-wind');
+    await page.keyboard.press('Escape');
+    p = await pane(page);
+    check(!p.open && p.focus === 'screen-box', `Esc in the pane: open ${p.open}, focus on ${p.focus}`);
+    const before = (await state(page)).waits;
+    await typeKeys(page, '<Enter>');
+    check((await state(page)).waits === before + 1, 'the screen does not take the keys after the pane');
+
+    // Kept by the offline copy once used: the pane works with no server.
+    check(await page.evaluate(() => caches.match('volirex-tools.wasm').then((r) => !!r)), 'the tools\' module is not kept offline');
+    server.faults.down = true;
+    try {
+      await page.reload();
+      await atTitle(page);
+      await page.click('#tools-open');
+      await clearPane(page);
+      await (await page.$('#task-file')).uploadFile(path.join(dir, 'day3.xctsk'));
+      p = await answered(page, 'task-table', 'the task offline');
+      check(p.task === nativeTool('volirex-calc', ['--task', 'day3.xctsk', '--text', 'task'], dir).out, `the task offline: ${p.task}${p.status}`);
+    } finally {
+      server.faults.down = false;
+    }
+    check(browser.errors.length === 0, 'tools: page errors: ' + browser.errors.join('; '));
+  } finally {
+    await browser.close();
+  }
+}
+
+// The pane on a phone: opened from the bar's menu by a tap, inside the
+// viewport with every control a finger's size, a task's card and a flight's
+// barograph as wide as the phone, the tables scrolling sideways on their own.
+async function toolsPhone(server, url) {
+  const browser = await launch('tools-phone');
+  const dir = path.join(work, 'tools-phone');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'day3.xctsk'), DAY3_XCTSK);
+  try {
+    const page = await browser.open(null);
+    await page.setViewport(PORTRAIT);
+    await page.goto(url);
+    await atTitle(page);
+    await page.tap('#menu');
+    await page.tap('#tools-open-menu');
+    let p = await pane(page);
+    check(p.open, 'the tools\' pane does not open from the menu');
+    await (await page.$('#task-file')).uploadFile(path.join(dir, 'day3.xctsk'));
+    p = await answered(page, 'task-table', 'the task on the phone');
+    check(p.task.startsWith('Task: '), `no task table on the phone: ${p.status}`);
+    await waitFor(page, 'the card', () => document.getElementById('task-card').complete && document.getElementById('task-card').naturalWidth > 0);
+    const m = await page.evaluate(() => {
+      const box = (e) => { const b = e.getBoundingClientRect(); return { what: e.id || e.tagName, x: b.x, w: b.width, h: b.height }; };
+      const shown = [...document.querySelectorAll('#tools button, #tools select, #tools input, #tools textarea')]
+        .filter((e) => e.getClientRects().length).map(box);
+      return { shown, pane: box(document.getElementById('tools')), card: box(document.getElementById('task-card')),
+               table: box(document.getElementById('task-table')), scrolls: document.documentElement.scrollWidth, vw: innerWidth };
+    });
+    const small = m.shown.filter((t) => t.w < 48 || t.h < 48).map((t) => `${t.what} ${Math.round(t.w)} x ${Math.round(t.h)}`);
+    check(small.length === 0, `the pane's targets under 48 px: ${small.join(', ')}`);
+    check([m.pane, m.card, m.table, ...m.shown].every((r) => r.x >= 0 && r.x + r.w <= m.vw + 0.5) && m.scrolls <= m.vw,
+          `the pane is wider than the phone: ${JSON.stringify(m)}`);
+    // The flight too, its barograph as wide as the phone.
+    const log = path.join(dir, 'vol.igc');
+    fs.writeFileSync(log, spawnSync(path.join(args.native, 'igc_flight_fixture'), [], { maxBuffer: 1 << 26 }).stdout);
+    await (await page.$('#flight-file')).uploadFile(log);
+    p = await answered(page, 'flight-table', 'the flight on the phone');
+    check(p.flight.startsWith('vol.igc: '), `no debrief on the phone: ${p.status}`);
+    await waitFor(page, 'the barograph', () => document.getElementById('flight-plot').complete && document.getElementById('flight-plot').naturalWidth > 0);
+    const plot = await page.$eval('#flight-plot', (e) => { const b = e.getBoundingClientRect(); return b.x >= 0 && b.x + b.width <= innerWidth + 0.5 && b.height > 100; });
+    check(plot && await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'the barograph does not fit the phone');
+    await page.tap('#tools-close');
+    check(!(await pane(page)).open, 'the pane does not close by a tap');
+    check(browser.errors.length === 0, 'tools on a phone: page errors: ' + browser.errors.join('; '));
+  } finally {
+    await browser.close();
+  }
+}
+
 // A browser that refuses the page its storage (a privacy setting): the
 // page still starts, says the files will not stay, and the programs run.
 async function noStorage(server, url) {
@@ -1062,7 +1369,8 @@ async function main() {
     await browser.close();
   }
   try {
-    for (const part of [phone, keyboardOnly, presentation, noStorage, twoTabs, upgrade, fullStorage, offline, loading]) await part(server, url);
+    for (const part of [phone, keyboardOnly, presentation, air, toolsPane, toolsPhone, noStorage, twoTabs, upgrade, fullStorage,
+                        offline, loading]) await part(server, url);
   } finally {
     server.close();
   }
@@ -1079,12 +1387,18 @@ async function main() {
               `p95 ${sortedKeys[Math.ceil(0.95 * sortedKeys.length) - 1].toFixed(2)} ms over ${keyTimes.length} keys, ` +
               `the first key ${keyTimes[0].toFixed(1)} ms, "f" ${keyTimes[5].toFixed(2)} ms, ` +
               `the slowest ${Math.max(...keyTimes).toFixed(1)} ms`);
+  // The first visit carries the site but the tools' module, which comes
+  // when their pane first opens.
   const files = fs.readdirSync(args.web);
-  const site = files.filter((f) => !/\.(gz|br)$/.test(f)).reduce((n, f) => n + size(f), 0);
-  const brotli = files.filter((f) => /\.br$/.test(f)).reduce((n, f) => n + size(f), 0);
-  console.log(`the whole site ${site} bytes, ${brotli} in brotli`);
+  const later = (f) => /^volirex-tools\./.test(f);
+  const site = files.filter((f) => !/\.(gz|br)$/.test(f) && !later(f)).reduce((n, f) => n + size(f), 0);
+  const brotli = files.filter((f) => /\.br$/.test(f) && !later(f)).reduce((n, f) => n + size(f), 0);
+  const tools = files.filter((f) => later(f) && !/\.(gz|br)$/.test(f)).reduce((n, f) => n + size(f), 0);
+  const toolsBrotli = files.filter((f) => later(f) && /\.br$/.test(f)).reduce((n, f) => n + size(f), 0);
+  console.log(`the site of a first visit ${site} bytes, ${brotli} in brotli; the tools' module ${tools} bytes, ${toolsBrotli} in brotli`);
   check(site < 1.5e6, `the site is ${site} bytes`);
   check(brotli < 350e3, `the site is ${brotli} bytes in brotli`);
+  check(files.includes('volirex-tools.wasm.br'), 'the tools\' module is not pre-compressed');
   check(files.filter((f) => /\.br$/.test(f)).length === files.filter((f) => /\.gz$/.test(f)).length &&
         files.includes('volirex.wasm.br'), 'the site is not all pre-compressed');
   if (failures) {

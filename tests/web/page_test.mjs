@@ -777,8 +777,10 @@ async function toolsPane(server, url) {
     page.on('request', (r) => asked.push(path.basename(new URL(r.url()).pathname)));
     await page.goto(url);
     await atTitle(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);  // its install may outlast the title
     await page.reload();  // now under the offline copy's worker
     await atTitle(page);
+    check(await page.evaluate(() => !!navigator.serviceWorker.controller), 'tools: the page is not under its worker');
     check(!asked.some((n) => /^volirex-tools\./.test(n)), `the tools' module fetched before its pane opens: ${asked}`);
     const focused = () => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
     let tabs = 0;
@@ -1396,8 +1398,10 @@ async function main() {
   const tools = files.filter((f) => later(f) && !/\.(gz|br)$/.test(f)).reduce((n, f) => n + size(f), 0);
   const toolsBrotli = files.filter((f) => later(f) && /\.br$/.test(f)).reduce((n, f) => n + size(f), 0);
   console.log(`the site of a first visit ${site} bytes, ${brotli} in brotli; the tools' module ${tools} bytes, ${toolsBrotli} in brotli`);
-  check(site < 1.5e6, `the site is ${site} bytes`);
+  // 1.1 MiB for a first visit; the tools' module, fetched on demand, within its own bound.
+  check(site <= 1.1 * 1024 * 1024, `the site is ${site} bytes`);
   check(brotli < 350e3, `the site is ${brotli} bytes in brotli`);
+  check(tools < 750e3 && toolsBrotli < 200e3, `the tools' module is ${tools} bytes, ${toolsBrotli} in brotli`);
   check(files.includes('volirex-tools.wasm.br'), 'the tools\' module is not pre-compressed');
   check(files.filter((f) => /\.br$/.test(f)).length === files.filter((f) => /\.gz$/.test(f)).length &&
         files.includes('volirex.wasm.br'), 'the site is not all pre-compressed');

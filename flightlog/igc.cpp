@@ -61,7 +61,9 @@ std::optional<double> angle_field(std::string_view line, std::size_t at, std::si
   double minutes = *thousandths / 1000.0;
   if (more.first > 0 && static_cast<std::size_t>(more.last) <= line.size()) {
     const std::string_view extra = line.substr(more.first - 1, more.last - more.first + 1);
-    if (const std::optional<int> e = digits(extra)) minutes += *e / (1000.0 * std::pow(10.0, extra.size()));
+    // An extension is six digits at most.
+    static constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 1e4, 1e5, 1e6};
+    if (const std::optional<int> e = digits(extra)) minutes += *e / (1000.0 * kPowersOfTen[extra.size()]);
   }
   if (minutes >= 60.0) return std::nullopt;
   const double value = *deg + minutes / 60.0;

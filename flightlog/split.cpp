@@ -38,6 +38,55 @@ struct Chords {
   bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
 };
 
+// Kåsa's centre and radius of circle_fit; false when the points fix no circle.
+bool kasa_centre(const std::vector<double>& vx, const std::vector<double>& vy, double& east, double& north,
+                 double& radius) {
+  const std::size_t n = vx.size();
+  if (n < 3) return false;
+  // Centred on the mean for a well-conditioned system.
+  double mx = 0.0, my = 0.0;
+  for (std::size_t k = 0; k < n; ++k) {
+    mx += vx[k];
+    my += vy[k];
+  }
+  mx /= n;
+  my /= n;
+  double suu = 0, suv = 0, svv = 0, suz = 0, svz = 0, sz = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double u = vx[k] - mx, v = vy[k] - my, z = u * u + v * v;
+    suu += u * u;
+    suv += u * v;
+    svv += v * v;
+    suz += u * z;
+    svz += v * z;
+    sz += z;
+  }
+  // With centred data the constant term separates: z = A u + B v + C, C = mean z.
+  const double det = suu * svv - suv * suv;
+  if (!(det > 1e-9 * (suu + svv) * (suu + svv)) || !(det > 0.0)) return false;
+  const double A = (suz * svv - svz * suv) / det;
+  const double B = (svz * suu - suz * suv) / det;
+  const double C = sz / n;
+  const double cu = A / 2.0, cv = B / 2.0;
+  const double r2 = C + cu * cu + cv * cv;
+  if (!(r2 > 0.0)) return false;
+  east = mx + cu;
+  north = my + cv;
+  radius = std::sqrt(r2);
+  return true;
+}
+
+// The RMS distance of the points from a circle.
+double circle_residual(const std::vector<double>& vx, const std::vector<double>& vy, double east, double north,
+                       double radius) {
+  double ss = 0.0;
+  for (std::size_t k = 0; k < vx.size(); ++k) {
+    const double d = std::hypot(vx[k] - east, vy[k] - north) - radius;
+    ss += d * d;
+  }
+  return std::sqrt(ss / vx.size());
+}
+
 // The steps of the air's heading along chords [a, b] under a wind, degrees,
 // each in (-180, 180]; a chord about as fast as the wind has no heading and
 // steps 0.
@@ -48,7 +97,7 @@ double air_step(const Chords& c, std::size_t j, double we, double wn) {
 }
 
 // A circle through the chords [a, b]: its centre (the wind), radius and how
-// far the chords go round it, one way.
+// far the chords go round it, one way (found only when chords_circle says so).
 struct Circle {
   double east = 0.0, north = 0.0, radius = 0.0, residual = 0.0;
   double degrees = 0.0;  // signed, positive clockwise
@@ -63,20 +112,24 @@ bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDe
     ux.push_back(c.vx[j]);
     uy.push_back(c.vy[j]);
   }
-  if (circle_fit(ux, uy, k.east, k.north, k.radius, k.residual)) {
+  // The circle's own bounds first: most stretches are glides, whose
+  // velocities fix no circle, and need no bearings.
+  if (kasa_centre(ux, uy, k.east, k.north, k.radius) && std::isfinite(k.east) && std::isfinite(k.north) &&
+      k.radius >= kLeastTurnCircle && k.radius < 60.0 &&
+      (k.residual = circle_residual(ux, uy, k.east, k.north, k.radius)) <= kTurnFollowed * k.radius) {
     double sum = 0.0, plus = 0.0, minus = 0.0;
+    double before = bearing(ux[0] - k.east, uy[0] - k.north);
     for (std::size_t m = 1; m < ux.size(); ++m) {
-      const double step = wrap_degrees(bearing(ux[m] - k.east, uy[m] - k.north) -
-                                       bearing(ux[m - 1] - k.east, uy[m - 1] - k.north));
+      const double here = bearing(ux[m] - k.east, uy[m] - k.north);
+      const double step = wrap_degrees(here - before);
+      before = here;
       sum += step;
       if (step > kTurningStep) plus += step;
       if (step < -kTurningStep) minus -= step;
     }
     k.degrees = sum;
     const double way = sum > 0.0 ? plus : minus, other = sum > 0.0 ? minus : plus;
-    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other) && k.radius >= kLeastTurnCircle &&
-        k.residual <= kTurnFollowed * k.radius && k.radius < 60.0)
-      return true;
+    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other)) return true;
   }
   // A turn of about twice the chords' time leaves them opposite, to and fro
   // about the wind: no circle to fit, and no telling which way it turns.
@@ -86,20 +139,29 @@ bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDe
     mx += ux[m] / ux.size();
     my += uy[m] / ux.size();
   }
-  double radius = 0.0, opposite = 0.0, degrees = 0.0;
+  // The steps about the mean, given up as soon as too few could be opposite.
+  const std::size_t steps = ux.size() - 1;
+  const double needed = kOneWay * static_cast<double>(steps);
+  double opposite = 0.0, degrees = 0.0;
+  double before = bearing(ux[0] - mx, uy[0] - my);
+  for (std::size_t m = 1; m < ux.size(); ++m) {
+    const double here = bearing(ux[m] - mx, uy[m] - my);
+    const double step = std::fabs(wrap_degrees(here - before));
+    before = here;
+    degrees += step;
+    if (step >= kOppositeStep) ++opposite;
+    if (opposite + static_cast<double>(steps - m) < needed) return false;
+  }
+  if (!(degrees >= leastDegrees)) return false;
+  double radius = 0.0;
   for (std::size_t m = 0; m < ux.size(); ++m) radius += std::hypot(ux[m] - mx, uy[m] - my) / ux.size();
   double ss = 0.0;
   for (std::size_t m = 0; m < ux.size(); ++m) {
     const double d = std::hypot(ux[m] - mx, uy[m] - my) - radius;
     ss += d * d;
-    if (m == 0) continue;
-    const double step = std::fabs(wrap_degrees(bearing(ux[m] - mx, uy[m] - my) - bearing(ux[m - 1] - mx, uy[m - 1] - my)));
-    degrees += step;
-    if (step >= kOppositeStep) ++opposite;
   }
   k = Circle{mx, my, radius, std::sqrt(ss / ux.size()), degrees};
-  return opposite >= kOneWay * static_cast<double>(ux.size() - 1) && degrees >= leastDegrees &&
-         radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
+  return opposite >= needed && radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
 }
 
 // The least step between chords `seconds` apart that goes on turning: the
@@ -150,44 +212,8 @@ void displacement(const TrackPoint& from, const TrackPoint& to, double& east, do
 
 bool circle_fit(const std::vector<double>& vx, const std::vector<double>& vy, double& east, double& north,
                 double& radius, double& residual) {
-  const std::size_t n = vx.size();
-  if (n < 3) return false;
-  // Centred on the mean for a well-conditioned system.
-  double mx = 0.0, my = 0.0;
-  for (std::size_t k = 0; k < n; ++k) {
-    mx += vx[k];
-    my += vy[k];
-  }
-  mx /= n;
-  my /= n;
-  double suu = 0, suv = 0, svv = 0, suz = 0, svz = 0, sz = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const double u = vx[k] - mx, v = vy[k] - my, z = u * u + v * v;
-    suu += u * u;
-    suv += u * v;
-    svv += v * v;
-    suz += u * z;
-    svz += v * z;
-    sz += z;
-  }
-  // With centred data the constant term separates: z = A u + B v + C, C = mean z.
-  const double det = suu * svv - suv * suv;
-  if (!(det > 1e-9 * (suu + svv) * (suu + svv)) || !(det > 0.0)) return false;
-  const double A = (suz * svv - svz * suv) / det;
-  const double B = (svz * suu - suz * suv) / det;
-  const double C = sz / n;
-  const double cu = A / 2.0, cv = B / 2.0;
-  const double r2 = C + cu * cu + cv * cv;
-  if (!(r2 > 0.0)) return false;
-  east = mx + cu;
-  north = my + cv;
-  radius = std::sqrt(r2);
-  double ss = 0.0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const double d = std::hypot(vx[k] - east, vy[k] - north) - radius;
-    ss += d * d;
-  }
-  residual = std::sqrt(ss / n);
+  if (!kasa_centre(vx, vy, east, north, radius)) return false;
+  residual = circle_residual(vx, vy, east, north, radius);
   return std::isfinite(east) && std::isfinite(north);
 }
 
@@ -254,9 +280,16 @@ Split split_flight(const Log& log) {
   // the steps of heading between chords within the window about each fix.
   {
     std::vector<float> step(chords, 0.0f);
-    for (std::size_t j = 1; j < chords; ++j)
-      if (c.valid(j) && c.valid(j - 1) && std::hypot(c.vx[j], c.vy[j]) > 1.0 && std::hypot(c.vx[j - 1], c.vy[j - 1]) > 1.0)
-        step[j] = static_cast<float>(wrap_degrees(bearing(c.vx[j], c.vy[j]) - bearing(c.vx[j - 1], c.vy[j - 1])));
+    // Each chord's heading once, carried to the next step.
+    bool headed = false;
+    double before = 0.0;
+    for (std::size_t j = 0; j < chords; ++j) {
+      const bool here = c.valid(j) && std::hypot(c.vx[j], c.vy[j]) > 1.0;
+      const double heading = here ? bearing(c.vx[j], c.vy[j]) : 0.0;
+      if (here && headed) step[j] = static_cast<float>(wrap_degrees(heading - before));
+      headed = here;
+      before = heading;
+    }
     std::size_t lo = 0, hi = 0;  // chords (lo, hi] summed
     double sum = 0.0;
     for (std::size_t i = 0; i < n && chords > 0; ++i) {
@@ -322,6 +355,7 @@ Split split_flight(const Log& log) {
   // the wind of each.
   std::size_t nearest = 0;
   std::size_t j = 0;
+  std::vector<double> runSteps;
   while (j < chords) {
     if (!circling[j]) {
       ++j;
@@ -341,16 +375,18 @@ Split split_flight(const Log& log) {
     if (count == 0) continue;
     we /= count;
     wn /= count;
+    // The run's steps under its wind, once for its direction and its turn.
+    runSteps.clear();
+    for (std::size_t m = a + 1; m <= b; ++m)
+      if (c.valid(m) && c.valid(m - 1)) runSteps.push_back(air_step(c, m, we, wn));
     int direction = 1;
     {
       double sum = 0.0;
-      for (std::size_t m = a + 1; m <= b; ++m)
-        if (c.valid(m) && c.valid(m - 1)) sum += air_step(c, m, we, wn);
+      for (double step : runSteps) sum += step;
       direction = sum >= 0.0 ? 1 : -1;
     }
     double degrees = 0.0;
-    for (std::size_t m = a + 1; m <= b; ++m)
-      if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
+    for (double step : runSteps) degrees += turned(step, direction);
     auto turning_on = [&](std::size_t m) {  // the step into chord m
       if (!c.valid(m) || !c.valid(m - 1)) return false;
       const double step = turned(air_step(c, m, we, wn), direction), least = least_turn(chord_time(m) - chord_time(m - 1));

@@ -63,10 +63,18 @@ char32_t first_control(std::string_view text) {
 
 std::string read_text_input(const FileSystem& files, const std::string& path, std::size_t largest,
                             const std::string& what) {
-  const std::vector<std::uint8_t> bytes = files.read(path, largest + 1);
-  if (bytes.size() > largest)
+  std::string text;
+  read_text_input(files, path, largest, what, text);
+  return text;
+}
+
+void read_text_input(const FileSystem& files, const std::string& path, std::size_t largest, const std::string& what,
+                     std::string& into) {
+  files.read(path, largest + 1, into);
+  if (into.size() > largest) {
+    into.clear();
     throw InputError(path, 0, "larger than " + std::to_string(largest >> 20) + " MiB, more than " + what);
-  return std::string(bytes.begin(), bytes.end());
+  }
 }
 
 std::vector<std::string> text_lines(std::string_view text) {

@@ -52,6 +52,9 @@ constexpr std::size_t kLargestTextInput = 16u << 20;
 std::string read_text_input(const FileSystem& files, const std::string& path,
                             std::size_t largest = kLargestTextInput,
                             const std::string& what = "any polar or flight log");
+// The same into `into`, whose room is kept from one input to the next.
+void read_text_input(const FileSystem& files, const std::string& path, std::size_t largest, const std::string& what,
+                     std::string& into);
 
 // No figure of a polar comes near this (km/h, m/s, ft/min, kg, litres): a
 // larger one is a mistake, and could not be held as a single either.

@@ -7,12 +7,14 @@
 // synthetic ones, made before the timing.
 //
 // A season from files: 100 flights of three hours written to a folder, read
-// and fitted as the tool's fit does, beside a plain line scan of the same
-// files (a stream read line by line into one string); each reports its
-// throughput and its first-touch page faults a season.
+// and fitted as the tool's fit does (and with every log held before the fit),
+// beside a plain line scan of the same files (a stream read line by line into
+// one string); each reports its throughput and its first-touch page faults a
+// season, every season begun on a heap trimmed as a new process's is.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -145,8 +147,29 @@ long minor_faults() {
   return u.ru_minflt;
 }
 
-// Throughput and page faults a season, the faults counted over the timed
-// iterations only.
+// Each season starts on a heap given back to the system, as in a new
+// process: its first-touch faults are counted, and timed.
+class ColdSeason {
+ public:
+  explicit ColdSeason(benchmark::State& state) : state_(state) {
+    state_.PauseTiming();
+    ::malloc_trim(0);
+    before_ = minor_faults();
+    state_.ResumeTiming();
+  }
+  ~ColdSeason() {
+    state_.PauseTiming();
+    faults += minor_faults() - before_;
+    state_.ResumeTiming();
+  }
+  static inline long faults = 0;
+
+ private:
+  benchmark::State& state_;
+  long before_ = 0;
+};
+
+// Throughput and page faults a season.
 void season_counters(benchmark::State& state, long faults) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * season().bytes()));
   state.counters["MiB"] = static_cast<double>(season().bytes()) / 1048576.0;
@@ -157,8 +180,9 @@ void season_counters(benchmark::State& state, long faults) {
 // records counted.
 void BM_SeasonLineScan(benchmark::State& state) {
   const SeasonFolder& s = season();
-  const long before = minor_faults();
+  ColdSeason::faults = 0;
   for (auto _ : state) {
+    const ColdSeason cold(state);
     std::size_t records = 0;
     std::string line;
     for (const std::string& path : s.paths()) {
@@ -167,7 +191,7 @@ void BM_SeasonLineScan(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(records);
   }
-  season_counters(state, minor_faults() - before);
+  season_counters(state, ColdSeason::faults);
 }
 BENCHMARK(BM_SeasonLineScan)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -177,12 +201,35 @@ vx::FileSystem host_files() {
   return files;
 }
 
+// As the tool fits a season: each log read into one text buffer and one
+// reader's fixes, and added to the fit as it comes.
+void BM_SeasonFit(benchmark::State& state) {
+  const SeasonFolder& s = season();
+  const vx::FileSystem files = host_files();
+  ColdSeason::faults = 0;
+  for (auto _ : state) {
+    const ColdSeason cold(state);
+    vx::flightlog::SeasonFit fit;
+    vx::flightlog::IgcReader reader;
+    std::string text;
+    for (const std::string& path : s.paths()) {
+      vx::wing::read_text_input(files, path, vx::flightlog::kLargestLog, "a flight log holds", text);
+      fit.add(reader.read(text, path));
+    }
+    vx::flightlog::Analysis a = fit.fit();
+    benchmark::DoNotOptimize(a.minSink);
+  }
+  season_counters(state, ColdSeason::faults);
+}
+BENCHMARK(BM_SeasonFit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Every log read whole into memory, then all fitted together.
 void BM_SeasonFitAllHeld(benchmark::State& state) {
   const SeasonFolder& s = season();
   const vx::FileSystem files = host_files();
-  const long before = minor_faults();
+  ColdSeason::faults = 0;
   for (auto _ : state) {
+    const ColdSeason cold(state);
     std::vector<vx::flightlog::Log> logs;
     for (const std::string& path : s.paths())
       logs.push_back(vx::flightlog::read_igc(
@@ -190,7 +237,7 @@ void BM_SeasonFitAllHeld(benchmark::State& state) {
     vx::flightlog::Analysis a = vx::flightlog::fit_logs(logs);
     benchmark::DoNotOptimize(a.minSink);
   }
-  season_counters(state, minor_faults() - before);
+  season_counters(state, ColdSeason::faults);
 }
 BENCHMARK(BM_SeasonFitAllHeld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

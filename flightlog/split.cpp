@@ -5,6 +5,14 @@
 
 namespace vx::flightlog {
 
+// The chords of a track: the velocity from fix j to fix j + span, placed at
+// its middle time; none across a gap.
+struct TrackChords {
+  std::size_t span = 1;
+  std::vector<float> vx, vy;  // m/s; both 0 where there is no chord
+  bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
+};
+
 namespace {
 
 constexpr double kEarthRadius = 6371000.0;  // m, the mean radius
@@ -30,13 +38,6 @@ bool velocity(const TrackPoint& a, const TrackPoint& b, double& vx, double& vy) 
 // Compass degrees of a velocity east and north.
 double bearing(double east, double north) { return std::atan2(east, north) / kRad; }
 
-// The chords of a track: the velocity from fix j to fix j + span, placed at
-// its middle time; none across a gap.
-struct Chords {
-  std::size_t span = 1;
-  std::vector<float> vx, vy;  // m/s; both 0 where there is no chord
-  bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
-};
 
 // Kåsa's centre and radius of circle_fit; false when the points fix no circle.
 bool kasa_centre(const std::vector<double>& vx, const std::vector<double>& vy, double& east, double& north,
@@ -90,7 +91,7 @@ double circle_residual(const std::vector<double>& vx, const std::vector<double>&
 // The steps of the air's heading along chords [a, b] under a wind, degrees,
 // each in (-180, 180]; a chord about as fast as the wind has no heading and
 // steps 0.
-double air_step(const Chords& c, std::size_t j, double we, double wn) {
+double air_step(const TrackChords& c, std::size_t j, double we, double wn) {
   const double ax0 = c.vx[j - 1] - we, ay0 = c.vy[j - 1] - wn, ax1 = c.vx[j] - we, ay1 = c.vy[j] - wn;
   if (std::hypot(ax0, ay0) < 0.5 * kLeastTurnCircle || std::hypot(ax1, ay1) < 0.5 * kLeastTurnCircle) return 0.0;
   return wrap_degrees(bearing(ax1, ay1) - bearing(ax0, ay0));
@@ -103,7 +104,7 @@ struct Circle {
   double degrees = 0.0;  // signed, positive clockwise
 };
 
-bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDegrees, Circle& k,
+bool chords_circle(const TrackChords& c, std::size_t a, std::size_t b, double leastDegrees, Circle& k,
                    std::vector<double>& ux, std::vector<double>& uy) {
   ux.clear();
   uy.clear();
@@ -181,7 +182,7 @@ double turned(double step, int direction) {
 // The wind of one or more full turns on chords [a, b]: the circle's centre,
 // and the speed flown from its radius, a chord through a turn being shorter
 // than the path by sin(x)/x of half the turn between its ends.
-bool turn_wind(const std::vector<TrackPoint>& t, const Chords& c, std::size_t a, std::size_t b, double degrees,
+bool turn_wind(const std::vector<TrackPoint>& t, const TrackChords& c, std::size_t a, std::size_t b, double degrees,
                std::vector<double>& ux, std::vector<double>& uy, WindEstimate& w) {
   // The turn was counted under the phase's wind; about its own centre it may
   // come a little short.
@@ -217,11 +218,27 @@ bool circle_fit(const std::vector<double>& vx, const std::vector<double>& vy, do
   return std::isfinite(east) && std::isfinite(north);
 }
 
-Split split_flight(const Log& log) {
-  Split s;
+// What a split works in beside the split itself.
+struct SplitWork {
+  std::vector<double> steps;
+  TrackChords chords;
+  std::vector<float> step;
+  std::vector<char> circling, kind;
+  std::vector<WindEstimate> found;
+  std::vector<double> ux, uy, runSteps;
+};
+
+namespace {
+
+// The split of a log into `s`, every vector's room, and that of `w`, kept.
+void split_into(const Log& log, Split& s, SplitWork& w) {
   std::vector<TrackPoint>& t = s.track;
   const std::size_t n = log.fixes.size();
-  t.resize(n);
+  t.assign(n, TrackPoint{});
+  s.interval = Split{}.interval;
+  s.circling.clear();
+  s.glides.clear();
+  s.winds.clear();
   for (std::size_t i = 0; i < n; ++i) {
     const Fix& f = log.fixes[i];
     t[i].time = f.time;
@@ -229,13 +246,14 @@ Split split_flight(const Log& log) {
     t[i].lon = f.lon;
     t[i].altitude = static_cast<float>(f.altitude);
   }
-  if (n < 2) return s;
+  if (n < 2) return;
   // A break before fix i: too long a wait for the track to go on through it.
   auto joined = [&](std::size_t i) { return t[i].time - t[i - 1].time <= kLargestGap; };
 
   // The typical interval: the median step, of at most some thousands of them.
   {
-    std::vector<double> steps;
+    std::vector<double>& steps = w.steps;
+    steps.clear();
     const std::size_t stride = std::max<std::size_t>(1, n / 4096);
     for (std::size_t i = 1; i < n; i += stride)
       if (joined(i)) steps.push_back(t[i].time - t[i - 1].time);
@@ -255,7 +273,7 @@ Split split_flight(const Log& log) {
     }
   }
 
-  Chords c;
+  TrackChords& c = w.chords;
   c.span = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(kChordSeconds / s.interval)));
   const std::size_t chords = n > c.span ? n - c.span : 0;
   c.vx.assign(chords, 0.0f);
@@ -279,7 +297,8 @@ Split split_flight(const Log& log) {
   // The turn of the track over the ground, for straight flight: the sum of
   // the steps of heading between chords within the window about each fix.
   {
-    std::vector<float> step(chords, 0.0f);
+    std::vector<float>& step = w.step;
+    step.assign(chords, 0.0f);
     // Each chord's heading once, carried to the next step.
     bool headed = false;
     double before = 0.0;
@@ -313,9 +332,12 @@ Split split_flight(const Log& log) {
 
   // Stretches of the track tried for a circle, a quarter of their length
   // apart; the chords of each that is one circle are circling.
-  std::vector<char> circling(chords, 0);
-  std::vector<WindEstimate> found;  // each circling stretch's centre, in time order
-  std::vector<double> ux, uy;
+  std::vector<char>& circling = w.circling;
+  circling.assign(chords, 0);
+  std::vector<WindEstimate>& found = w.found;  // each circling stretch's centre, in time order
+  found.clear();
+  std::vector<double>& ux = w.ux;
+  std::vector<double>& uy = w.uy;
   const double window = std::max(kCirclingWindow, kCirclingChords * c.span * s.interval);
   {
     std::size_t a = 0;
@@ -355,7 +377,7 @@ Split split_flight(const Log& log) {
   // the wind of each.
   std::size_t nearest = 0;
   std::size_t j = 0;
-  std::vector<double> runSteps;
+  std::vector<double>& runSteps = w.runSteps;
   while (j < chords) {
     if (!circling[j]) {
       ++j;
@@ -462,7 +484,8 @@ Split split_flight(const Log& log) {
   }
 
   // Straight: turning little over the ground, in the flight, away from circling.
-  std::vector<char> kind(n, ' ');
+  std::vector<char>& kind = w.kind;
+  kind.assign(n, ' ');
   for (std::size_t i = 0; i < n; ++i)
     if (t[i].moving() && t[i].time >= start && t[i].time <= end && std::fabs(t[i].turnRate) <= kStraightRate)
       kind[i] = 's';
@@ -482,7 +505,23 @@ Split split_flight(const Log& log) {
     if (g.last > g.first) s.glides.push_back(g);
     i = last + 1;
   }
+}
+
+}  // namespace
+
+Split split_flight(const Log& log) {
+  Split s;
+  SplitWork w;
+  split_into(log, s, w);
   return s;
+}
+
+FlightSplitter::FlightSplitter() : work_(std::make_unique<SplitWork>()) {}
+FlightSplitter::~FlightSplitter() = default;
+
+const Split& FlightSplitter::split(const Log& log) {
+  split_into(log, split_, *work_);
+  return split_;
 }
 
 void wind_at(const std::vector<WindEstimate>& winds, double time, double altitude, double& east, double& north) {

@@ -10,7 +10,8 @@
 // and fitted as the tool's fit does (and with every log held before the fit),
 // beside a plain line scan of the same files (a stream read line by line into
 // one string); each reports its throughput and its first-touch page faults a
-// season, every season begun on a heap trimmed as a new process's is.
+// season, on the heap as the last season left it (/0) and on one trimmed as
+// a new process's is (/1).
 
 #include <benchmark/benchmark.h>
 
@@ -147,17 +148,19 @@ long minor_faults() {
   return u.ru_minflt;
 }
 
-// Each season starts on a heap given back to the system, as in a new
-// process: its first-touch faults are counted, and timed.
-class ColdSeason {
+// A season's first-touch faults, counted apart from its time. With the
+// argument 1 each season starts on a heap given back to the system, as in a
+// new process (the trimming not timed); with 0 on the heap the last season
+// left, as malloc keeps or trims it.
+class SeasonFaults {
  public:
-  explicit ColdSeason(benchmark::State& state) : state_(state) {
+  explicit SeasonFaults(benchmark::State& state) : state_(state) {
     state_.PauseTiming();
-    ::malloc_trim(0);
+    if (state_.range(0) == 1) ::malloc_trim(0);
     before_ = minor_faults();
     state_.ResumeTiming();
   }
-  ~ColdSeason() {
+  ~SeasonFaults() {
     state_.PauseTiming();
     faults += minor_faults() - before_;
     state_.ResumeTiming();
@@ -180,9 +183,9 @@ void season_counters(benchmark::State& state, long faults) {
 // records counted.
 void BM_SeasonLineScan(benchmark::State& state) {
   const SeasonFolder& s = season();
-  ColdSeason::faults = 0;
+  SeasonFaults::faults = 0;
   for (auto _ : state) {
-    const ColdSeason cold(state);
+    const SeasonFaults faults(state);
     std::size_t records = 0;
     std::string line;
     for (const std::string& path : s.paths()) {
@@ -191,9 +194,9 @@ void BM_SeasonLineScan(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(records);
   }
-  season_counters(state, ColdSeason::faults);
+  season_counters(state, SeasonFaults::faults);
 }
-BENCHMARK(BM_SeasonLineScan)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SeasonLineScan)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Arg(0)->Arg(1);
 
 vx::FileSystem host_files() {
   vx::FileSystem files;
@@ -206,9 +209,9 @@ vx::FileSystem host_files() {
 void BM_SeasonFit(benchmark::State& state) {
   const SeasonFolder& s = season();
   const vx::FileSystem files = host_files();
-  ColdSeason::faults = 0;
+  SeasonFaults::faults = 0;
   for (auto _ : state) {
-    const ColdSeason cold(state);
+    const SeasonFaults faults(state);
     vx::flightlog::SeasonFit fit;
     vx::flightlog::IgcReader reader;
     std::string text;
@@ -219,17 +222,17 @@ void BM_SeasonFit(benchmark::State& state) {
     vx::flightlog::Analysis a = fit.fit();
     benchmark::DoNotOptimize(a.minSink);
   }
-  season_counters(state, ColdSeason::faults);
+  season_counters(state, SeasonFaults::faults);
 }
-BENCHMARK(BM_SeasonFit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SeasonFit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(0)->Arg(1);
 
 // Every log read whole into memory, then all fitted together.
 void BM_SeasonFitAllHeld(benchmark::State& state) {
   const SeasonFolder& s = season();
   const vx::FileSystem files = host_files();
-  ColdSeason::faults = 0;
+  SeasonFaults::faults = 0;
   for (auto _ : state) {
-    const ColdSeason cold(state);
+    const SeasonFaults faults(state);
     std::vector<vx::flightlog::Log> logs;
     for (const std::string& path : s.paths())
       logs.push_back(vx::flightlog::read_igc(
@@ -237,9 +240,9 @@ void BM_SeasonFitAllHeld(benchmark::State& state) {
     vx::flightlog::Analysis a = vx::flightlog::fit_logs(logs);
     benchmark::DoNotOptimize(a.minSink);
   }
-  season_counters(state, ColdSeason::faults);
+  season_counters(state, SeasonFaults::faults);
 }
-BENCHMARK(BM_SeasonFitAllHeld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SeasonFitAllHeld)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(0)->Arg(1);
 
 // The largest log accepted: the fit alone is timed; its peak heap (MiB)
 // beyond the log, and the reader's beyond the text, are counted.

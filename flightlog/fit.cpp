@@ -212,11 +212,19 @@ double wind_from_degrees(double east, double north) {
   return d;
 }
 
+namespace {
+
+std::string logs_named(const std::string& first, std::size_t count) {
+  if (count == 0) return "no log";
+  if (count == 1) return first;
+  const std::size_t more = count - 1;
+  return first + " and " + std::to_string(more) + " more " + (more == 1 ? "log" : "logs");
+}
+
+}  // namespace
+
 std::string logs_name(const std::vector<Log>& logs) {
-  if (logs.empty()) return "no log";
-  if (logs.size() == 1) return logs.front().file;
-  const std::size_t more = logs.size() - 1;
-  return logs.front().file + " and " + std::to_string(more) + " more " + (more == 1 ? "log" : "logs");
+  return logs_named(logs.empty() ? std::string() : logs.front().file, logs.size());
 }
 
 namespace {
@@ -240,38 +248,57 @@ std::string curve_cause(const Analysis& a) {
 
 }  // namespace
 
-Analysis analyse_logs(const std::vector<Log>& logs) {
-  Analysis a;
-  std::vector<GlideSample> samples;
-  int circling = 0;
-  double interval = 0.0;
-  for (std::size_t k = 0; k < logs.size(); ++k) {
-    const Split s = split_flight(logs[k]);
-    LogSummary sum;
-    sum.file = logs[k].file;
-    sum.fixes = static_cast<int>(logs[k].fixes.size());
-    sum.interval = s.interval;
-    interval = std::max(interval, s.interval);
-    a.window = std::max(a.window, window_seconds(s.interval));
-    sum.notes = reading_notes(logs[k]);
-    sum.circling = static_cast<int>(s.circling.size());
-    for (const Phase& p : s.circling) sum.circlingSeconds += p.seconds(s.track);
-    sum.winds = static_cast<int>(s.winds.size());
-    circling += sum.circling;
-    a.fixes += sum.fixes;
-    a.winds.insert(a.winds.end(), s.winds.begin(), s.winds.end());
-    sum.glides = static_cast<int>(s.glides.size());
-    if (s.winds.empty()) {
-      a.logs.push_back(sum);
-      continue;  // no wind: its glides cannot give an airspeed
-    }
-    const std::vector<GlideSample> mine = glide_samples(s, k);
-    for (const GlideSample& g : mine) sum.glideSeconds += g.seconds;
-    a.glides += sum.glides;
-    a.glideSeconds += sum.glideSeconds;
-    samples.insert(samples.end(), mine.begin(), mine.end());
-    a.logs.push_back(sum);
+void SeasonFit::add(const Log& log) {
+  Analysis& a = analysis_;
+  const std::size_t k = a.logs.size();
+  const Split& s = splitter_.split(log);
+  LogSummary sum;
+  sum.file = log.file;
+  sum.fixes = static_cast<int>(log.fixes.size());
+  sum.interval = s.interval;
+  interval_ = std::max(interval_, s.interval);
+  a.window = std::max(a.window, window_seconds(s.interval));
+  sum.notes = reading_notes(log);
+  sum.circling = static_cast<int>(s.circling.size());
+  for (const Phase& p : s.circling) sum.circlingSeconds += p.seconds(s.track);
+  sum.winds = static_cast<int>(s.winds.size());
+  circling_ += sum.circling;
+  a.fixes += sum.fixes;
+  a.winds.insert(a.winds.end(), s.winds.begin(), s.winds.end());
+  sum.glides = static_cast<int>(s.glides.size());
+  if (s.winds.empty()) {
+    a.logs.push_back(std::move(sum));
+    return;  // no wind: its glides cannot give an airspeed
   }
+  const std::vector<GlideSample> mine = glide_samples(s, k);
+  for (const GlideSample& g : mine) sum.glideSeconds += g.seconds;
+  a.glides += sum.glides;
+  a.glideSeconds += sum.glideSeconds;
+  samples_.insert(samples_.end(), mine.begin(), mine.end());
+  a.logs.push_back(std::move(sum));
+}
+
+std::string SeasonFit::name() const {
+  const std::vector<LogSummary>& logs = analysis_.logs;
+  return logs_named(logs.empty() ? std::string() : logs.front().file, logs.size());
+}
+
+Analysis SeasonFit::fit() {
+  const std::string logs = name();
+  Analysis a = analysis();
+  if (!a.fitted) throw wing::InputError(logs, 0, a.refusal);
+  return a;
+}
+
+Analysis SeasonFit::analysis() {
+  Analysis a = std::move(analysis_);
+  const std::vector<GlideSample> samples = std::move(samples_);
+  const int circling = circling_;
+  const double interval = interval_;
+  analysis_ = Analysis{};
+  samples_.clear();
+  circling_ = 0;
+  interval_ = 0.0;
   for (const WindEstimate& w : a.winds) {
     a.windEast += w.east / a.winds.size();
     a.windNorth += w.north / a.winds.size();
@@ -340,6 +367,12 @@ Analysis analyse_logs(const std::vector<Log>& logs) {
   }
   a.residual = std::sqrt(ss / seconds);
   return a;
+}
+
+Analysis analyse_logs(const std::vector<Log>& logs) {
+  SeasonFit season;
+  for (const Log& log : logs) season.add(log);
+  return season.analysis();
 }
 
 Analysis fit_logs(const std::vector<Log>& logs) {

@@ -134,6 +134,28 @@ Analysis analyse_logs(const std::vector<Log>& logs);
 // The same, throwing wing::InputError naming the logs with the refusal.
 Analysis fit_logs(const std::vector<Log>& logs);
 
+// The fit of logs given one at a time, as a season is read: each is split
+// and its windows taken as it comes, and need not be kept, so that a hundred
+// logs are fitted in the memory of one. The analysis is analyse_logs's of
+// the logs in the order added.
+class SeasonFit {
+ public:
+  void add(const Log& log);
+  // The analysis of the logs added; the fit starts again empty.
+  Analysis analysis();
+  // The same, throwing wing::InputError naming the logs with the refusal.
+  Analysis fit();
+  // How the logs added are named in a message, as logs_name names them.
+  std::string name() const;
+
+ private:
+  Analysis analysis_;
+  std::vector<GlideSample> samples_;
+  int circling_ = 0;
+  double interval_ = 0.0;
+  FlightSplitter splitter_;
+};
+
 // The wind's speed (mph) and the direction it blows from (degrees, 0 north,
 // 90 east) of a velocity of the air east and north in m/s.
 double wind_mph(double east, double north);

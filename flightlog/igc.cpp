@@ -61,7 +61,9 @@ std::optional<double> angle_field(std::string_view line, std::size_t at, std::si
   double minutes = *thousandths / 1000.0;
   if (more.first > 0 && static_cast<std::size_t>(more.last) <= line.size()) {
     const std::string_view extra = line.substr(more.first - 1, more.last - more.first + 1);
-    if (const std::optional<int> e = digits(extra)) minutes += *e / (1000.0 * std::pow(10.0, extra.size()));
+    // An extension is six digits at most.
+    static constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 1e4, 1e5, 1e6};
+    if (const std::optional<int> e = digits(extra)) minutes += *e / (1000.0 * kPowersOfTen[extra.size()]);
   }
   if (minutes >= 60.0) return std::nullopt;
   const double value = *deg + minutes / 60.0;
@@ -141,12 +143,20 @@ class Lines {
   int number_ = 0;
 };
 
-Log read_igc(std::string_view text, const std::string& file) {
+namespace {
+
+// The log of a text into `log`, its fixes' room and that of `gnss` kept.
+void read_igc_into(std::string_view text, const std::string& file, Log& log, std::vector<float>& gnss) {
+  {
+    std::vector<Fix> room = std::move(log.fixes);
+    room.clear();
+    log = Log{};
+    log.fixes = std::move(room);
+  }
   if (text.size() > kLargestLog)
     throw InputError(file, 0, "larger than " + std::to_string(kLargestLog / (1024 * 1024)) +
                                   " MiB, more than a flight log holds");
   Lines lines(text);
-  Log log;
   log.file = file;
   std::string_view line;
   bool any = false;
@@ -160,7 +170,7 @@ Log read_igc(std::string_view text, const std::string& file) {
   std::size_t records = 0;
   for (std::size_t at = text.find("\nB"); at != std::string_view::npos; at = text.find("\nB", at + 1)) ++records;
   std::vector<Fix>& fixes = log.fixes;
-  std::vector<float> gnss;
+  gnss.clear();
   fixes.reserve(records);
   gnss.reserve(records);
   Extension lat, lon;
@@ -238,8 +248,21 @@ Log read_igc(std::string_view text, const std::string& file) {
   log.altitudeSource = pressure ? AltitudeSource::pressure : AltitudeSource::gnss;
   if (!pressure)
     for (std::size_t k = 0; k < fixes.size(); ++k) fixes[k].altitude = std::isnan(gnss[k]) ? 0.0 : gnss[k];
-  if (fixes.size() < fixes.capacity() / 2) fixes.shrink_to_fit();
+}
+
+}  // namespace
+
+Log read_igc(std::string_view text, const std::string& file) {
+  Log log;
+  std::vector<float> gnss;
+  read_igc_into(text, file, log, gnss);
+  if (log.fixes.size() < log.fixes.capacity() / 2) log.fixes.shrink_to_fit();
   return log;
+}
+
+const Log& IgcReader::read(std::string_view text, const std::string& file) {
+  read_igc_into(text, file, log_, gnss_);
+  return log_;
 }
 
 std::vector<std::string> reading_notes(const Log& log) {

@@ -42,6 +42,19 @@ struct Log {
 // fixes have neither a pressure nor a GNSS altitude.
 Log read_igc(std::string_view text, const std::string& file);
 
+// Logs read one after another, as a season is: the log given and the
+// reader's working buffers keep their room for the next, so that a hundred
+// logs are read into the memory of one.
+class IgcReader {
+ public:
+  // As read_igc; the log is the reader's, good until its next read.
+  const Log& read(std::string_view text, const std::string& file);
+
+ private:
+  Log log_;
+  std::vector<float> gnss_;
+};
+
 // What a pilot is told about how the log was read, one sentence a line
 // ("pressure altitude 0 on every fix: GNSS altitude used"); empty when all
 // was plain.

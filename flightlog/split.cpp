@@ -5,6 +5,14 @@
 
 namespace vx::flightlog {
 
+// The chords of a track: the velocity from fix j to fix j + span, placed at
+// its middle time; none across a gap.
+struct TrackChords {
+  std::size_t span = 1;
+  std::vector<float> vx, vy;  // m/s; both 0 where there is no chord
+  bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
+};
+
 namespace {
 
 constexpr double kEarthRadius = 6371000.0;  // m, the mean radius
@@ -30,126 +38,10 @@ bool velocity(const TrackPoint& a, const TrackPoint& b, double& vx, double& vy) 
 // Compass degrees of a velocity east and north.
 double bearing(double east, double north) { return std::atan2(east, north) / kRad; }
 
-// The chords of a track: the velocity from fix j to fix j + span, placed at
-// its middle time; none across a gap.
-struct Chords {
-  std::size_t span = 1;
-  std::vector<float> vx, vy;  // m/s; both 0 where there is no chord
-  bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
-};
 
-// The steps of the air's heading along chords [a, b] under a wind, degrees,
-// each in (-180, 180]; a chord about as fast as the wind has no heading and
-// steps 0.
-double air_step(const Chords& c, std::size_t j, double we, double wn) {
-  const double ax0 = c.vx[j - 1] - we, ay0 = c.vy[j - 1] - wn, ax1 = c.vx[j] - we, ay1 = c.vy[j] - wn;
-  if (std::hypot(ax0, ay0) < 0.5 * kLeastTurnCircle || std::hypot(ax1, ay1) < 0.5 * kLeastTurnCircle) return 0.0;
-  return wrap_degrees(bearing(ax1, ay1) - bearing(ax0, ay0));
-}
-
-// A circle through the chords [a, b]: its centre (the wind), radius and how
-// far the chords go round it, one way.
-struct Circle {
-  double east = 0.0, north = 0.0, radius = 0.0, residual = 0.0;
-  double degrees = 0.0;  // signed, positive clockwise
-};
-
-bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDegrees, Circle& k,
-                   std::vector<double>& ux, std::vector<double>& uy) {
-  ux.clear();
-  uy.clear();
-  for (std::size_t j = a; j <= b; ++j) {
-    if (!c.valid(j)) continue;
-    ux.push_back(c.vx[j]);
-    uy.push_back(c.vy[j]);
-  }
-  if (circle_fit(ux, uy, k.east, k.north, k.radius, k.residual)) {
-    double sum = 0.0, plus = 0.0, minus = 0.0;
-    for (std::size_t m = 1; m < ux.size(); ++m) {
-      const double step = wrap_degrees(bearing(ux[m] - k.east, uy[m] - k.north) -
-                                       bearing(ux[m - 1] - k.east, uy[m - 1] - k.north));
-      sum += step;
-      if (step > kTurningStep) plus += step;
-      if (step < -kTurningStep) minus -= step;
-    }
-    k.degrees = sum;
-    const double way = sum > 0.0 ? plus : minus, other = sum > 0.0 ? minus : plus;
-    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other) && k.radius >= kLeastTurnCircle &&
-        k.residual <= kTurnFollowed * k.radius && k.radius < 60.0)
-      return true;
-  }
-  // A turn of about twice the chords' time leaves them opposite, to and fro
-  // about the wind: no circle to fit, and no telling which way it turns.
-  if (ux.size() < 3) return false;
-  double mx = 0.0, my = 0.0;
-  for (std::size_t m = 0; m < ux.size(); ++m) {
-    mx += ux[m] / ux.size();
-    my += uy[m] / ux.size();
-  }
-  double radius = 0.0, opposite = 0.0, degrees = 0.0;
-  for (std::size_t m = 0; m < ux.size(); ++m) radius += std::hypot(ux[m] - mx, uy[m] - my) / ux.size();
-  double ss = 0.0;
-  for (std::size_t m = 0; m < ux.size(); ++m) {
-    const double d = std::hypot(ux[m] - mx, uy[m] - my) - radius;
-    ss += d * d;
-    if (m == 0) continue;
-    const double step = std::fabs(wrap_degrees(bearing(ux[m] - mx, uy[m] - my) - bearing(ux[m - 1] - mx, uy[m - 1] - my)));
-    degrees += step;
-    if (step >= kOppositeStep) ++opposite;
-  }
-  k = Circle{mx, my, radius, std::sqrt(ss / ux.size()), degrees};
-  return opposite >= kOneWay * static_cast<double>(ux.size() - 1) && degrees >= leastDegrees &&
-         radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
-}
-
-// The least step between chords `seconds` apart that goes on turning: the
-// circling rate, but no more than kAliasedStep, as a turn of 9 s logged every
-// 8 s shows 40 degrees a fix.
-double least_turn(double seconds) { return std::min(kCirclingRate * seconds, kAliasedStep); }
-
-// The turn of a step of the air's heading in a phase's direction, degrees:
-// a step against it counts nothing, but a half turn between chords counts
-// whichever way it shows.
-double turned(double step, int direction) {
-  const double d = direction * step;
-  if (d >= 0.0) return d;
-  return d <= -kOppositeStep ? 360.0 + d : 0.0;
-}
-
-// The wind of one or more full turns on chords [a, b]: the circle's centre,
-// and the speed flown from its radius, a chord through a turn being shorter
-// than the path by sin(x)/x of half the turn between its ends.
-bool turn_wind(const std::vector<TrackPoint>& t, const Chords& c, std::size_t a, std::size_t b, double degrees,
-               std::vector<double>& ux, std::vector<double>& uy, WindEstimate& w) {
-  // The turn was counted under the phase's wind; about its own centre it may
-  // come a little short.
-  Circle k;
-  if (!chords_circle(c, a, b, 300.0, k, ux, uy)) return false;
-  const double from = t[a].time, to = t[b + c.span].time;
-  double alt = 0.0;
-  for (std::size_t i = a; i <= b + c.span; ++i) alt += t[i].altitude;
-  w.time = 0.5 * (from + to);
-  w.altitude = alt / static_cast<double>(b + c.span - a + 1);
-  w.east = k.east;
-  w.north = k.north;
-  w.residual = k.residual;
-  // Half the turn between a chord's ends, in radians, as the chords see it.
-  const double chordSeconds = (to - from) / static_cast<double>(b - a + c.span) * static_cast<double>(c.span);
-  const double half = 0.5 * std::fabs(degrees) * kRad * chordSeconds / std::max(to - from - chordSeconds, 1e-9);
-  w.airspeed = half > 1e-6 && half < 0.5 * kPi ? k.radius * half / std::sin(half) : k.radius;
-  return true;
-}
-
-}  // namespace
-
-void displacement(const TrackPoint& from, const TrackPoint& to, double& east, double& north) {
-  const double midLat = 0.5 * (from.lat + to.lat) * kRad;
-  east = (to.lon - from.lon) * kRad * kEarthRadius * std::cos(midLat);
-  north = (to.lat - from.lat) * kRad * kEarthRadius;
-}
-
-bool circle_fit(const std::vector<double>& vx, const std::vector<double>& vy, double& east, double& north,
-                double& radius, double& residual) {
+// Kåsa's centre and radius of circle_fit; false when the points fix no circle.
+bool kasa_centre(const std::vector<double>& vx, const std::vector<double>& vy, double& east, double& north,
+                 double& radius) {
   const std::size_t n = vx.size();
   if (n < 3) return false;
   // Centred on the mean for a well-conditioned system.
@@ -182,20 +74,171 @@ bool circle_fit(const std::vector<double>& vx, const std::vector<double>& vy, do
   east = mx + cu;
   north = my + cv;
   radius = std::sqrt(r2);
+  return true;
+}
+
+// The RMS distance of the points from a circle.
+double circle_residual(const std::vector<double>& vx, const std::vector<double>& vy, double east, double north,
+                       double radius) {
   double ss = 0.0;
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < vx.size(); ++k) {
     const double d = std::hypot(vx[k] - east, vy[k] - north) - radius;
     ss += d * d;
   }
-  residual = std::sqrt(ss / n);
+  return std::sqrt(ss / vx.size());
+}
+
+// The steps of the air's heading along chords [a, b] under a wind, degrees,
+// each in (-180, 180]; a chord about as fast as the wind has no heading and
+// steps 0.
+double air_step(const TrackChords& c, std::size_t j, double we, double wn) {
+  const double ax0 = c.vx[j - 1] - we, ay0 = c.vy[j - 1] - wn, ax1 = c.vx[j] - we, ay1 = c.vy[j] - wn;
+  if (std::hypot(ax0, ay0) < 0.5 * kLeastTurnCircle || std::hypot(ax1, ay1) < 0.5 * kLeastTurnCircle) return 0.0;
+  return wrap_degrees(bearing(ax1, ay1) - bearing(ax0, ay0));
+}
+
+// A circle through the chords [a, b]: its centre (the wind), radius and how
+// far the chords go round it, one way (found only when chords_circle says so).
+struct Circle {
+  double east = 0.0, north = 0.0, radius = 0.0, residual = 0.0;
+  double degrees = 0.0;  // signed, positive clockwise
+};
+
+bool chords_circle(const TrackChords& c, std::size_t a, std::size_t b, double leastDegrees, Circle& k,
+                   std::vector<double>& ux, std::vector<double>& uy) {
+  ux.clear();
+  uy.clear();
+  for (std::size_t j = a; j <= b; ++j) {
+    if (!c.valid(j)) continue;
+    ux.push_back(c.vx[j]);
+    uy.push_back(c.vy[j]);
+  }
+  // The circle's own bounds first: most stretches are glides, whose
+  // velocities fix no circle, and need no bearings.
+  if (kasa_centre(ux, uy, k.east, k.north, k.radius) && std::isfinite(k.east) && std::isfinite(k.north) &&
+      k.radius >= kLeastTurnCircle && k.radius < 60.0 &&
+      (k.residual = circle_residual(ux, uy, k.east, k.north, k.radius)) <= kTurnFollowed * k.radius) {
+    double sum = 0.0, plus = 0.0, minus = 0.0;
+    double before = bearing(ux[0] - k.east, uy[0] - k.north);
+    for (std::size_t m = 1; m < ux.size(); ++m) {
+      const double here = bearing(ux[m] - k.east, uy[m] - k.north);
+      const double step = wrap_degrees(here - before);
+      before = here;
+      sum += step;
+      if (step > kTurningStep) plus += step;
+      if (step < -kTurningStep) minus -= step;
+    }
+    k.degrees = sum;
+    const double way = sum > 0.0 ? plus : minus, other = sum > 0.0 ? minus : plus;
+    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other)) return true;
+  }
+  // A turn of about twice the chords' time leaves them opposite, to and fro
+  // about the wind: no circle to fit, and no telling which way it turns.
+  if (ux.size() < 3) return false;
+  double mx = 0.0, my = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) {
+    mx += ux[m] / ux.size();
+    my += uy[m] / ux.size();
+  }
+  // The steps about the mean, given up as soon as too few could be opposite.
+  const std::size_t steps = ux.size() - 1;
+  const double needed = kOneWay * static_cast<double>(steps);
+  double opposite = 0.0, degrees = 0.0;
+  double before = bearing(ux[0] - mx, uy[0] - my);
+  for (std::size_t m = 1; m < ux.size(); ++m) {
+    const double here = bearing(ux[m] - mx, uy[m] - my);
+    const double step = std::fabs(wrap_degrees(here - before));
+    before = here;
+    degrees += step;
+    if (step >= kOppositeStep) ++opposite;
+    if (opposite + static_cast<double>(steps - m) < needed) return false;
+  }
+  if (!(degrees >= leastDegrees)) return false;
+  double radius = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) radius += std::hypot(ux[m] - mx, uy[m] - my) / ux.size();
+  double ss = 0.0;
+  for (std::size_t m = 0; m < ux.size(); ++m) {
+    const double d = std::hypot(ux[m] - mx, uy[m] - my) - radius;
+    ss += d * d;
+  }
+  k = Circle{mx, my, radius, std::sqrt(ss / ux.size()), degrees};
+  return opposite >= needed && radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
+}
+
+// The least step between chords `seconds` apart that goes on turning: the
+// circling rate, but no more than kAliasedStep, as a turn of 9 s logged every
+// 8 s shows 40 degrees a fix.
+double least_turn(double seconds) { return std::min(kCirclingRate * seconds, kAliasedStep); }
+
+// The turn of a step of the air's heading in a phase's direction, degrees:
+// a step against it counts nothing, but a half turn between chords counts
+// whichever way it shows.
+double turned(double step, int direction) {
+  const double d = direction * step;
+  if (d >= 0.0) return d;
+  return d <= -kOppositeStep ? 360.0 + d : 0.0;
+}
+
+// The wind of one or more full turns on chords [a, b]: the circle's centre,
+// and the speed flown from its radius, a chord through a turn being shorter
+// than the path by sin(x)/x of half the turn between its ends.
+bool turn_wind(const std::vector<TrackPoint>& t, const TrackChords& c, std::size_t a, std::size_t b, double degrees,
+               std::vector<double>& ux, std::vector<double>& uy, WindEstimate& w) {
+  // The turn was counted under the phase's wind; about its own centre it may
+  // come a little short.
+  Circle k;
+  if (!chords_circle(c, a, b, 300.0, k, ux, uy)) return false;
+  const double from = t[a].time, to = t[b + c.span].time;
+  double alt = 0.0;
+  for (std::size_t i = a; i <= b + c.span; ++i) alt += t[i].altitude;
+  w.time = 0.5 * (from + to);
+  w.altitude = alt / static_cast<double>(b + c.span - a + 1);
+  w.east = k.east;
+  w.north = k.north;
+  w.residual = k.residual;
+  // Half the turn between a chord's ends, in radians, as the chords see it.
+  const double chordSeconds = (to - from) / static_cast<double>(b - a + c.span) * static_cast<double>(c.span);
+  const double half = 0.5 * std::fabs(degrees) * kRad * chordSeconds / std::max(to - from - chordSeconds, 1e-9);
+  w.airspeed = half > 1e-6 && half < 0.5 * kPi ? k.radius * half / std::sin(half) : k.radius;
+  return true;
+}
+
+}  // namespace
+
+void displacement(const TrackPoint& from, const TrackPoint& to, double& east, double& north) {
+  const double midLat = 0.5 * (from.lat + to.lat) * kRad;
+  east = (to.lon - from.lon) * kRad * kEarthRadius * std::cos(midLat);
+  north = (to.lat - from.lat) * kRad * kEarthRadius;
+}
+
+bool circle_fit(const std::vector<double>& vx, const std::vector<double>& vy, double& east, double& north,
+                double& radius, double& residual) {
+  if (!kasa_centre(vx, vy, east, north, radius)) return false;
+  residual = circle_residual(vx, vy, east, north, radius);
   return std::isfinite(east) && std::isfinite(north);
 }
 
-Split split_flight(const Log& log) {
-  Split s;
+// What a split works in beside the split itself.
+struct SplitWork {
+  std::vector<double> steps;
+  TrackChords chords;
+  std::vector<float> step;
+  std::vector<char> circling, kind;
+  std::vector<WindEstimate> found;
+  std::vector<double> ux, uy, runSteps;
+};
+
+namespace {
+
+// The split of a log into `s`, every vector's room, and that of `w`, kept.
+void split_into(const Log& log, Split& s, SplitWork& w) {
   std::vector<TrackPoint>& t = s.track;
   const std::size_t n = log.fixes.size();
-  t.resize(n);
+  t.assign(n, TrackPoint{});
+  s.interval = Split{}.interval;
+  s.circling.clear();
+  s.glides.clear();
+  s.winds.clear();
   for (std::size_t i = 0; i < n; ++i) {
     const Fix& f = log.fixes[i];
     t[i].time = f.time;
@@ -203,13 +246,14 @@ Split split_flight(const Log& log) {
     t[i].lon = f.lon;
     t[i].altitude = static_cast<float>(f.altitude);
   }
-  if (n < 2) return s;
+  if (n < 2) return;
   // A break before fix i: too long a wait for the track to go on through it.
   auto joined = [&](std::size_t i) { return t[i].time - t[i - 1].time <= kLargestGap; };
 
   // The typical interval: the median step, of at most some thousands of them.
   {
-    std::vector<double> steps;
+    std::vector<double>& steps = w.steps;
+    steps.clear();
     const std::size_t stride = std::max<std::size_t>(1, n / 4096);
     for (std::size_t i = 1; i < n; i += stride)
       if (joined(i)) steps.push_back(t[i].time - t[i - 1].time);
@@ -229,7 +273,7 @@ Split split_flight(const Log& log) {
     }
   }
 
-  Chords c;
+  TrackChords& c = w.chords;
   c.span = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(kChordSeconds / s.interval)));
   const std::size_t chords = n > c.span ? n - c.span : 0;
   c.vx.assign(chords, 0.0f);
@@ -253,10 +297,18 @@ Split split_flight(const Log& log) {
   // The turn of the track over the ground, for straight flight: the sum of
   // the steps of heading between chords within the window about each fix.
   {
-    std::vector<float> step(chords, 0.0f);
-    for (std::size_t j = 1; j < chords; ++j)
-      if (c.valid(j) && c.valid(j - 1) && std::hypot(c.vx[j], c.vy[j]) > 1.0 && std::hypot(c.vx[j - 1], c.vy[j - 1]) > 1.0)
-        step[j] = static_cast<float>(wrap_degrees(bearing(c.vx[j], c.vy[j]) - bearing(c.vx[j - 1], c.vy[j - 1])));
+    std::vector<float>& step = w.step;
+    step.assign(chords, 0.0f);
+    // Each chord's heading once, carried to the next step.
+    bool headed = false;
+    double before = 0.0;
+    for (std::size_t j = 0; j < chords; ++j) {
+      const bool here = c.valid(j) && std::hypot(c.vx[j], c.vy[j]) > 1.0;
+      const double heading = here ? bearing(c.vx[j], c.vy[j]) : 0.0;
+      if (here && headed) step[j] = static_cast<float>(wrap_degrees(heading - before));
+      headed = here;
+      before = heading;
+    }
     std::size_t lo = 0, hi = 0;  // chords (lo, hi] summed
     double sum = 0.0;
     for (std::size_t i = 0; i < n && chords > 0; ++i) {
@@ -280,9 +332,12 @@ Split split_flight(const Log& log) {
 
   // Stretches of the track tried for a circle, a quarter of their length
   // apart; the chords of each that is one circle are circling.
-  std::vector<char> circling(chords, 0);
-  std::vector<WindEstimate> found;  // each circling stretch's centre, in time order
-  std::vector<double> ux, uy;
+  std::vector<char>& circling = w.circling;
+  circling.assign(chords, 0);
+  std::vector<WindEstimate>& found = w.found;  // each circling stretch's centre, in time order
+  found.clear();
+  std::vector<double>& ux = w.ux;
+  std::vector<double>& uy = w.uy;
   const double window = std::max(kCirclingWindow, kCirclingChords * c.span * s.interval);
   {
     std::size_t a = 0;
@@ -322,6 +377,7 @@ Split split_flight(const Log& log) {
   // the wind of each.
   std::size_t nearest = 0;
   std::size_t j = 0;
+  std::vector<double>& runSteps = w.runSteps;
   while (j < chords) {
     if (!circling[j]) {
       ++j;
@@ -341,16 +397,18 @@ Split split_flight(const Log& log) {
     if (count == 0) continue;
     we /= count;
     wn /= count;
+    // The run's steps under its wind, once for its direction and its turn.
+    runSteps.clear();
+    for (std::size_t m = a + 1; m <= b; ++m)
+      if (c.valid(m) && c.valid(m - 1)) runSteps.push_back(air_step(c, m, we, wn));
     int direction = 1;
     {
       double sum = 0.0;
-      for (std::size_t m = a + 1; m <= b; ++m)
-        if (c.valid(m) && c.valid(m - 1)) sum += air_step(c, m, we, wn);
+      for (double step : runSteps) sum += step;
       direction = sum >= 0.0 ? 1 : -1;
     }
     double degrees = 0.0;
-    for (std::size_t m = a + 1; m <= b; ++m)
-      if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
+    for (double step : runSteps) degrees += turned(step, direction);
     auto turning_on = [&](std::size_t m) {  // the step into chord m
       if (!c.valid(m) || !c.valid(m - 1)) return false;
       const double step = turned(air_step(c, m, we, wn), direction), least = least_turn(chord_time(m) - chord_time(m - 1));
@@ -426,7 +484,8 @@ Split split_flight(const Log& log) {
   }
 
   // Straight: turning little over the ground, in the flight, away from circling.
-  std::vector<char> kind(n, ' ');
+  std::vector<char>& kind = w.kind;
+  kind.assign(n, ' ');
   for (std::size_t i = 0; i < n; ++i)
     if (t[i].moving() && t[i].time >= start && t[i].time <= end && std::fabs(t[i].turnRate) <= kStraightRate)
       kind[i] = 's';
@@ -446,7 +505,23 @@ Split split_flight(const Log& log) {
     if (g.last > g.first) s.glides.push_back(g);
     i = last + 1;
   }
+}
+
+}  // namespace
+
+Split split_flight(const Log& log) {
+  Split s;
+  SplitWork w;
+  split_into(log, s, w);
   return s;
+}
+
+FlightSplitter::FlightSplitter() : work_(std::make_unique<SplitWork>()) {}
+FlightSplitter::~FlightSplitter() = default;
+
+const Split& FlightSplitter::split(const Log& log) {
+  split_into(log, split_, *work_);
+  return split_;
 }
 
 void wind_at(const std::vector<WindEstimate>& winds, double time, double altitude, double& east, double& north) {

@@ -3,6 +3,7 @@
 // straight glides, with the wind found from each circling phase.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "flightlog/igc.h"
@@ -95,6 +96,23 @@ constexpr double kLargestGap = 30.0;
 // The track, its circling and its glides, and the wind of every turn: the
 // one turn detection of every analysis of a log.
 Split split_flight(const Log& log);
+
+// Logs split one after another, as a season is: the split given and the
+// working buffers keep their room for the next.
+struct SplitWork;
+class FlightSplitter {
+ public:
+  FlightSplitter();
+  ~FlightSplitter();
+  FlightSplitter(const FlightSplitter&) = delete;
+  FlightSplitter& operator=(const FlightSplitter&) = delete;
+  // As split_flight; the split is the splitter's, good until its next split.
+  const Split& split(const Log& log);
+
+ private:
+  Split split_;
+  std::unique_ptr<SplitWork> work_;
+};
 
 // The displacement from one point to another, m east and north, on the sphere
 // flattened at their middle latitude (a glide of minutes spans a few km).

@@ -400,6 +400,32 @@ std::vector<std::uint8_t> FileSystem::read(const std::string& name, std::size_t 
   return out;
 }
 
+void FileSystem::read(const std::string& name, std::size_t limit, std::string& into) const {
+  into.clear();
+  fs::path path = resolve(name);
+  int fd = open_for_reading(path);
+  // Room for the whole file and one byte more, to see its end in one read.
+  std::size_t room = 4096;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) room = static_cast<std::size_t>(st.st_size) + 1;
+  std::size_t got = 0;
+  while (got < limit) {
+    if (got == into.size()) into.resize(std::min(limit, std::max(room, 2 * got)));
+    ssize_t n = ::read(fd, into.data() + got, into.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      into.clear();
+      raise_errno(err, path);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  into.resize(got);
+}
+
 void FileSystem::write(const std::string& name, const std::vector<std::uint8_t>& bytes, Durability durability,
                        Placing placing) const {
   fs::path target = resolve(name);

@@ -41,6 +41,10 @@ class FileSystem {
   std::vector<std::uint8_t> read(const std::string& name) const;
   // The file up to `limit` bytes; what lies beyond is not read.
   std::vector<std::uint8_t> read(const std::string& name, std::size_t limit) const;
+  // The same into `into`, whose room is kept: files read one after another
+  // into one string are held in one piece of memory. `into` is empty after a
+  // failure.
+  void read(const std::string& name, std::size_t limit, std::string& into) const;
   // Replaces the file whole; every file the system writes goes this way (data
   // files, pictures, printed pages). A temporary file beside it
   // (".volirex-PID-N.tmp"), written in one go, flushed, renamed onto the name.

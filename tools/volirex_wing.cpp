@@ -370,27 +370,24 @@ int show_wing(const Options& o) {
 
 bool is_igc(const std::string& path) { return lower(std::filesystem::path(path).extension().string()) == ".igc"; }
 
-// A log is read only up to the size a log can have.
-vx::flightlog::Log read_log(const std::string& path) {
-  try {
-    return vx::flightlog::read_igc(wing::read_text_input(host_files(), path, vx::flightlog::kLargestLog, "a flight log holds"),
-                                   path);
-  } catch (const vx::Failure& f) {
-    throw FileError{path + ": " + vx::file_problem(f)};
-  }
-}
-
-// Every operand a log; all read before anything is fitted.
-void read_operands(const Options& o, std::vector<vx::flightlog::Log>& logs) {
+// Every operand a log, each read only up to the size a log can have and
+// added to the fit as it comes: a season is held one log at a time, its text
+// and fixes in buffers kept from one log to the next.
+void read_operands(const Options& o, vx::flightlog::SeasonFit& season) {
   if (o.operands.empty()) throw UsageError{o.command + " takes one or more .igc flight logs (try --help)"};
   for (const std::string& path : o.operands)
     if (!is_igc(path)) throw UsageError{path + ": " + o.command + " reads .igc flight logs only, one or more"};
-  for (const std::string& path : o.operands) logs.push_back(read_log(path));
-}
-
-vx::flightlog::Analysis fit_operands(const Options& o, std::vector<vx::flightlog::Log>& logs) {
-  read_operands(o, logs);
-  return vx::flightlog::fit_logs(logs);
+  const vx::FileSystem files = host_files();
+  vx::flightlog::IgcReader reader;
+  std::string text;
+  for (const std::string& path : o.operands) {
+    try {
+      wing::read_text_input(files, path, vx::flightlog::kLargestLog, "a flight log holds", text);
+      season.add(reader.read(text, path));
+    } catch (const vx::Failure& f) {
+      throw FileError{path + ": " + vx::file_problem(f)};
+    }
+  }
 }
 
 double rounded(double v, int decimals) {
@@ -455,9 +452,10 @@ nlohmann::json analysis_json(const vx::flightlog::Analysis& a) {
 int fit_logs(const Options& o) {
   if (o.output || o.name || o.load || o.units || o.pilotUnits || o.library || o.refLoad || o.clip)
     throw UsageError{"fit only prints: -o, --name, --load, --clip and --units are for import"};
-  std::vector<vx::flightlog::Log> logs;
+  vx::flightlog::SeasonFit season;
   if (!o.json) {
-    const vx::flightlog::Analysis a = fit_operands(o, logs);
+    read_operands(o, season);
+    const vx::flightlog::Analysis a = season.fit();
     for (const std::string& line : vx::flightlog::analysis_lines(a)) std::cout << line << "\n";
     return 0;
   }
@@ -467,10 +465,11 @@ int fit_logs(const Options& o) {
   std::string refusal;
   nlohmann::json j;
   try {
-    read_operands(o, logs);
-    const vx::flightlog::Analysis a = vx::flightlog::analyse_logs(logs);
+    read_operands(o, season);
+    const std::string logs = season.name();
+    const vx::flightlog::Analysis a = season.analysis();
     j = analysis_json(a);
-    if (!a.fitted) refusal = vx::flightlog::logs_name(logs) + ": " + a.refusal;
+    if (!a.fitted) refusal = logs + ": " + a.refusal;
   } catch (const FileError& e) {
     refusal = e.message;
   } catch (const wing::InputError& e) {
@@ -502,22 +501,22 @@ int import_logs(const Options& o) {
     name = vx::utf8_to_cp437(*o.name);
     if (!name) throw UsageError{"--name: a character the screens cannot show"};
   }
-  std::vector<vx::flightlog::Log> logs;
-  const vx::flightlog::Analysis a = fit_operands(o, logs);
+  vx::flightlog::SeasonFit season;
+  read_operands(o, season);
+  const std::string source = season.name();
+  const vx::flightlog::Analysis a = season.fit();
 
   FlightData d;
   vx::set_defaults(d);
-  const std::string source = vx::flightlog::logs_name(logs);
   for (const std::string& w : vx::flightlog::import_fitted(d, a, o.load.value_or(d.load), o.clip, source))
     std::cerr << kProgram << ": " << w << "\n";
-  d.wingName = name ? vx::pad_text(*name, 20) : wing::wing_name_from_file(logs.front().file);
+  d.wingName = name ? vx::pad_text(*name, 20) : wing::wing_name_from_file(a.logs.front().file);
   d.changedFlag = 0.0f;
   d.menuKey = vx::kEscapeKey;
   d.dataFileName = vx::cp437(std::filesystem::path(*o.output).filename().string());
   check_acceptable(d, source, o.load.has_value());
-  for (const vx::flightlog::Log& log : logs)
-    for (const std::string& note : vx::flightlog::reading_notes(log))
-      std::cerr << kProgram << ": " << log.file << ": " << note << "\n";
+  for (const vx::flightlog::LogSummary& log : a.logs)
+    for (const std::string& note : log.notes) std::cerr << kProgram << ": " << log.file << ": " << note << "\n";
 
   if (out == Kind::data) {
     write_data_file(*o.output, vx::working_file_bytes(d, vx::Writer::voli42));
@@ -527,7 +526,7 @@ int import_logs(const Options& o) {
     write_text(*o.output,
                wing::points_text(wing::points_with_data(d), units.value_or(wing::Units::mph_fpm),
                                  {vx::cp437_to_utf8(vx::trim_right(d.wingName)) + " - VOLIREX wing from " +
-                                  std::to_string(logs.size()) + " flight logs, " + wing::decimal_text(d.load, 1) +
+                                  std::to_string(a.logs.size()) + " flight logs, " + wing::decimal_text(d.load, 1) +
                                   " lb load"}));
   }
   return 0;

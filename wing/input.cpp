@@ -63,14 +63,29 @@ char32_t first_control(std::string_view text) {
 
 std::string read_text_input(const FileSystem& files, const std::string& path, std::size_t largest,
                             const std::string& what) {
-  const std::vector<std::uint8_t> bytes = files.read(path, largest + 1);
-  return bounded_text_input(std::string(bytes.begin(), bytes.end()), path, largest, what);
+  std::string text;
+  read_text_input(files, path, largest, what, text);
+  return text;
+}
+
+namespace {
+InputError input_larger_than(const std::string& path, std::size_t largest, const std::string& what) {
+  return InputError(path, 0, "larger than " + std::to_string(largest >> 20) + " MiB, more than " + what);
+}
+}  // namespace
+
+void read_text_input(const FileSystem& files, const std::string& path, std::size_t largest, const std::string& what,
+                     std::string& into) {
+  files.read(path, largest + 1, into);
+  if (into.size() > largest) {
+    into.clear();
+    throw input_larger_than(path, largest, what);
+  }
 }
 
 std::string bounded_text_input(std::string bytes, const std::string& path, std::size_t largest,
                                const std::string& what) {
-  if (bytes.size() > largest)
-    throw InputError(path, 0, "larger than " + std::to_string(largest >> 20) + " MiB, more than " + what);
+  if (bytes.size() > largest) throw input_larger_than(path, largest, what);
   return bytes;
 }
 

@@ -52,6 +52,9 @@ constexpr std::size_t kLargestTextInput = 16u << 20;
 std::string read_text_input(const FileSystem& files, const std::string& path,
                             std::size_t largest = kLargestTextInput,
                             const std::string& what = "any polar or flight log");
+// The same into `into`, whose room is kept from one input to the next.
+void read_text_input(const FileSystem& files, const std::string& path, std::size_t largest, const std::string& what,
+                     std::string& into);
 // The same bound on bytes the page has read already (at most `largest` + 1).
 std::string bounded_text_input(std::string bytes, const std::string& path, std::size_t largest,
                                const std::string& what);

@@ -101,6 +101,44 @@ TEST(IgcReader, RefusesWhatIsNoLog) {
   }
 }
 
+bool same_log(const Log& a, const Log& b) {
+  auto fix_eq = [](const flightlog::Fix& x, const flightlog::Fix& y) {
+    return x.time == y.time && x.lat == y.lat && x.lon == y.lon && x.altitude == y.altitude;
+  };
+  return a.file == b.file && std::equal(a.fixes.begin(), a.fixes.end(), b.fixes.begin(), b.fixes.end(), fix_eq) &&
+         a.altitudeSource == b.altitudeSource && a.skippedLines == b.skippedLines &&
+         a.invalidFixes == b.invalidFixes && a.reordered == b.reordered && a.repeated == b.repeated &&
+         a.dayChange == b.dayChange;
+}
+
+// One reader for a season: each log as read alone, whatever came before it,
+// a refused text included.
+TEST(IgcReader, LogsOneAfterAnotherAsAlone) {
+  test::synth::Options o;
+  o.polar = test::synth::polar_kmh_ms(37, -0.95, 48.1, -1.15, 73, -3.60);
+  o.hours = 1.0;
+  const std::string flight = test::synth::make_flight(o).igc;
+  const std::string texts[] = {
+      flight,
+      // Past midnight, out of order, repeated, damaged, no 3D position.
+      kHead + "B2359584530123N00612456EA0123401300\r\nB2359574530123N00612456EA0123401300\r\n"
+              "B2359574530123N00612456EA0999901300\r\nB0000024530123N00612456EV0123401300\r\n"
+              "B00000X4530123N00612456EA0123401300\r\nB0000034530123N00612456EA0123401300\r\n",
+      "",  // refused
+      kHead + "B1200004530123N00612456EA0000001300\r\nB1200014530123N00612456EA0000001302\r\n",  // GNSS only
+      flight,
+  };
+  flightlog::IgcReader reader;
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
+    const std::string name = "v" + std::to_string(k) + ".igc";
+    if (texts[k].empty()) {
+      EXPECT_THROW(reader.read(texts[k], name), wing::InputError);
+      continue;
+    }
+    EXPECT_TRUE(same_log(reader.read(texts[k], name), read_igc(texts[k], name))) << name;
+  }
+}
+
 // --------------------------------------------------------------- the wind
 
 // Ground velocities on a circle of radius 11 m/s about a wind of (3, -4):
@@ -322,6 +360,62 @@ TEST(SyntheticFlights, ManyLogsCloserThanEachAlone) {
   EXPECT_LT(together, worstAlone / 2);
   EXPECT_EQ(all.logs.size(), 6u);
   EXPECT_EQ(flightlog::logs_name(logs), "f0.igc and 5 more logs");
+}
+
+bool same_split(const flightlog::Split& a, const flightlog::Split& b) {
+  auto point_eq = [](const flightlog::TrackPoint& x, const flightlog::TrackPoint& y) {
+    return x.time == y.time && x.lat == y.lat && x.lon == y.lon && x.altitude == y.altitude && x.vx == y.vx &&
+           x.vy == y.vy && x.turnRate == y.turnRate;
+  };
+  auto phase_eq = [](const flightlog::Phase& x, const flightlog::Phase& y) {
+    return x.first == y.first && x.last == y.last && x.direction == y.direction && x.turns == y.turns;
+  };
+  auto wind_eq = [](const flightlog::WindEstimate& x, const flightlog::WindEstimate& y) {
+    return x.time == y.time && x.altitude == y.altitude && x.east == y.east && x.north == y.north &&
+           x.airspeed == y.airspeed && x.residual == y.residual;
+  };
+  return std::equal(a.track.begin(), a.track.end(), b.track.begin(), b.track.end(), point_eq) &&
+         a.interval == b.interval &&
+         std::equal(a.circling.begin(), a.circling.end(), b.circling.begin(), b.circling.end(), phase_eq) &&
+         std::equal(a.glides.begin(), a.glides.end(), b.glides.begin(), b.glides.end(), phase_eq) &&
+         std::equal(a.winds.begin(), a.winds.end(), b.winds.begin(), b.winds.end(), wind_eq);
+}
+
+// One splitter and one fit for a season: each log split as alone (a long one
+// at 1 s, the same with a fix alone in a gap, a short one at 4 s), and the fit of logs added one by
+// one that of them all at once, named alike.
+TEST(SyntheticFlights, SeasonSplitAndFittedLogByLog) {
+  synth::Options o;
+  o.polar = kPolars[1].polar;
+  o.wind = kWinds[1];
+  o.hours = 2.0;
+  std::vector<Log> logs{read_igc(make_flight(o).igc, "long.igc")};
+  // The same with a fix alone in a gap of the track: it has no velocity.
+  Log gap = logs.front();
+  gap.file = "trou.igc";
+  gap.fixes.erase(gap.fixes.begin() + 3051, gap.fixes.begin() + 3100);
+  gap.fixes.erase(gap.fixes.begin() + 3000, gap.fixes.begin() + 3050);
+  logs.push_back(gap);
+  o.interval = 4;
+  o.hours = 1.0;
+  o.seed = 9;
+  logs.push_back(read_igc(make_flight(o).igc, "court.igc"));
+  logs.push_back(logs.front());
+  flightlog::FlightSplitter splitter;
+  for (const Log& log : logs) EXPECT_TRUE(same_split(splitter.split(log), flightlog::split_flight(log))) << log.file;
+
+  flightlog::SeasonFit season;
+  for (const Log& log : logs) season.add(log);
+  EXPECT_EQ(season.name(), "long.igc and 3 more logs");
+  const flightlog::Analysis one = season.fit();
+  const flightlog::Analysis all = flightlog::fit_logs({logs[0], logs[1], logs[2], logs[3]});
+  EXPECT_EQ(one.windows, all.windows);
+  EXPECT_EQ(one.logs.size(), 4u);
+  EXPECT_EQ(one.polar.a, all.polar.a);
+  EXPECT_EQ(one.polar.b, all.polar.b);
+  EXPECT_EQ(one.polar.c, all.polar.c);
+  // A season fitted starts again empty.
+  EXPECT_EQ(season.name(), "no log");
 }
 
 TEST(SyntheticFlights, RefusedWhenTheyGiveNoPolar) {

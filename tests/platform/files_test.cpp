@@ -281,6 +281,24 @@ TEST_F(FilesTest, WriteReplacesTheFileUnderItsOwnCase) {
   EXPECT_EQ(files.read("VOL\\AILE.VLX"), new_bytes);
 }
 
+// Files read one after another into one string: each whole and alone,
+// cut at the limit, and nothing of the last left after a failure.
+TEST_F(FilesTest, ReadIntoAStringKeepsOnlyTheFile) {
+  const auto big = pattern_bytes(70000, 1), small = pattern_bytes(414, 2);
+  put_bytes("GRAND.IGC", big);
+  put_bytes("PETIT.IGC", small);
+  std::string into;
+  files.read("grand.igc", 1u << 20, into);
+  EXPECT_EQ(std::vector<std::uint8_t>(into.begin(), into.end()), big);
+  files.read("petit.igc", 1u << 20, into);
+  EXPECT_EQ(std::vector<std::uint8_t>(into.begin(), into.end()), small);
+  files.read("grand.igc", 5000, into);
+  EXPECT_EQ(std::vector<std::uint8_t>(into.begin(), into.end()),
+            std::vector<std::uint8_t>(big.begin(), big.begin() + 5000));
+  EXPECT_EQ(failure_of([&] { files.read("absent.igc", 1u << 20, into); }), 53);
+  EXPECT_EQ(into, "");
+}
+
 TEST_F(FilesTest, EveryDurabilityReplacesTheFileAndSaysSo) {
   int changes = 0;
   files.changed = [&] { ++changes; };

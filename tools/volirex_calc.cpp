@@ -1254,6 +1254,7 @@ int run(int argc, char** argv) {
           vx::wing::read_text_input(files, *q.fromLog, vx::flightlog::kLargestLog, "a flight log holds"), *q.fromLog);
       FlightData wing = d;
       wing.minSink = vx::find_min_sink(wing);
+      wing.air = air_of(q);  // the log's speeds are true ones, in this air
       vx::flightlog::set_conditions(d, vx::flightlog::debrief_flight(log, &wing));
     } catch (const vx::Failure& f) {
       std::cerr << kProgram << ": " << *q.fromLog << ": " << vx::file_problem(f) << "\n";

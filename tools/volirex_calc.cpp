@@ -1147,9 +1147,6 @@ Request parse_arguments(int argc, char** argv) {
   if (q.legSpeeds && !taskAnalysis) throw UsageError{"--leg-speeds goes with --task FILE ... task"};
   if (taskCard && !taskAnalysis) throw UsageError{"--task-card-pdf and --task-card-svg go with --task FILE ... task"};
   if (q.text && (!taskAnalysis || q.analyses.size() != 1)) throw UsageError{"--text goes with task, alone"};
-  // Nor is the task yet: its legs fly the sea-level polar.
-  if (q.air && (taskAnalysis || triangleAnalysis || taskCard))
-    throw UsageError{"the task is not computed through the air: leave out --air"};
   if ((q.elevation || q.isaOffset || q.speeds) && !q.air)
     throw UsageError{"--elevation, --isa-offset and --speeds go with --air isa"};
   const bool atmosphereAnalysis =

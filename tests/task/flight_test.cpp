@@ -227,6 +227,33 @@ TEST(TaskFlight, AFinalGlideAcrossTwoWindsThroughTheAir) {
   EXPECT_LT(f.time, 13.86f);  // the sea level's: faster through thin air
 }
 
+TEST(TaskFlight, AClimbThenAFinalGlideAcrossTwoWindsThroughTheAir) {
+  // From 2000 ft, too low: the start's thermal first (600 ft/min of lift
+  // less the 200 ft/min minimum sink at its density), up to the height
+  // from which the glide at 40 mph reaches the goal, 3 miles in still air
+  // and 4 with 10 mph behind; no drift in the still air. Against the wing
+  // stepped in time, back up from the goal and forward again.
+  FlightData d = test::linear_polar_day();
+  d.startAltitude = 2000.0f;
+  d.air = {true, 5900.0f, 0.0f};
+  const std::vector<FlightLeg> legs = {test::leg(3.0f, 3.0f, 0.0f, 0.0f), test::leg(4.0f, 7.0f, 10.0f, 0.0f)};
+  const TaskFlight f = TaskFlyer(d, legs, {}).fly({25, 25});
+  ASSERT_TRUE(f.reachable);
+  EXPECT_EQ(f.finalFromLeg, 0);
+  FlightData still = d, behind = d;
+  still.sinkBetweenThermals = behind.sinkBetweenThermals = 0.0f;
+  behind.windSpeed = 10.0f;
+  const test::Stepped back =
+      test::step_glide(behind, 25, {7.0, 0.0, 0.0}, [](const test::Stepped& at) { return at.x - 3.0; }, true);
+  const double needed = back.z + 1800.0;  // 600 ft a mile at any density
+  const double climb = test::step_climb(d, 2000.0, needed);
+  const test::Stepped down = test::step_glide(still, 25, {0.0, needed, 0.0}, [](const test::Stepped& at) { return 3.0 - at.x; });
+  const test::Stepped goal = test::step_glide(behind, 25, down, [](const test::Stepped& at) { return 7.0 - at.x; });
+  EXPECT_NEAR(goal.z, 0.0, 1.0);
+  EXPECT_NEAR(f.legs[0].altitude, back.z, 1e-3 * back.z);
+  EXPECT_NEAR(f.time, climb + goal.t, 1e-3 * (climb + goal.t));
+}
+
 TEST(TaskFlight, ThroughTheAirNearTheSeaEveryTimeIsTheSeaLevels) {
   // A dog-leg in a quartering wind, its glides crossing the turnpoints,
   // from a takeoff at sea level under a cloud base of 500 ft: the air is
@@ -273,6 +300,12 @@ TEST(TaskFlight, TheThermalDayEndsWithTheBestGlide) {
   EXPECT_TRUE(f.thermalsEnded);
   EXPECT_EQ(f.time, -1.0f);
   EXPECT_NEAR(f.stoppedAt, 10.0f, 1e-4f);
+  // Through the air of a high takeoff, in still air: the glides keep the
+  // sea's glide ratios, so the flight ends where it did.
+  d.air = {true, 10000.0f, 0.0f};
+  const TaskFlight high = TaskFlyer(d, legs, {}).fly({25});
+  EXPECT_TRUE(high.thermalsEnded);
+  EXPECT_NEAR(high.stoppedAt, 10.0f, 1e-3f);
 }
 
 TEST(TaskFlight, ArrivalHeightAndUnflyableLegs) {

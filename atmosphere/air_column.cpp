@@ -16,7 +16,7 @@ constexpr double kColumnMinutesPerHour = 60.0;
 }  // namespace
 
 AirColumn::AirColumn(const FlightData& d, float wind, float lift, float airSink, double bottom, double top,
-                     double band)
+                     double band, Crab crab)
     : bottom_(std::min(bottom, top)), top_(std::max(bottom, top)), elevation_(d.air.elevation),
       isaOffset_(d.air.isaOffset) {
   bands_ = std::clamp(static_cast<int>(std::ceil((top_ - bottom_) / band)), 1, kMostBands);
@@ -43,10 +43,18 @@ AirColumn::AirColumn(const FlightData& d, float wind, float lift, float airSink,
     const double v = d.speedTable[p], w = d.sinkTable[p];
     if (w == 0.0) continue;
     const auto descent = [&](double f) { return s - w * f; };  // ft/min down
-    const auto ground = [&](double f) { return v * f + u; };   // mph
+    const double cross = crab.crosswind;
+    const auto ground = [&](double f) {  // mph
+      if (cross == 0.0) return v * f + u;
+      const double held = crab.cycle && l > 0.0 ? cross * (1.0 + descent(f) / l) : cross;
+      const double along = v * f;
+      return std::fabs(held) < along ? std::sqrt(along * along - held * held) + u : -1.0;
+    };
     Glide& g = glide_[p];
-    // Linear in the factor, so the column's ends tell for all of it.
+    // Linear in the factor, so the column's ends tell for all of it; held
+    // against a crosswind it need not be, so every node tells.
     g.headway = ground(k.front()) > 0 && ground(k.back()) > 0;
+    for (std::size_t j = 1; cross != 0.0 && g.headway && j + 1 < k.size(); ++j) g.headway = ground(k[j]) > 0;
     g.descends = descent(k.front()) > 0 && descent(k.back()) > 0;
     if (!g.headway || !g.descends) continue;
     const auto miles = [&](double f) { return ground(f) / (kColumnMinutesPerHour * descent(f)); };

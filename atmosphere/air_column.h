@@ -22,13 +22,22 @@ namespace vx {
 
 constexpr double kAirBand = 50.0;  // ft, the thickest band of the sums
 
+// A crosswind (mph) the wing holds its track against by crabbing: along the
+// track it makes sqrt((V k)^2 - C^2) + U. A cycle's glide also makes good
+// the drift of its climb across the track, so it holds C (1 + D / lift), D
+// the glide's total sink (ft/min, positive down) at that altitude.
+struct Crab {
+  float crosswind = 0.0f;
+  bool cycle = false;
+};
+
 class AirColumn {
  public:
   // The column of d's air and polar (and its minSink) from `bottom` to `top`
-  // (ft above the takeoff) in this wind (mph), lift (ft/min) and air sink
-  // (ft/min, positive = sinking air).
+  // (ft above the takeoff) in this wind (mph, along the track), lift (ft/min)
+  // and air sink (ft/min, positive = sinking air).
   AirColumn(const FlightData& d, float wind, float lift, float airSink, double bottom, double top,
-            double band = kAirBand);
+            double band = kAirBand, Crab crab = {});
 
   // Point p has data, makes headway and comes down at every altitude of the
   // column (the factor grows with height, so its two ends tell).

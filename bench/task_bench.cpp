@@ -65,21 +65,37 @@ void BM_FlyTenTurnpoints(benchmark::State& state) {
 }
 BENCHMARK(BM_FlyTenTurnpoints)->Unit(benchmark::kMicrosecond);
 
+// The same task planned through the air over a takeoff at 3000 ft.
+void BM_PlanTenTurnpointTaskThroughTheAir(benchmark::State& state) {
+  vx::FlightData d = day();
+  d.air = {true, 3000.0f, 0.0f};
+  vx::task::TaskRequest q;
+  q.windFrom = 250.0;
+  q.windSpeed = 12.0f;
+  for (auto _ : state) {
+    const vx::task::TaskAnswer a = vx::task::answer_task(d, vx::task::parse_task(kTask, "bench.txt"), q);
+    benchmark::DoNotOptimize(a.plan.flight.time);
+  }
+}
+BENCHMARK(BM_PlanTenTurnpointTaskThroughTheAir)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {
 
 // The largest FAI triangle from a takeoff in a 10 mph wind, thermals every
-// 6 miles for three hours: the whole search.
+// 6 miles for three hours: the whole search; with the argument 1 through
+// the air over a takeoff at 3000 ft.
 void BM_LargestFaiTriangle(benchmark::State& state) {
   vx::FlightData d = day();
   d.thermalMinutes = 180.0f;
+  if (state.range(0) == 1) d.air = {true, 3000.0f, 0.0f};
   for (auto _ : state) {
     const vx::task::Circuit c = vx::task::largest_circuit(d, {46.0, 7.0}, vx::task::EarthModel::wgs84, 250.0, 10.0f,
                                                           {}, vx::task::CircuitShape::faiTriangle);
     benchmark::DoNotOptimize(c.distance);
   }
 }
-BENCHMARK(BM_LargestFaiTriangle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestFaiTriangle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "atmosphere/air_column.h"
+#include "atmosphere/atmosphere.h"
 #include "console/language.h"
 #include "console/number_format.h"
 #include "crosscountry/simulation.h"
@@ -227,6 +229,91 @@ int final_glide_index(const FlightData& data, float wind, float setting) {
   return d.ldMax > 0.0f ? idx(d.bestGlideIndex) : 0;
 }
 
+namespace {
+
+// The speeds between thermals for each setting: the ring's search in still
+// air; at 0 no climb to wait for, the best glide.
+std::vector<Card::Speed> speeds_between_thermals(const FlightData& d, const std::vector<float>& settings) {
+  const CycleSlopes slopes = best_cycle_slopes(d, 0.0f, 0.0f);
+  std::vector<Card::Speed> out;
+  for (float setting : settings) {
+    FlightData work = d;
+    Card::Speed c;
+    if (setting == 0.0f) {
+      c.index = final_glide_index(work, 0.0f, 0.0f);
+    } else {
+      find_best_cycle_speed(work, slopes, setting - work.minSink);
+      c.index = idx(work.bestCycleIndex);
+    }
+    if (c.index != 0) c.speed = c.trueSpeed = d.speedTable[c.index];
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A final glide through the air at one indicated speed: the height over the
+// goal (ft) from which it reaches the goal `distance` miles away at the
+// reserve.
+double height_to_glide(const AirColumn& air, int p, double reserve, double distance) {
+  return *air.height_where(p, 0.0, air.ground_sum(p, 0.0, reserve) + distance);
+}
+
+// One wind's final glides through the air, the goal at the takeoff's
+// elevation (0 ft of the data). Each setting's speed is the point that
+// makes the longest glide quickest, the climb to its height at the setting
+// counted (at sea level that is the tangent from (-wind, setting)); at 0 the
+// one that needs the least height. The column reaches the highest glide.
+std::vector<Card::Column> final_glides_through_air(const FlightData& d, float wind, const Card& card) {
+  constexpr int kRounds = 6;
+  constexpr double kHeadroom = 1.05;  // above the highest glide
+  const double reserve = card.reserve, longest = card.distances.back();
+  const int n = speed_points(d);
+  double top = std::max(d.cloudBase, card.reserve);
+  std::vector<Card::Column> out;
+  for (int round = 0; round < kRounds; ++round) {
+    const AirColumn air(d, wind, d.thermalLift, 0.0f, 0.0, top);
+    out.clear();
+    double highest = 0.0;
+    for (float setting : card.settings) {
+      Card::Column c;
+      double best = 0.0;
+      for (int p = 1; p <= n; ++p) {
+        if (!air.glides(p)) continue;
+        const double h = height_to_glide(air, p, reserve, longest);
+        const double cost = (h - reserve) + setting * air.glide_time(p, h, reserve);
+        if (c.index == 0 || cost < best) {
+          best = cost;
+          c.index = p;
+        }
+      }
+      if (c.index != 0) {
+        const double h = height_to_glide(air, c.index, reserve, longest);
+        highest = std::max(highest, h);
+        c.speed = d.speedTable[c.index];
+        c.trueSpeed = checked(static_cast<float>(c.speed * density_factor(d.air, card.finalHeight)));
+        c.slope = checked(static_cast<float>(-(h - reserve) / longest));
+        if (c.slope < 0.0f) {
+          c.glideRatio = checked_div(kFeetPerMile, -c.slope);
+          for (float distance : card.distances)
+            c.altitude.push_back(checked(static_cast<float>(height_to_glide(air, c.index, reserve, distance))));
+        }
+      }
+      out.push_back(std::move(c));
+    }
+    // Above the column the top band's air would carry on: build it higher.
+    if (highest <= top) break;
+    top = highest * kHeadroom;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<float> card_heights(const FlightData& d, CardSize size) {
+  if (size == CardSize::small) return {band_middle(d)};
+  return {0.0f, d.cloudBase};
+}
+
 Card compute_card(const FlightData& data, const CardRequest& request) {
   // No speed to fly above Vne: every search stops there.
   FlightData d = within_vne(data);
@@ -249,19 +336,23 @@ Card compute_card(const FlightData& data, const CardRequest& request) {
       request.distance, std::max(kDistanceStep, round_step(request.distance, kDistanceRows)), 1);
   for (float x : card.shownDistances) card.distances.push_back(in_data(x, u.distance));
 
-  // Between thermals: the ring's search in still air; at 0 no climb to wait
-  // for, the best glide.
-  const CycleSlopes slopes = best_cycle_slopes(d, 0.0f, 0.0f);
-  for (float setting : card.settings) {
-    Card::Speed c;
-    if (setting == 0.0f) {
-      c.index = final_glide_index(d, 0.0f, 0.0f);
-    } else {
-      find_best_cycle_speed(d, slopes, setting - d.minSink);
-      c.index = idx(d.bestCycleIndex);
+  if (d.air.on) {
+    // The polar at each height: the speeds found on it are true there; the
+    // point they fall on gives the indicated one.
+    for (float h : card_heights(d, request.size)) {
+      Card::Height row;
+      row.height = h;
+      const double factor = density_factor(d.air, h);
+      row.factor = static_cast<float>(factor);
+      const FlightData at = with_polar_at_altitude(d, factor);
+      row.cruise = speeds_between_thermals(at, card.settings);
+      for (Card::Speed& c : row.cruise)
+        if (c.index != 0) c.speed = d.speedTable[c.index];
+      card.heights.push_back(std::move(row));
     }
-    if (c.index != 0) c.speed = d.speedTable[c.index];
-    card.cruise.push_back(c);
+    card.finalHeight = band_middle(d);
+  } else {
+    card.cruise = speeds_between_thermals(d, card.settings);
   }
 
   const float wind = in_data(request.wind, u.speed);
@@ -270,11 +361,16 @@ Card compute_card(const FlightData& data, const CardRequest& request) {
     f.kind = kind;
     f.wind = kind == CardWind::still ? 0.0f : kind == CardWind::head ? -wind : wind;
     d.windSpeed = f.wind;  // the final glide reads its wind from the data
+    if (d.air.on) {
+      f.columns = final_glides_through_air(d, f.wind, card);
+      card.finals.push_back(std::move(f));
+      continue;
+    }
     for (float setting : card.settings) {
       Card::Column c;
       c.index = final_glide_index(d, f.wind, setting);
       if (c.index != 0) {
-        c.speed = d.speedTable[c.index];
+        c.speed = c.trueSpeed = d.speedTable[c.index];
         c.slope = final_glide_slope(d, c.index);
       }
       if (c.slope < 0.0f) {

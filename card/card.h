@@ -11,6 +11,11 @@
 // the tangent to the polar from the wind's and the setting's point.
 // The searches stop at the never-exceed speed: no speed on the card is above
 // it.
+// With the air chosen, the wing flies the polar at altitude: the speed
+// between thermals for a few heights of the day's band, each the ring's
+// search on the polar at that height, and each final glide flown at one
+// indicated speed through the air from its height down to a goal at the
+// takeoff's elevation.
 
 #include <optional>
 #include <string>
@@ -82,10 +87,18 @@ struct Card {
   // distance: as shown, and in miles.
   std::vector<float> shownDistances, distances;
   struct Speed {                 // a speed to fly for one setting
-    float speed = 0.0f;          // mph; 0 = none
+    float speed = 0.0f;          // mph, the polar's (indicated); 0 = none
+    float trueSpeed = 0.0f;      // mph, true at the height it is for; = speed without the air
     int index = 0;               // its polar point, 0 when none
   };
-  std::vector<Speed> cruise;     // [setting]: between thermals, in any wind
+  std::vector<Speed> cruise;     // [setting]: between thermals, in any wind; empty with the air
+  struct Height {                // with the air: the speeds between thermals at a height
+    float height = 0.0f;         // ft above the takeoff
+    float factor = 1.0f;         // true over indicated airspeed there
+    std::vector<Speed> cruise;   // [setting]
+  };
+  std::vector<Height> heights;   // card_heights; empty without the air
+  float finalHeight = 0.0f;      // ft above the takeoff: where the final glides' trueSpeed is
   struct Column : Speed {        // one setting's final glide in one wind
     float slope = 0.0f;          // ft per ground mile, negative; 0 = none
     float glideRatio = 0.0f;     // over the ground: 5280 / -slope; 0 = none
@@ -107,6 +120,12 @@ const std::vector<float>& card_settings(Unit climb);
 // a headwind): the polar point of the tangent from (-wind, setting), the
 // best of (V + wind) / (setting - sink); 0 when none goes forward.
 int final_glide_index(const FlightData& d, float wind, float setting);
+
+// The heights (ft above the takeoff) of the card's speeds between thermals
+// with the air chosen: the takeoff and cloud base, the ends of the band, on
+// the 100 x 150 card; its middle, the ring's height, on the 60 x 90. A row
+// more would leave either card's figures under 3 mm.
+std::vector<float> card_heights(const FlightData& d, CardSize size);
 
 // The card for the wing in d. Throws Failure as the computations do; check
 // card_problem first.

@@ -105,10 +105,18 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
   const std::string speedUnit = card_unit(u.speed), climbUnit = card_unit(u.climb),
                     altitudeUnit = card_unit(u.altitude), distanceUnit = card_unit(u.distance),
                     massUnit = card_unit(u.mass);
+  // With the air chosen, the speeds indicated or true as the pilot reads
+  // them, each row of speeds at its altitude above sea level.
+  const bool air = !card.heights.empty();
+  const bool trueSpeeds = air && d.air.speeds == SpeedReading::true_;
+  const auto at_altitude = [&](const std::string& label, float height) {
+    return label + " " + card_figure(std::round(shown(d.air.elevation + height, u.altitude)));
+  };
   // The polar's speeds: whole in a unit of their own, else to the nearest
   // whole of the pilot's.
   const auto speed_figure = [&](const Card::Speed& c) {
     if (c.index == 0) return t.none;
+    if (trueSpeeds) return card_figure(std::floor(shown(c.trueSpeed, u.speed) + 0.5f));
     return card_figure(u.speed == Unit::mph ? c.speed : std::floor(shown(c.speed, u.speed) + 0.5f));
   };
   const std::string wind = card_figure(card.request.wind) + " " + speedUnit;
@@ -121,9 +129,17 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
     items.push_back({true, "", PrintFont::monoBold, {std::move(label), std::move(figures)}});
   };
   const std::string wing = t.heading + "  " + cp437_to_utf8(trim_spaces(d.wingName));
-  const std::string figures = t.load + " " + card_figure(shown(d.load, u.mass)) + " " + massUnit + "  " + t.ballast +
-                              " " + card_figure(shown(d.ballast, u.mass)) + " " + massUnit + "  " + t.reserve + " " +
-                              card_figure(card.request.reserve) + " " + altitudeUnit + "  " + t.made + " " + date;
+  std::string figures = t.load + " " + card_figure(shown(d.load, u.mass)) + " " + massUnit + "  " + t.ballast + " " +
+                        card_figure(shown(d.ballast, u.mass)) + " " + massUnit + "  " + t.reserve + " " +
+                        card_figure(card.request.reserve) + " " + altitudeUnit;
+  if (air) {
+    // The offset in the pilot's degrees: Fahrenheit where altitudes are in feet.
+    const bool fahrenheit = u.altitude == Unit::feet;
+    const long offset = std::lround(fahrenheit ? d.air.isaOffset * 9.0f / 5.0f : d.air.isaOffset);
+    figures += "  " + t.airName;
+    if (offset != 0) figures += (offset > 0 ? "+" : "") + std::to_string(offset) + (fahrenheit ? " F" : " C");
+  }
+  figures += "  " + t.made + " " + date;
   if (face.oneHeading) {
     note(wing + "  " + figures, PrintFont::sansBold);
   } else {
@@ -132,12 +148,19 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
   }
   note(t.air);
 
-  std::vector<std::string> settings, cruise;
+  const auto speeds_of = [&](const std::vector<Card::Speed>& of) {
+    std::vector<std::string> out;
+    for (const Card::Speed& c : of) out.push_back(speed_figure(c));
+    return out;
+  };
+  std::vector<std::string> settings;
   for (float s : card.shownSettings) settings.push_back(card_figure(s));
-  for (const Card::Speed& c : card.cruise) cruise.push_back(speed_figure(c));
-  note(t.speedTitle + " (" + speedUnit + ")", PrintFont::sansBold, true);
+  const std::string reading =
+      !air ? "" : (trueSpeeds ? " TAS" : " IAS") + filled_in(t.heights, altitudeUnit);
+  note(t.speedTitle + " (" + speedUnit + reading + ")", PrintFont::sansBold, true);
   row(t.setting + " " + climbUnit, settings);
-  row(t.speed, cruise);
+  if (!air) row(t.speed, speeds_of(card.cruise));
+  for (const Card::Height& h : card.heights) row(at_altitude(t.speed, h.height), speeds_of(h.cruise));
   for (const Card::Final& f : card.finals) {
     const std::string windName = f.kind == CardWind::still  ? t.stillAir
                                  : f.kind == CardWind::head ? filled_in(t.headwind, wind)
@@ -148,7 +171,8 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
       speeds.push_back(speed_figure(c));
       ratios.push_back(c.glideRatio > 0.0f ? card_figure(std::round(c.glideRatio * 10.0f) / 10.0f) : t.none);
     }
-    row(t.speed, speeds);
+    // An indicated speed holds all the way down; a true one is for a height.
+    row(trueSpeeds ? at_altitude(t.speed, card.finalHeight) : t.speed, speeds);
     row(t.glideRatio, ratios);
     for (std::size_t k = 0; k < card.distances.size(); ++k) {
       std::vector<std::string> altitudes;
@@ -248,6 +272,10 @@ std::optional<CardPrint> layout_card(const FlightData& d, const Card& card, Pape
   page.lines.insert(page.lines.end(), ruler.lines.begin(), ruler.lines.end());
   page.texts.insert(page.texts.end(), ruler.texts.begin(), ruler.texts.end());
   page.texts.push_back({t.cutNote, {out.left, b + 6.0}, PrintFont::sans, 8.0});
+  if (air)
+    page.texts.push_back({filled_in(t.finalGoal, card_figure(std::round(shown(d.air.elevation, u.altitude))) + " " +
+                                                     altitudeUnit),
+                          {out.left, b + 10.0}, PrintFont::sans, 8.0});
   return out;
 }
 
@@ -260,9 +288,6 @@ std::optional<CardPrint> card_page(const FlightData& d, const CardRequest& reque
 
 Platform::PrintExtra card_print_offer(const FlightData& d) {
   return {"volirex-card-", {".pdf", ".svg"}, [&d](const std::string& stem, std::string& note) {
-            // The card's figures are the sea-level polar's: none beside a
-            // ring flown through the air.
-            if (d.air.on) return true;
             try {
               const CardRequest request = screen_card_request(d);
               // No card for this wing and wind: the picture alone, and the

@@ -31,6 +31,12 @@ struct CardTexts {
   std::string none;          // no speed, no glide
   std::string cutNote;       // under the card, on the page
   std::string air;           // how the air between thermals is taken
+  // With the air chosen: its name before the offset ("Air ISA+18 F"),
+  // where the rows of speeds stand ("%s" the altitude unit), and under the
+  // card where the final glides end ("%s" the takeoff's elevation).
+  std::string airName;
+  std::string heights;
+  std::string finalGoal;
 };
 
 // UTF-8 of a catalogue text (code page 437 both ways).
@@ -58,6 +64,9 @@ inline CardTexts card_texts() {
       // air's lift less the minimum sink; the thermals drift with the air.
       card_text(tr(cp437("MC : montée nette ; les thermiques dérivent avec l'air, calme entre eux")) +
                 (drift() == Drift::climb ? tr(cp437(" ; dérive selon la montée")) : std::string())),
+      card_text(tr("Air ISA")),
+      card_text(tr(cp437(" ; V à l'altitude en %s sur la mer"))),
+      card_text(tr(cp437("Dans l'air : les finales vont à un but au niveau du décollage (%s)."))),
   };
 }
 

@@ -550,6 +550,14 @@ float best_final_leg(FlightData& d, float altitude, float distance) {
   return quickest_final_leg(d, nullptr, &air, altitude, distance);
 }
 
+float evaluate_final_leg(FlightData& d, const AirColumn& air, float j, float altitude, float distance) {
+  return evaluate_leg(d, &air, j, altitude, distance);
+}
+
+float best_final_leg(FlightData& d, const AirColumn& air, float altitude, float distance) {
+  return quickest_final_leg(d, nullptr, &air, altitude, distance);
+}
+
 void simulate_course_to_goal(FlightData& d, Display* plot) {
   const int n = speed_points(d);
   d.minSink = find_min_sink(d);

@@ -8,6 +8,7 @@
 
 namespace vx {
 
+class AirColumn;
 class Display;
 
 constexpr float kFeetPerMile = 5280.0f;
@@ -58,6 +59,11 @@ float final_glide_height(float slope, float distance);
 // Sets bestFinalTime (-1 when none) and bestFinalIndex (0 when none) and
 // leaves that leg's work values in place (all 0 when none).
 float best_final_leg(FlightData& d, float altitude, float distance);
+
+// The same two through a column of air made once for many legs (the air's
+// path takes them from d.air.on; these whatever d says).
+float evaluate_final_leg(FlightData& d, const AirColumn& air, float j, float altitude, float distance);
+float best_final_leg(FlightData& d, const AirColumn& air, float altitude, float distance);
 
 // Fill the per-speed result tables and both trajectory tables for every
 // speed. With a display, the minimum-altitude curve is drawn into its current

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "atmosphere/atmosphere.h"
 #include "cruise/best_cycle_speed.h"
 #include "flightlog/fit.h"
 #include "model/polar.h"
@@ -48,6 +49,14 @@ DayFigure weighted(const std::vector<double>& values, const std::vector<double>&
   f.spread = std::sqrt(ss / w);
   f.count = static_cast<int>(values.size());
   return f;
+}
+
+// Square root of the density over the sea's where the log flew (m above sea
+// level): the standard troposphere, or with the air chosen for the wing its
+// atmosphere, warmer by its offset. A log's airspeeds are true ones there.
+double density_root(const FlightData* wing, double metres) {
+  if (wing && wing->air.on) return std::sqrt(vx::density_ratio(metres * kFeetPerMetre, wing->air.isaOffset));
+  return std::sqrt(density_ratio(metres));
 }
 
 // The polar with nothing above Vne: a search on it advises no faster.
@@ -213,7 +222,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
     // turns, at the thermal's density, steeper by the load factor of the bank
     // to the power 1.5 (the bank from the speed and the rate of turn).
     if (wing && count > 0 && seconds > 0.0) {
-      const double root = std::sqrt(density_ratio(0.5 * (th.entryAltitude + th.exitAltitude)));
+      const double root = density_root(wing, 0.5 * (th.entryAltitude + th.exitAltitude));
       const double rate = th.turns * 2.0 * 3.14159265358979323846 / seconds;  // rad/s
       const double bank = std::atan(th.turnAirspeed * rate / kGravity);
       // A turn slower than the table's slowest point is taken at it: the
@@ -284,7 +293,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       g.ldGround = g.distance / g.heightLost;
       g.ldAir = path / g.heightLost;
     }
-    const double root = std::sqrt(density_ratio(altitude));
+    const double root = density_root(wing, altitude);
     const double glideMinutes = (g.end - g.start) / 60.0;
     if (model) {
       const std::optional<double> sink = table_sink(cappedWing, g.airspeed * kMphPerMs * root);
@@ -400,6 +409,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
 
   // The totals.
   out.hasWing = wing != nullptr;
+  if (wing) out.air = wing->air;
   if (wing && !out.thermals.empty()) {
     DebriefTotals& tot = out.totals;
     tot.known = true;

@@ -117,6 +117,10 @@ struct Debrief {
   DebriefDay day;
   DebriefTotals totals;
   bool hasWing = false;
+  // The air the wing's polar was compared in, at each glide's and thermal's
+  // altitude: with `on` the one chosen (its offset), else the standard
+  // troposphere.
+  Air air;
   std::vector<std::string> notes;
   // The altitude against time for a barograph: a fix every kProfileSeconds.
   std::vector<std::pair<double, double>> profile;  // s after midnight UTC, m

@@ -55,6 +55,11 @@ json debrief_json(const Debrief& d) {
   j["file"] = d.file;
   j["interval"] = rounded(d.interval, 1);
   j["notes"] = d.notes;
+  if (d.air.on) {
+    // The log's airspeeds are true ones: the polar was set beside each
+    // glide and thermal at its altitude, in the air chosen.
+    j["air"] = {{"atmosphere", "isa"}, {"isaOffset", rounded(d.air.isaOffset, 2)}, {"polarAtAltitude", true}};
+  }
   j["thermals"] = json::array();
   for (const DebriefThermal& th : d.thermals) {
     json t;

@@ -1,5 +1,6 @@
 // The cockpit card's options on any figures (--reserve, --card-wind,
-// --card-distance, --card-size, --units, and the cloud base of the file):
+// --card-distance, --card-size, --units, the cloud base of the file, and the
+// air of a high takeoff):
 // a request is refused with its reason, in the tools' words and the
 // screens', or gives a card of finite figures laid out on its page; never
 // anything else. The figures come as the bytes of singles, so NaN,
@@ -49,6 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 8) r.wind = single_at(data, size, 1);
   if (size >= 12) r.distance = single_at(data, size, 2);
   if (size >= fixed) r.size = data[fixed - 1] & 1 ? vx::CardSize::small : vx::CardSize::large;
+  // The card through the air of a high takeoff, its speeds read true or not.
+  if (size >= fixed && (data[fixed - 1] & 2)) {
+    d.air.on = true;
+    d.air.elevation = 8000.0f;
+    if (data[fixed - 1] & 4) d.air.speeds = vx::SpeedReading::true_;
+  }
 
   const std::string problem = vx::card_problem(d, r);
   if ((problem.empty()) != vx::card_problem_shown(d, r).empty()) __builtin_trap();
@@ -62,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!finite_all(card.settings) || !finite_all(card.distances)) __builtin_trap();
     for (const vx::Card::Speed& s : card.cruise)
       if (!std::isfinite(s.speed)) __builtin_trap();
+    if (d.air.on == card.heights.empty()) __builtin_trap();
+    for (const vx::Card::Height& h : card.heights)
+      for (const vx::Card::Speed& s : h.cruise)
+        if (!std::isfinite(s.speed) || !std::isfinite(s.trueSpeed)) __builtin_trap();
     for (const vx::Card::Final& f : card.finals)
       for (const vx::Card::Column& c : f.columns)
         if (!std::isfinite(c.speed) || !std::isfinite(c.glideRatio) || !finite_all(c.altitude)) __builtin_trap();

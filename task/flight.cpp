@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "atmosphere/air_column.h"
 #include "crosscountry/simulation.h"
+#include "crosscountry/simulation_at_altitude.h"
 #include "model/polar.h"
 #include "platform/failure.h"
 
@@ -29,6 +32,10 @@ struct WindPolars {
   float reachFromStart = 0.0f;  // R0 plus the first climb's drift
   int bestGlideIndex = 0;       // the best ground glide's polar index, 0 when none
   float bestGlideRatio = 0.0f;
+  // Through the air (the data's air on): the cycle's glides and climbs, and
+  // the plain glides with their heights from the arrival height, as above,
+  // each holding the track against the crosswind at its true speed.
+  std::optional<AirColumn> cycleAir, finalAir;
 };
 
 struct LegCycle {
@@ -74,6 +81,18 @@ struct TaskFlyer::Impl {
   // false: glides only, the thermals being over.
   FinalLeg final_leg(float altitude, float from, int leg, const std::vector<int>& speeds, bool own, bool climb) const;
   FinalLeg spanning_final(float altitude, float from, int leg, const std::vector<int>* speeds, int j, bool climb) const;
+  FinalLeg spanning_final_through_air(float altitude, float from, int leg, const std::vector<int>* speeds, int j,
+                                      bool climb) const;
+  // The course's final legs on a wind's plain glides, through its air when
+  // the data's is on.
+  float best_final(FlightData& f, const WindPolars& w, float altitude, float distance) const {
+    return w.finalAir ? best_final_leg(f, *w.finalAir, altitude, distance) : best_final_leg(f, altitude, distance);
+  }
+  float evaluate_final(FlightData& f, const WindPolars& w, int j, float altitude, float distance) const {
+    const float i = static_cast<float>(j);
+    return w.finalAir ? evaluate_final_leg(f, *w.finalAir, i, altitude, distance)
+                      : evaluate_final_leg(f, i, altitude, distance);
+  }
 };
 
 namespace {
@@ -95,6 +114,52 @@ void set_track_speeds(FlightData& p, const FlightData& d, const LegWind& w, bool
 }  // namespace
 
 namespace {
+
+// A glide through the air of `part` miles over the ground at point s from
+// height z: the height it ends at and its minutes; not ok when the point
+// does not glide there.
+struct AirGlide {
+  bool ok = false;
+  double z = 0.0, minutes = 0.0;
+};
+AirGlide glide_through(const AirColumn& air, int s, double z, double part) {
+  AirGlide g;
+  if (!air.glides(s)) return g;
+  const std::optional<double> end = air.height_where(s, 0.0, air.ground_sum(s, 0.0, z) - part);
+  if (!end) return g;
+  return {true, *end, air.glide_time(s, z, *end)};
+}
+
+// The columns of one wind, its reach from cloud base down to the takeoff's
+// level at the point that glides farthest, and a climb's drift from the
+// start at the climb's own rates.
+void fly_wind_through_air(WindPolars& p, const FlightData& d, const TaskDay& day, int fastest) {
+  const float bottom = std::min({0.0f, d.minimumAltitude, d.startAltitude});
+  const float top = std::max({0.0f, d.cloudBase, d.startAltitude});
+  const LegWind& w = p.wind;
+  p.cycleAir.emplace(d, w.tailwind, d.thermalLift, d.sinkBetweenThermals, bottom, top, kAirBand,
+                     Crab{w.crosswind, true});
+  FlightData above = d;  // heights from the arrival height, the air where they are
+  above.air.elevation += day.arrival;
+  p.finalAir.emplace(above, w.tailwind, d.thermalLift, d.sinkBetweenThermals, bottom - day.arrival, top - day.arrival,
+                     kAirBand, Crab{w.crosswind, false});
+  p.bestGlideIndex = 0;
+  p.bestGlideRatio = 0.0f;
+  double reach = 0.0;
+  for (int i = 1; i <= fastest; ++i) {
+    if (d.sinkTable[i] == 0.0f || !p.finalAir->glides(i)) continue;
+    const double x = p.finalAir->glide_distance(i, d.cloudBase - day.arrival, -day.arrival);
+    if (x > reach) {
+      reach = x;
+      p.bestGlideIndex = i;
+    }
+  }
+  p.reachFromBase = checked(static_cast<float>(reach));
+  p.reachFromStart = p.reachFromBase;
+  if (p.cycleAir->climbs())
+    p.reachFromStart = checked(static_cast<float>(
+        reach + p.cycleAir->climb_time(d.startAltitude, d.cloudBase) * w.tailwind / kMinutesPerHour));
+}
 
 // Flyers made one after another (a search flies thousands of tasks) take
 // their tables from those of the last ones rather than from fresh memory.
@@ -140,23 +205,35 @@ TaskFlyer::TaskFlyer(const FlightData& d, const std::vector<FlightLeg>& legs, co
       set_track_speeds(p->final, m.d, p->wind, false, m.fastest);
       p->final.cloudBase = m.d.cloudBase - day.arrival;
       p->final.minimumAltitude = m.d.minimumAltitude - day.arrival;
-      // The reach from cloud base at the best glide over the ground, as the
-      // course finds it, and the drift of a climb from the start.
-      FlightData probe = p->final;
-      find_best_glide(probe, probe.windSpeed, -probe.sinkBetweenThermals);
-      p->bestGlideIndex = m.fastest > 0 ? idx(probe.bestGlideIndex) : 0;
-      p->bestGlideRatio = probe.ldMax;
-      p->reachFromBase = checked(probe.ldMax * m.d.cloudBase / kFeetPerMile);
-      p->reachFromStart = p->reachFromBase;
-      if (m.climbRate > 0.0f)
-        p->reachFromStart = checked(p->reachFromBase + checked_div(m.d.cloudBase - m.d.startAltitude,
-                                                                   m.climbRate * kMinutesPerHour) *
-                                                           p->wind.tailwind);
+      p->cycleAir.reset();
+      p->finalAir.reset();
+      if (m.d.air.on) {
+        fly_wind_through_air(*p, m.d, day, m.fastest);
+      } else {
+        // The reach from cloud base at the best glide over the ground, as
+        // the course finds it, and the drift of a climb from the start.
+        FlightData probe = p->final;
+        find_best_glide(probe, probe.windSpeed, -probe.sinkBetweenThermals);
+        p->bestGlideIndex = m.fastest > 0 ? idx(probe.bestGlideIndex) : 0;
+        p->bestGlideRatio = probe.ldMax;
+        p->reachFromBase = checked(probe.ldMax * m.d.cloudBase / kFeetPerMile);
+        p->reachFromStart = p->reachFromBase;
+        if (m.climbRate > 0.0f)
+          p->reachFromStart = checked(p->reachFromBase + checked_div(m.d.cloudBase - m.d.startAltitude,
+                                                                     m.climbRate * kMinutesPerHour) *
+                                                             p->wind.tailwind);
+      }
       std::array<LegCycle, kSpeedSlots + 1> c{};
       for (int i = 1; i <= m.fastest; ++i) {
         LegCycle& lc = c[i];
         lc.sink = m.d.sinkTable[i] - m.d.sinkBetweenThermals;
         lc.groundSpeed = p->cycle.speedTable[i] + p->wind.tailwind;
+        if (m.d.air.on && m.d.sinkTable[i] != 0.0f) {
+          lc.geometry = cycle_geometry_at_altitude(p->cycle, *p->cycleAir, i);
+          lc.ok = lc.geometry.flyable && lc.geometry.arrivalAltitude > m.d.minimumAltitude;
+          lc.threshold = p->reachFromBase + lc.geometry.climbDrift;
+          continue;
+        }
         if (m.d.sinkTable[i] == 0.0f || m.climbRate <= 0.0f || lc.sink >= 0.0f) continue;
         lc.geometry = cycle_geometry(p->cycle, i, lc.sink, m.climbRate);
         lc.ok = lc.geometry.flyable && lc.geometry.arrivalAltitude > m.d.minimumAltitude;
@@ -186,6 +263,7 @@ int TaskFlyer::fastest_index() const { return impl_->fastest; }
 // wind of the leg it starts on.
 FinalLeg TaskFlyer::Impl::spanning_final(float altitude, float from, int leg, const std::vector<int>* speeds, int j,
                                          bool climb) const {
+  if (d.air.on) return spanning_final_through_air(altitude, from, leg, speeds, j, climb);
   FinalLeg out;
   const int last = static_cast<int>(legs.size()) - 1;
   float needed = 0.0f, glideTime = 0.0f, firstSlope = 0.0f, firstGround = 0.0f;
@@ -244,20 +322,100 @@ FinalLeg TaskFlyer::Impl::spanning_final(float altitude, float from, int leg, co
   return out;
 }
 
+// The same through the air of each leg: the height needed summed back from
+// the goal, leg by leg; a climb first drifts along the first leg, and a
+// surplus is glided forward and lost over the goal at the top speed.
+FinalLeg TaskFlyer::Impl::spanning_final_through_air(float altitude, float from, int leg,
+                                                     const std::vector<int>* speeds, int j, bool climb) const {
+  FinalLeg out;
+  const int last = static_cast<int>(legs.size()) - 1;
+  const auto speed_of = [&](int p) { return speeds ? (*speeds)[p] : j; };
+  const auto part_of = [&](int p) {
+    return std::max(0.0, static_cast<double>(legs[p].end) - std::max(from, p == 0 ? 0.0f : legs[p - 1].end));
+  };
+  for (int p = leg; p <= last; ++p) {
+    const int s = speed_of(p);
+    if (s < 1 || s > fastest || d.sinkTable[s] == 0.0f || !polars(p).finalAir->glides(s)) return out;
+  }
+  double z = 0.0, glideTime = 0.0, firstBottom = 0.0;
+  for (int p = last; p >= leg; --p) {
+    const AirColumn& air = *polars(p).finalAir;
+    const int s = speed_of(p);
+    if (p == leg) firstBottom = z;
+    if (!(part_of(p) > 0.0)) continue;
+    const std::optional<double> top = air.height_where(s, 0.0, air.ground_sum(s, 0.0, z) + part_of(p));
+    if (!top) return out;
+    glideTime += air.glide_time(s, *top, z);
+    z = *top;
+  }
+  const FlightData& f = polars(leg).final;
+  const AirColumn& first = *polars(leg).finalAir;
+  const int s0 = speed_of(leg);
+  const double h0 = altitude - day.arrival, needed = z;
+  const float distance = legs[last].end - from;
+  if (h0 < needed) {
+    if (!climb || !first.climbs()) return out;
+    const float tail = polars(leg).wind.tailwind;
+    double to = needed, drift = 0.0;
+    if (tail != 0.0f && d.thermalLift != 0.0f) {
+      // Climbing from h0 to `to` drifts (to - h0) x perFoot miles along the
+      // first leg, which the glide from `to` then needs no more.
+      const double perFoot = tail / (kMinutesPerHour * d.thermalLift);
+      const double target =
+          first.ground_sum(s0, perFoot, firstBottom) - perFoot * firstBottom + part_of(leg) + perFoot * h0;
+      const std::optional<double> top = first.height_where(s0, perFoot, target);
+      if (!top) return out;
+      to = *top;
+      drift = (to - h0) * perFoot;
+      glideTime += first.glide_time(s0, to, firstBottom) - first.glide_time(s0, needed, firstBottom);
+    }
+    if (to <= f.minimumAltitude || to > f.cloudBase || distance <= drift) return out;
+    out.first = static_cast<float>(first.climb_time(h0, to));
+    out.time = checked(static_cast<float>(out.first + glideTime));
+    out.code = 1.0f;
+    out.index = j;
+    out.climbTo = static_cast<float>(to);
+    out.drift = static_cast<float>(drift);
+    return out;
+  }
+  double over = h0, forward = 0.0;
+  for (int p = leg; p <= last; ++p) {
+    if (!(part_of(p) > 0.0)) continue;
+    const AirGlide g = glide_through(*polars(p).finalAir, speed_of(p), over, part_of(p));
+    if (!g.ok) return out;
+    forward += g.minutes;
+    over = g.z;
+  }
+  double descent = 0.0;
+  if (over > 0.0) {
+    const AirColumn& goal = *polars(last).finalAir;
+    if (!goal.glides(fastest)) return out;
+    descent = goal.glide_time(fastest, over, 0.0);
+  }
+  out.first = static_cast<float>(forward);
+  out.time = checked(static_cast<float>(forward + descent));
+  out.code = 2.0f;
+  out.index = j;
+  out.climbTo = static_cast<float>(std::max(0.0, over));
+  out.drift = distance;
+  return out;
+}
+
 FinalLeg TaskFlyer::Impl::final_leg(float altitude, float from, int leg, const std::vector<int>& speeds, bool own,
                                     bool climb) const {
   const int last = static_cast<int>(legs.size()) - 1;
   if (windRunEnd[leg] == last) {
     // One wind to the goal: the course's own final legs.
-    FlightData& f = polars(leg).final;
+    const WindPolars& w = polars(leg);
+    FlightData& f = w.final;
     const float h0 = altitude - day.arrival;
     const float distance = legs[last].end - from;
     FinalLeg out;
     if (own || climb) {
-      const float speed = best_final_leg(f, h0, distance);
+      const float speed = best_final(f, w, h0, distance);
       if (speed == 0.0f) return out;
       if (own) {
-        out.time = evaluate_final_leg(f, static_cast<float>(speeds[leg]), h0, distance);
+        out.time = evaluate_final(f, w, speeds[leg], h0, distance);
         out.index = speeds[leg];
       } else {
         out.time = f.bestFinalTime;
@@ -269,14 +427,14 @@ FinalLeg TaskFlyer::Impl::final_leg(float altitude, float from, int leg, const s
       float best = 1000000.0f;
       int bestIndex = 0;
       for (int j = 1; j <= fastest; ++j) {
-        const float t = evaluate_final_leg(f, static_cast<float>(j), h0, distance);
+        const float t = evaluate_final(f, w, j, h0, distance);
         if (t > 0.0f && t < best && f.finalLegCode == 2.0f) {
           best = t;
           bestIndex = j;
         }
       }
       if (bestIndex == 0) return out;
-      out.time = evaluate_final_leg(f, static_cast<float>(bestIndex), h0, distance);
+      out.time = evaluate_final(f, w, bestIndex, h0, distance);
       out.index = bestIndex;
     }
     if (!(out.time > 0.0f) && !(own && out.time == 0.0f)) {
@@ -333,6 +491,7 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
   };
 
   float x = 0.0f, t = 0.0f, h = d.startAltitude;
+  const bool air = d.air.on;
   int n = 1, k = leg_at(0.0f, 0);
   bool done = false, steady = false;
   FinalLeg fin;
@@ -381,7 +540,12 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
       t += here.geometry.climbTime;
     } else {
       const float tail = m.polars(k).wind.tailwind;
-      t += checked_div(d.cloudBase - h, m.climbRate);
+      const AirColumn* column = air ? &*m.polars(k).cycleAir : nullptr;
+      if (column && !column->climbs()) {
+        fail();
+        return out;
+      }
+      t += column ? static_cast<float>(column->climb_time(h, d.cloudBase)) : checked_div(d.cloudBase - h, m.climbRate);
       if (tail != 0.0f) x += checked_div(d.cloudBase - h, kMinutesPerHour * d.thermalLift / tail);
     }
     h = d.cloudBase;
@@ -404,14 +568,24 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
       float rest = c.geometry.glideDistance;
       for (;;) {
         const LegCycle& p = cycle_of(k);
-        if (!p.ok || !(p.groundSpeed > 0.0f)) {
+        if (!p.ok || (!air && !(p.groundSpeed > 0.0f))) {
           fail();
           return out;
         }
         const float part = runEnd[k] == last ? rest : std::min(rest, m.legs[runEnd[k]].end - x);
-        const float minutes = kMinutesPerHour * part / p.groundSpeed;
-        h += p.sink * minutes;
-        t += minutes;
+        if (air) {
+          const AirGlide g = glide_through(*m.polars(k).cycleAir, speeds[k], h, part);
+          if (!g.ok) {
+            fail();
+            return out;
+          }
+          h = static_cast<float>(g.z);
+          t += static_cast<float>(g.minutes);
+        } else {
+          const float minutes = kMinutesPerHour * part / p.groundSpeed;
+          h += p.sink * minutes;
+          t += minutes;
+        }
         x += part;
         rest -= part;
         path.push_back({x, h, t});
@@ -450,7 +624,25 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
         break;
       }
       float left = h - m.day.landing;
-      for (int p = k; p <= last && left > 0.0f; ++p) {
+      for (int p = k; air && p <= last && left > 0.0f; ++p) {
+        // Through the air: heights from the arrival height in its column.
+        const WindPolars& w = m.polars(p);
+        const int j = w.bestGlideIndex;
+        if (j == 0 || !w.finalAir->glides(j)) break;
+        const double z = h - m.day.arrival, floor = m.day.landing - m.day.arrival;
+        const double reach = w.finalAir->glide_distance(j, z, floor);
+        const double part = std::min(reach, static_cast<double>(m.legs[p].end - x));
+        const AirGlide g = part < reach ? glide_through(*w.finalAir, j, z, part)
+                                        : AirGlide{true, floor, w.finalAir->glide_time(j, z, floor)};
+        if (!g.ok) break;
+        x += static_cast<float>(part);
+        t += static_cast<float>(g.minutes);
+        h = static_cast<float>(g.z + m.day.arrival);
+        left = h - m.day.landing;
+        path.push_back({x, std::max(h, m.day.landing), t});
+        if (reach <= part) break;
+      }
+      for (int p = k; !air && p <= last && left > 0.0f; ++p) {
         const WindPolars& w = m.polars(p);
         const int j = w.bestGlideIndex;
         const float ground = j > 0 ? w.final.speedTable[j] + w.wind.tailwind : 0.0f;
@@ -497,6 +689,14 @@ TaskFlight TaskFlyer::fly(const std::vector<int>& speeds) const {
         const WindPolars& w = m.polars(p);
         const float ground = w.final.speedTable[j] + w.wind.tailwind;
         const float part = m.legs[p].end - at.distance;
+        if (air) {
+          if (!(part > 0.0f)) continue;
+          const AirGlide g = glide_through(*w.finalAir, j, at.altitude - m.day.arrival, part);
+          if (!g.ok) continue;
+          at = {m.legs[p].end, static_cast<float>(g.z + m.day.arrival), at.time + static_cast<float>(g.minutes)};
+          path.push_back(at);
+          continue;
+        }
         if (!(part > 0.0f) || !(ground > 0.0f)) continue;
         const float minutes = kMinutesPerHour * part / ground;
         at = {m.legs[p].end, at.altitude + (d.sinkTable[j] - d.sinkBetweenThermals) * minutes, at.time + minutes};

@@ -1,8 +1,11 @@
 #include "task/task_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "atmosphere/air_column.h"
 #include "console/language.h"
 #include "platform/cp437.h"
 
@@ -47,6 +50,20 @@ float final_glide_height_from(const TaskAnswer& a, const FlightData& d, std::siz
   if (j < 1 || j > speed_points(d) || d.sinkTable[j] == 0.0f) return -1.0f;
   const float sink = d.sinkTable[j] - d.sinkBetweenThermals;
   if (sink >= 0.0f) return -1.0f;
+  if (d.air.on) {
+    // Through the air: back from the goal, leg by leg, each in its own wind.
+    double z = a.goalHeight + a.reserve;
+    for (std::size_t p = a.legs.size(); p-- > from;) {
+      const LegWind& w = a.legs[p].wind;
+      const AirColumn air(d, w.tailwind, d.thermalLift, d.sinkBetweenThermals, 0.0, std::max(d.cloudBase, 1.0f),
+                          kAirBand, Crab{w.crosswind, false});
+      if (!air.glides(j)) return -1.0f;
+      const std::optional<double> top = air.height_where(j, 0.0, air.ground_sum(j, 0.0, z) + a.legs[p].distance);
+      if (!top) return -1.0f;
+      z = *top;
+    }
+    return checked(static_cast<float>(z));
+  }
   float height = a.goalHeight + a.reserve;
   for (std::size_t p = from; p < a.legs.size(); ++p) {
     const float ground = track_ground_speed(d.speedTable[j], a.legs[p].wind);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "atmosphere/atmosphere.h"
 #include "platform/float_text.h"
 
 namespace vx::task {
@@ -124,6 +125,11 @@ OrderedJson task_json(const TaskAnswer& a, const FlightData& d, const UnitChoice
   for (const LatLon& p : a.route.points) route.push_back(OrderedJson::array({p.lat, p.lon}));
   out["route"] = route;
   out["startClock"] = clock_text(a.start);
+  const double tasFactor = density_factor(d.air, band_middle(d));
+  if (d.air.on) {
+    put(out, "tasAltitude", band_middle(d), Quantity::altitude);
+    out["densityFactor"] = single(static_cast<float>(tasFactor));
+  }
   OrderedJson legs = OrderedJson::array();
   for (std::size_t k = 0; k < a.legs.size(); ++k) {
     OrderedJson leg;
@@ -135,6 +141,12 @@ OrderedJson task_json(const TaskAnswer& a, const FlightData& d, const UnitChoice
     put(leg, "tailwind", a.legs[k].wind.tailwind, Quantity::speed);
     put(leg, "crosswind", a.legs[k].wind.crosswind, Quantity::speed);
     put(leg, "speed", d.speedTable[a.plan.speeds[k]], Quantity::speed);
+    if (d.air.on) {
+      // The speed flown is the polar's, indicated; true it is that times
+      // the density factor, at the middle of the day's band.
+      put(leg, "speedIas", d.speedTable[a.plan.speeds[k]], Quantity::speed);
+      put(leg, "speedTas", static_cast<float>(d.speedTable[a.plan.speeds[k]] * tasFactor), Quantity::speed);
+    }
     const LegTimes t = leg_times(f, k);
     leg["time"] = single(t.time);
     if (t.reached) {

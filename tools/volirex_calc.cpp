@@ -619,7 +619,7 @@ void print_help() {
             << "  --wing NAME           a library wing; --load LB (kg in metric), --clip\n"
             << "  --units metric|imperial|auto[,speed=kt,...]  each figure in those units too\n"
             << "  --air isa [--elevation H] [--isa-offset T] [--speeds ias|tas]  standard air\n"
-            << "    over a takeoff at H (ft or m), T warmer (°F or °C); ring read ias or tas\n"
+            << "    over a takeoff at H (ft or m), T warmer (°F or °C); ring, card in ias|tas\n"
             << "\nanalyses (--drift lift|climb: a climb drifts by the air's lift, or its climb):\n";
   std::size_t width = 0;
   for (const Analysis& a : kAnalyses) width = std::max(width, std::string_view(a.name).size());
@@ -722,18 +722,32 @@ Json card(const Request& q, const FlightData& d) {
     for (float v : values) out.push_back(number(v));
     return out;
   };
+  // Through the air the speeds indicated and true (at the height each is
+  // for), and those the card shows as it reads them.
+  const bool air = !c.heights.empty();
+  const bool trueSpeeds = air && d.air.speeds == vx::SpeedReading::true_;
+  const auto speeds_of = [&](Json& out, const std::vector<vx::Card::Speed>& of, const std::string& shownKey) {
+    Json ias = Json::array(), tas = Json::array();
+    for (const vx::Card::Speed& s : of) {
+      ias.push_back(number(s.speed));
+      tas.push_back(number(s.trueSpeed));
+    }
+    put(out, shownKey, trueSpeeds ? tas : ias, u.speed, converted_to(trueSpeeds ? tas : ias, u.speed));
+    if (!air) return;
+    put(out, "speedIas", ias, u.speed, converted_to(ias, u.speed));
+    put(out, "speedTas", tas, u.speed, converted_to(tas, u.speed));
+  };
   Json winds = Json::array();
   for (const vx::Card::Final& f : c.finals) {
-    Json speeds = Json::array(), ratios = Json::array(), altitudes = Json::array();
+    Json ratios = Json::array(), altitudes = Json::array();
     for (const vx::Card::Column& col : f.columns) {
-      speeds.push_back(number(col.speed));
       ratios.push_back(number(col.glideRatio));
       altitudes.push_back(numbers(col.altitude));
     }
     Json one;
     one["wind"] = f.kind == vx::CardWind::still ? "still" : f.kind == vx::CardWind::head ? "head" : "tail";
     put(one, "windSpeed", number(f.wind), u.speed, converted_to(number(f.wind), u.speed));
-    put(one, "speedToFly", speeds, u.speed, converted_to(speeds, u.speed));
+    speeds_of(one, std::vector<vx::Card::Speed>(f.columns.begin(), f.columns.end()), "speedToFly");
     one["glideRatio"] = ratios;
     put(one, "altitudeNeeded", altitudes, u.altitude, converted_to(altitudes, u.altitude));
     winds.push_back(one);
@@ -744,9 +758,25 @@ Json card(const Request& q, const FlightData& d) {
   // The steps as the card shows them, not converted there and back.
   put(out, "settings", numbers(c.settings), u.climb, numbers(c.shownSettings));
   put(out, "distances", numbers(c.distances), u.distance, numbers(c.shownDistances));
-  Json cruise = Json::array();
-  for (const vx::Card::Speed& s : c.cruise) cruise.push_back(number(s.speed));
-  put(out, "cruiseSpeed", cruise, u.speed, converted_to(cruise, u.speed));
+  if (!air) {
+    speeds_of(out, c.cruise, "cruiseSpeed");
+  } else {
+    // Per height of the band: where it is (ft above the takeoff, and above
+    // sea level), its density factor and the speeds between thermals.
+    Json heights = Json::array();
+    for (const vx::Card::Height& h : c.heights) {
+      Json one;
+      put(one, "height", number(h.height), u.altitude, converted_to(number(h.height), u.altitude));
+      const float above = d.air.elevation + h.height;
+      put(one, "altitude", number(above), u.altitude, converted_to(number(above), u.altitude));
+      one["densityFactor"] = number(h.factor);
+      speeds_of(one, h.cruise, "cruiseSpeed");
+      heights.push_back(one);
+    }
+    out["cruiseAtHeights"] = heights;
+    out["speeds"] = reading_name(d.air.speeds);
+    put(out, "tasHeight", number(c.finalHeight), u.altitude, converted_to(number(c.finalHeight), u.altitude));
+  }
   // Every speed to fly of the card is within it.
   put(out, "vne", number(d.vne), u.speed, converted_to(number(d.vne), u.speed));
   out["winds"] = winds;
@@ -1117,13 +1147,6 @@ Request parse_arguments(int argc, char** argv) {
   if (q.legSpeeds && !taskAnalysis) throw UsageError{"--leg-speeds goes with --task FILE ... task"};
   if (taskCard && !taskAnalysis) throw UsageError{"--task-card-pdf and --task-card-svg go with --task FILE ... task"};
   if (q.text && (!taskAnalysis || q.analyses.size() != 1)) throw UsageError{"--text goes with task, alone"};
-  // The card's figures are the sea-level polar's; through the air they would
-  // be wrong where a pilot reads them.
-  if (q.air && (cardFiles || cardAnalysis))
-    throw UsageError{"the card is not computed through the air: leave out --air"};
-  // Nor is the task yet: its legs fly the sea-level polar.
-  if (q.air && (taskAnalysis || triangleAnalysis || taskCard))
-    throw UsageError{"the task is not computed through the air: leave out --air"};
   if ((q.elevation || q.isaOffset || q.speeds) && !q.air)
     throw UsageError{"--elevation, --isa-offset and --speeds go with --air isa"};
   const bool atmosphereAnalysis =
@@ -1228,6 +1251,7 @@ int run(int argc, char** argv) {
           vx::wing::read_text_input(files, *q.fromLog, vx::flightlog::kLargestLog, "a flight log holds"), *q.fromLog);
       FlightData wing = d;
       wing.minSink = vx::find_min_sink(wing);
+      wing.air = air_of(q);  // the log's speeds are true ones, in this air
       vx::flightlog::set_conditions(d, vx::flightlog::debrief_flight(log, &wing));
     } catch (const vx::Failure& f) {
       std::cerr << kProgram << ": " << *q.fromLog << ": " << vx::file_problem(f) << "\n";

@@ -95,6 +95,7 @@ Options parse(int argc, char** argv) {
 void print_help() {
   std::cout << "usage: " << kProgram << " LOG.igc [MORE.igc ...] [--wing NAME | --file X.VLX]\n"
             << "                      [--json] [--units UNITS] [--plot OUT.pdf|OUT.svg]\n"
+            << "                      [--air isa [--isa-offset T]]\n"
             << "\n"
             << "The flight against the optimum: each thermal (start and end UTC, entry and\n"
             << "exit altitude, climb, best 30 s, turn, wind), each glide between thermals\n"
@@ -112,6 +113,8 @@ void print_help() {
             << "                  units too, named with the unit (\"climb_ms\")\n"
             << "  --plot FILE     the barograph of the first log, its thermals and glides and\n"
             << "                  the day, as a PDF or SVG page (A4 across)\n"
+            << "  --air isa [--isa-offset T]  the log flew in air T warmer than the standard\n"
+            << "                  (°F, °C in metres): the polar at each glide's density there\n"
             << "  --help, --version\n"
             << "\n"
             << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, or no flight\n";
@@ -156,6 +159,9 @@ std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog:
       std::cerr << kProgram << ": " << w << "\n";
   }
   d.minSink = vx::find_min_sink(d);
+  // The air chosen (--air isa, its offset; the log gives the altitudes
+  // above sea level): the polar at each glide's density in it.
+  d.air = vx::air_in_force();
   return d;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "atmosphere/air_column.h"
 #include "atmosphere/atmosphere.h"
 #include "cruise/best_cycle_speed.h"
 #include "model/polar.h"
@@ -102,6 +103,37 @@ TEST(PolarAtAltitude, MacCreadySpeedOfAParabolicPolarAgainstTheClosedForm) {
       EXPECT_NEAR(speed, closed, 0.5 * k + 1e-3);
     }
   }
+}
+
+TEST(AirColumn, ACrosswindHeldAtTheTrueSpeed) {
+  // 40 mph sinking 400 ft/min over a 10 000 ft takeoff, gliding 3000 ft in
+  // air sinking 100 ft/min, 6 mph behind and 15 across: along the track
+  // sqrt((40 k)^2 - 15^2) + 6 mph; a cycle's glide, which also makes good
+  // its climb's drift in 600 ft/min of lift, holds 15 (1 + (100 + 400 k) /
+  // 600) across. Summed here foot by foot.
+  FlightData d = default_data();
+  ASSERT_EQ(d.speedTable[25], 40.0f);
+  d.sinkTable[25] = -400.0f;
+  d.air = {true, 10000.0f, 0.0f};
+  for (const bool cycle : {false, true}) {
+    SCOPED_TRACE(cycle ? "a cycle's glide" : "a plain glide");
+    const AirColumn air(d, 6.0f, 600.0f, 100.0f, 0.0, 3000.0, kAirBand, Crab{15.0f, cycle});
+    double x = 0.0, t = 0.0;
+    for (double z = 0.5; z < 3000.0; z += 1.0) {
+      const double k = density_factor(10000.0 + z, 0.0), descent = 100.0 + 400.0 * k;
+      const double held = cycle ? 15.0 * (1.0 + descent / 600.0) : 15.0;
+      x += (std::sqrt(40.0 * 40.0 * k * k - held * held) + 6.0) / (60.0 * descent);
+      t += 1.0 / descent;
+    }
+    ASSERT_TRUE(air.glides(25));
+    EXPECT_NEAR(air.glide_distance(25, 3000.0, 0.0), x, 1e-5 * x);
+    EXPECT_NEAR(air.glide_time(25, 3000.0, 0.0), t, 1e-5 * t);
+  }
+  // A crosswind the slow points cannot hold: no headway there.
+  const AirColumn gale(d, 0.0f, 600.0f, 0.0f, 0.0, 3000.0, kAirBand, Crab{30.0f, false});
+  ASSERT_NE(d.sinkTable[6], 0.0f);
+  EXPECT_FALSE(gale.glides(6));  // 21 mph, some 25 true
+  EXPECT_TRUE(gale.glides(25));
 }
 
 }  // namespace

@@ -85,8 +85,6 @@ TEST(CalcAir, Refusals) {
       {{"--air", "isa", "--isa-offset", "200", "course"}, "-60 to +60"},
       {{"--air", "isa", "--altitudes", "0,1000", "course"}, "atmosphere analysis"},
       {{"--air", "isa", "atmosphere", "--altitudes", "0,,1000"}, "separated by commas"},
-      {{"--air", "isa", "card"}, "not computed through the air"},
-      {{"--air", "isa", "--card-pdf", "card.pdf"}, "not computed through the air"},
   };
   for (const Case& c : cases) {
     const test::ToolRun run = air_run(c.args);

@@ -367,6 +367,53 @@ TEST(CardPrint, PrintScreenOnTheRingDataTableWritesTheCard) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 }
 
+TEST(CardPrint, ThroughTheAirFromTheScreenAndFromCalc) {
+  if (!page_print_available()) GTEST_SKIP() << "built without cairo";
+  FixedDay day;
+  // The ring screen's data table with the air chosen prints the card through
+  // it, as volirex-calc makes it with the same air.
+  const std::vector<std::string> air = {"--air", "isa", "--elevation", "5900"};
+  const fs::path dir = fresh_dir("card-screen-air");
+  put_working_file(dir);
+  const Outcome run = run_headless("voli41", "ogd<PrtSc>", dir, {{"PAPERSIZE", "a4"}}, true, air);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(fs::exists(dir / "volirex-card-0001.svg"));
+  const fs::path calcDir = fresh_dir("card-screen-air-calc");
+  std::vector<std::string> args = air;
+  for (const char* a : {"--card-svg", "card.svg", "card"}) args.push_back(a);
+  const ToolRun c = calc(args, calcDir);
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_TRUE(same_page(dir / "volirex-card-0001.svg", calcDir / "card.svg"));
+
+  // Its JSON: per height the speeds between thermals indicated and true,
+  // the true ones the factor of the height times the indicated; the final
+  // glides' true speeds at the band's middle; the reading the card shows.
+  // In metres: a takeoff at 1800 m.
+  for (const char* reading : {"ias", "tas"}) {
+    std::vector<std::string> read = {"--air", "isa", "--elevation", "1800"};
+    for (const char* a : {"--speeds", reading, "--units", "metric", "card"}) read.push_back(a);
+    const ToolRun r = calc(read, calcDir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json card = nlohmann::json::parse(r.out)["card"];
+    EXPECT_EQ(card["speeds"], reading);
+    EXPECT_FALSE(card.contains("cruiseSpeed"));
+    EXPECT_EQ(card["tasHeight"], 3000.0);
+    ASSERT_EQ(card["cruiseAtHeights"].size(), 2u);
+    const std::string shown = std::string(reading) == "tas" ? "speedTas" : "speedIas";
+    for (const nlohmann::json& h : card["cruiseAtHeights"]) {
+      const float k = h["densityFactor"].get<float>();
+      EXPECT_FLOAT_EQ(h["altitude"].get<float>(), 1800.0f / 0.3048f + h["height"].get<float>());
+      EXPECT_NEAR(h["altitude_m"].get<double>(), 1800.0 + h["height"].get<double>() * 0.3048, 1e-3);
+      for (std::size_t s = 0; s < 6; ++s) {
+        EXPECT_FLOAT_EQ(h["speedTas"][s].get<float>(), h["speedIas"][s].get<float>() * k);
+        EXPECT_EQ(h["cruiseSpeed"][s], h[shown][s]);
+        EXPECT_NEAR(h["cruiseSpeed_kmh"][s].get<double>(), h[shown][s].get<double>() * 1.609344, 1e-3);
+      }
+    }
+    EXPECT_EQ(card["winds"][0]["speedToFly"], card["winds"][0][shown]);
+  }
+}
+
 TEST(CardPrint, APrintThatCannotBeWrittenBeepsAndLeavesNoPage) {
   if (!page_print_available()) GTEST_SKIP() << "built without cairo";
   // Files limited to 12 KiB: the picture fits, no page does. On the data

@@ -163,6 +163,39 @@ TEST(Debrief, CycleDayRecovered) {
   EXPECT_LT(d.totals.cruiseEfficiency, 1.1);
 }
 
+TEST(Debrief, AHotDayThroughTheAirChosen) {
+  // A day 25 K above the standard atmosphere: the log's speeds are true
+  // ones in that thinner air. With the air chosen the polar is set beside
+  // each glide at its own density, and the air's sink between thermals
+  // comes back as flown; the standard air takes the wing for sinking
+  // faster than it does there, and the air for sinking less. The glide from
+  // the launch to the first thermal flies in still air.
+  synth::Options o = cycle_day({30.0, 38.0});
+  o.isaOffset = 25.0;
+  const synth::Flight flight = make_flight(o);
+  const flightlog::Log log = flightlog::read_igc(flight.igc, "chaud.igc");
+  FlightData wing = table_of(o.polar);
+  const flightlog::Debrief standard = flightlog::debrief_flight(log, &wing);
+  wing.air.on = true;
+  wing.air.isaOffset = 25.0f;
+  const flightlog::Debrief hot = flightlog::debrief_flight(log, &wing);
+  const double truth = -o.airSink * wing::kFpmPerMs;  // ft/min, rising positive
+  int glides = 0;
+  for (std::size_t k = 0; k < hot.glides.size(); ++k) {
+    const flightlog::DebriefGlide &h = hot.glides[k], &s = standard.glides[k];
+    if (h.nextThermal < 1 || !h.hasAirMotion) continue;
+    EXPECT_NEAR(h.airMotion, truth, 6.0) << "glide " << k;
+    EXPECT_GT(s.airMotion, h.airMotion + 8.0) << "glide " << k;
+    ++glides;
+  }
+  EXPECT_GE(glides, 4);
+  EXPECT_NEAR(hot.day.sinkBetweenThermals.value, -truth, 6.0);
+  EXPECT_FALSE(standard.air.on);
+  EXPECT_EQ(flightlog::debrief_json(hot)["air"],
+            nlohmann::json::parse(R"({"atmosphere": "isa", "isaOffset": 25.0, "polarAtAltitude": true})"));
+  EXPECT_FALSE(flightlog::debrief_json(standard).contains("air"));
+}
+
 // A wing as a data file the tools read.
 void put_wing(const fs::path& path, FlightData wing) {
   wing.menuKey = kEscapeKey;
@@ -308,6 +341,40 @@ TEST(FlightTool, CalcTakesTheDayFromALog) {
       test::run_tool(test::bin_dir() / "volirex-calc", {"--from-log", "absent.igc", "course"}, dir);
   EXPECT_EQ(absent.status, 3);
   EXPECT_EQ(absent.err, "volirex-calc: absent.igc: no such file\n");
+}
+
+TEST(FlightTool, TheAirChosenOnTheCommandLine) {
+  // --air isa --isa-offset in the pilot's degrees: 45 F is the 25 K of a
+  // hot day, 25 C with metres; the JSON says which air the polar was set in.
+  const fs::path dir = test::fresh_dir("flight-tool-air");
+  synth::Options o = cycle_day({30.0});
+  o.isaOffset = 25.0;
+  put_text(dir / "chaud.igc", make_flight(o).igc);
+  put_wing(dir / "AILE.VLX", table_of(o.polar));
+  const nlohmann::json expected = nlohmann::json::parse(R"({"atmosphere": "isa", "isaOffset": 25.0, "polarAtAltitude": true})");
+  for (const std::vector<std::string>& air :
+       {std::vector<std::string>{"--air", "isa", "--isa-offset", "+45"},
+        std::vector<std::string>{"--units", "metric", "--air", "isa", "--isa-offset", "25"}}) {
+    std::vector<std::string> args = {"chaud.igc", "--file", "AILE.VLX", "--json"};
+    args.insert(args.end(), air.begin(), air.end());
+    const test::ToolRun run = flight_tool(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["air"], expected);
+  }
+  struct Refused {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  for (const Refused& r : {Refused{{"--isa-offset", "10"}, "go with --air isa"},
+                           Refused{{"--air", "hot"}, "expected isa"},
+                           Refused{{"--air", "isa", "--isa-offset", "warm"}, "degrees from the standard air"},
+                           Refused{{"--air", "isa", "--isa-offset", "200"}, "-108 to 108"}}) {
+    std::vector<std::string> args = {"chaud.igc", "--file", "AILE.VLX"};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    const test::ToolRun run = flight_tool(args, dir);
+    EXPECT_EQ(run.status, 2) << r.says;
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

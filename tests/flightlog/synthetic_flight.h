@@ -24,6 +24,12 @@ constexpr double kMsPerFpm = 0.3048 / 60.0;
 
 // The density of the standard atmosphere as a share of sea level's.
 inline double density_ratio(double h) { return std::pow(1.0 - 2.25577e-5 * h, 4.2559); }
+// The same in air `warmer` K above the standard temperature, at the
+// standard pressure of the altitude.
+inline double density_ratio(double h, double warmer) {
+  const double t = 288.15 - 0.0065 * h;
+  return density_ratio(h) * t / (t + warmer);
+}
 
 // The wind: its speed and the direction it blows from at the start and at
 // 1500 m, turning and strengthening with time and height.
@@ -66,6 +72,7 @@ struct Options {
   // (m of ground) at the next of `glideSpeeds` (mph at sea level) through
   // air sinking at `airSink` (m/s), no thermal crossed. 0: the day above.
   double cloudBase = 0.0, lift = 0.0, spacing = 0.0, airSink = 0.0;
+  double isaOffset = 0.0;  // K warmer than the standard atmosphere
   std::vector<double> glideSpeeds;
 };
 
@@ -172,7 +179,7 @@ inline Flight make_flight(const Options& o) {
   auto step = [&](double target, double turn, double lift, double sinkFactor) {
     speed += (target - speed) * 0.3;  // the speed settles in a few seconds
     heading += turn * kPi / 180.0;
-    const double root = std::sqrt(density_ratio(h));
+    const double root = std::sqrt(density_ratio(h, o.isaOffset));
     const double tas = speed / root * kMsPerMph;
     const double sink = p.at(speed) * sinkFactor / root * kMsPerFpm;
     double we, wn;
@@ -219,7 +226,7 @@ inline Flight make_flight(const Options& o) {
                         (rnd.uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0);
     double sinkFactor = 1.15;
     if (tight) {
-      const double v = (minSinkSpeed + 2.0) * kMsPerMph / std::sqrt(density_ratio(h));
+      const double v = (minSinkSpeed + 2.0) * kMsPerMph / std::sqrt(density_ratio(h, o.isaOffset));
       const double bank = std::atan(v * std::fabs(rate) * kPi / 180.0 / 9.81);
       sinkFactor = std::pow(1.0 / std::cos(bank), 1.5);
     }
@@ -253,7 +260,7 @@ inline Flight make_flight(const Options& o) {
         double we, wn;
         o.wind.at(t, h, we, wn);
         const double across = -we * cn + wn * ce;  // to the left of the course
-        const double tas = speed / std::sqrt(density_ratio(h)) * kMsPerMph;
+        const double tas = speed / std::sqrt(density_ratio(h, o.isaOffset)) * kMsPerMph;
         // The air's velocity to the left of the course, tas sin(course - heading), cancels the wind's.
         heading = course + std::asin(std::clamp(across / std::max(tas, 1.0), -0.9, 0.9));
         step(v, 0.0, -o.airSink, 1.0);

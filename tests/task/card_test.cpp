@@ -8,6 +8,7 @@
 
 #include "e2e.h"
 #include "shell.h"
+#include "atmosphere/support_stepping.h"
 #include "support_task.h"
 #include "task/task_card.h"
 
@@ -27,6 +28,20 @@ TEST(TaskCard, FinalGlideHeightsWorkedByHand) {
   EXPECT_NEAR(task::final_glide_height_from(a, d, 0, 25), 8700.0f, 0.05f);
   EXPECT_NEAR(task::final_glide_height_from(a, d, 1, 25), 2700.0f, 0.01f);
   EXPECT_LT(task::final_glide_height_from(a, d, 0, 1), 0.0f);  // no data at 16 mph
+
+  // Through the air of a 5900 ft takeoff: the still-air leg keeps its 600
+  // ft a mile; the 5 miles behind the wind, stepped back up from the goal
+  // in time, need more (the wind counts for less beside the true speed).
+  FlightData high = d;
+  high.air = {true, 5900.0f, 0.0f};
+  FlightData behind = high;
+  behind.windSpeed = 10.0f;
+  behind.sinkBetweenThermals = 0.0f;
+  const test::Stepped last =
+      test::step_glide(behind, 25, {15.0, 300.0, 0.0}, [](const test::Stepped& at) { return at.x - 10.0; }, true);
+  EXPECT_NEAR(task::final_glide_height_from(a, high, 1, 25), last.z, 1e-3 * last.z);
+  EXPECT_GT(last.z, 2700.0);
+  EXPECT_NEAR(task::final_glide_height_from(a, high, 0, 25), last.z + 6000.0, 1e-3 * (last.z + 6000.0));
 }
 
 TEST(TaskCard, RowsAreTheFlightsFigures) {

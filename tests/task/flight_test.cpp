@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "crosscountry/optimum.h"
 #include "crosscountry/simulation.h"
+#include "atmosphere/support_stepping.h"
 #include "support_task.h"
 
 namespace vx {
@@ -89,6 +91,21 @@ TEST(TaskIdentity, OneLegWithTheWindAlongItIsTheCourseToGoal) {
     EXPECT_EQ(legs[0].wind.tailwind, along);
     EXPECT_NEAR(legs[0].wind.crosswind, 0.0f, 1e-5f);
     expect_course_figures(c.data, legs, along);
+  }
+}
+
+TEST(TaskIdentity, OneLegThroughTheAirIsTheCourseThroughIt) {
+  // With the air chosen the legs fly the same column of air as the course:
+  // a leg along the wind over an Owens-Valley and an Alpine takeoff.
+  FlightData high = test::all_day_data();
+  high.air = {true, 10000.0f, 0.0f};
+  FlightData warm = test::linear_polar_day();
+  warm.air = {true, 5900.0f, 10.0f};
+  for (const auto& [d, toLat, from, speed] :
+       {std::tuple{high, 46.9, 180.0, 12.0f}, std::tuple{warm, 46.7, 0.0, 8.0f}, std::tuple{high, 46.8, 0.0, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << d.air.elevation << " ft, wind from " << from);
+    const std::vector<FlightLeg> legs = task::flight_legs(task::optimise_route(northward(toLat, 1000.0)), from, speed);
+    expect_course_figures(d, legs, legs[0].wind.tailwind);
   }
 }
 
@@ -184,6 +201,90 @@ TEST(TaskFlight, AFinalGlideAcrossTwoWindsWorkedByHand) {
   EXPECT_EQ(f.cycles, 1);
 }
 
+TEST(TaskFlight, AFinalGlideAcrossTwoWindsThroughTheAir) {
+  // The same glide over a 5900 ft takeoff, against the wing stepped in time
+  // through the same air: 3 miles in still air (600 ft a mile at any
+  // density), 4 miles with 10 mph behind, the height left lost over the
+  // goal at the top speed. Within 0.1 %.
+  FlightData d = test::linear_polar_day();
+  d.startAltitude = d.cloudBase;
+  d.air = {true, 5900.0f, 0.0f};
+  const std::vector<FlightLeg> legs = {test::leg(3.0f, 3.0f, 0.0f, 0.0f), test::leg(4.0f, 7.0f, 10.0f, 0.0f)};
+  const TaskFlight f = TaskFlyer(d, legs, {}).fly({25, 25});
+  ASSERT_TRUE(f.reachable);
+  FlightData still = d, behind = d;
+  still.sinkBetweenThermals = behind.sinkBetweenThermals = 0.0f;
+  behind.windSpeed = 10.0f;
+  const test::Stepped first = test::step_glide(still, 25, {0.0, d.cloudBase, 0.0},
+                                               [](const test::Stepped& at) { return 3.0 - at.x; });
+  const test::Stepped second =
+      test::step_glide(behind, 25, first, [](const test::Stepped& at) { return 7.0 - at.x; });
+  const test::Stepped down = test::step_glide(behind, 35, second, [](const test::Stepped& at) { return at.z; });
+  EXPECT_NEAR(first.z, 4200.0, 0.5);
+  EXPECT_NEAR(f.legs[0].altitude, first.z, 1e-3 * first.z);
+  EXPECT_NEAR(f.legs[0].time, first.t, 1e-3 * first.t);
+  EXPECT_NEAR(f.time, down.t, 1e-3 * down.t);
+  EXPECT_LT(f.time, 13.86f);  // the sea level's: faster through thin air
+}
+
+TEST(TaskFlight, AClimbThenAFinalGlideAcrossTwoWindsThroughTheAir) {
+  // From 2000 ft, too low: the start's thermal first (600 ft/min of lift
+  // less the 200 ft/min minimum sink at its density), up to the height
+  // from which the glide at 40 mph reaches the goal, 3 miles in still air
+  // and 4 with 10 mph behind; no drift in the still air. Against the wing
+  // stepped in time, back up from the goal and forward again.
+  FlightData d = test::linear_polar_day();
+  d.startAltitude = 2000.0f;
+  d.air = {true, 5900.0f, 0.0f};
+  const std::vector<FlightLeg> legs = {test::leg(3.0f, 3.0f, 0.0f, 0.0f), test::leg(4.0f, 7.0f, 10.0f, 0.0f)};
+  const TaskFlight f = TaskFlyer(d, legs, {}).fly({25, 25});
+  ASSERT_TRUE(f.reachable);
+  EXPECT_EQ(f.finalFromLeg, 0);
+  FlightData still = d, behind = d;
+  still.sinkBetweenThermals = behind.sinkBetweenThermals = 0.0f;
+  behind.windSpeed = 10.0f;
+  const test::Stepped back =
+      test::step_glide(behind, 25, {7.0, 0.0, 0.0}, [](const test::Stepped& at) { return at.x - 3.0; }, true);
+  const double needed = back.z + 1800.0;  // 600 ft a mile at any density
+  const double climb = test::step_climb(d, 2000.0, needed);
+  const test::Stepped down = test::step_glide(still, 25, {0.0, needed, 0.0}, [](const test::Stepped& at) { return 3.0 - at.x; });
+  const test::Stepped goal = test::step_glide(behind, 25, down, [](const test::Stepped& at) { return 7.0 - at.x; });
+  EXPECT_NEAR(goal.z, 0.0, 1.0);
+  EXPECT_NEAR(f.legs[0].altitude, back.z, 1e-3 * back.z);
+  EXPECT_NEAR(f.time, climb + goal.t, 1e-3 * (climb + goal.t));
+}
+
+TEST(TaskFlight, ThroughTheAirNearTheSeaEveryTimeIsTheSeaLevels) {
+  // A dog-leg in a quartering wind, its glides crossing the turnpoints,
+  // from a takeoff at sea level under a cloud base of 500 ft: the air is
+  // the sea's within 1 %, so is every time, speed by speed, and the plan.
+  FlightData sea = test::all_day_data();
+  sea.cloudBase = 500.0f;
+  sea.startAltitude = 300.0f;
+  sea.thermalSpacing = 0.5f;
+  sea.thermalLift = 800.0f;
+  sea.maxCycles = 50.0f;
+  FlightData air = sea;
+  air.air = {true, 0.0f, 0.0f};
+  const task::Task t = test::task_of({test::point("TO", 46.00, 7.00, 400.0), test::point("A", 46.05, 7.10, 400.0),
+                                      test::point("B", 46.02, 7.22, 400.0), test::point("GOAL", 46.08, 7.25, 400.0)});
+  const std::vector<FlightLeg> legs = task::flight_legs(task::optimise_route(t), 230.0, 8.0f);
+  const TaskFlyer atSea(sea, legs, {}), through(air, legs, {});
+  int reached = 0;
+  for (int i = 1; i <= speed_points(sea); ++i) {
+    SCOPED_TRACE("speed index " + std::to_string(i));
+    const TaskFlight a = atSea.fly(std::vector<int>(legs.size(), i)), b = through.fly(std::vector<int>(legs.size(), i));
+    EXPECT_EQ(a.reachable, b.reachable);
+    if (a.reachable && b.reachable) {
+      EXPECT_NEAR(b.time, a.time, 0.01 * a.time);
+      ++reached;
+    }
+  }
+  EXPECT_GT(reached, 5);
+  const float planned = task::plan_task(atSea, legs.size()).flight.time;
+  EXPECT_NEAR(task::plan_task(through, legs.size()).flight.time, planned, 0.01f * planned);
+}
+
 TEST(TaskFlight, TheThermalDayEndsWithTheBestGlide) {
   // From cloud base, no thermals after the start: 40 mph in still air
   // glides the 10 miles to the first thermal in 15 min to 0 ft... so the
@@ -199,6 +300,12 @@ TEST(TaskFlight, TheThermalDayEndsWithTheBestGlide) {
   EXPECT_TRUE(f.thermalsEnded);
   EXPECT_EQ(f.time, -1.0f);
   EXPECT_NEAR(f.stoppedAt, 10.0f, 1e-4f);
+  // Through the air of a high takeoff, in still air: the glides keep the
+  // sea's glide ratios, so the flight ends where it did.
+  d.air = {true, 10000.0f, 0.0f};
+  const TaskFlight high = TaskFlyer(d, legs, {}).fly({25});
+  EXPECT_TRUE(high.thermalsEnded);
+  EXPECT_NEAR(high.stoppedAt, 10.0f, 1e-3f);
 }
 
 TEST(TaskFlight, ArrivalHeightAndUnflyableLegs) {

@@ -165,7 +165,6 @@ TEST(TaskTool, RefusalsAndStatuses) {
       {{"--task", good.string(), "--leg-speeds", "30,60,30", "task"}, 2, "--leg-speeds: 60.0 mph is not a speed of the polar"},
       {{"--task", good.string(), "--start", "25:00", "task"}, 2, "--start 25:00: expected HH:MM (UTC)"},
       {{"--task", good.string(), "--text", "task", "polar"}, 2, "--text goes with task, alone"},
-      {{"--task", good.string(), "--air", "isa", "task"}, 2, "the task is not computed through the air"},
   };
   for (const auto& c : cases) {
     const test::ToolRun r = calc(c.args, dir);

@@ -48,6 +48,55 @@ std::string day_line(const char* name, const DayFigure& f, int decimals, const c
          std::to_string(f.count) + " " + (f.count == 1 ? of : ofMany) + ")";
 }
 
+json debrief_day_json_of(const DebriefDay& day) {
+  json j = {{"thermalLift", day_figure(day.thermalLift, 0, Quantity::climb)},
+              {"climb", day_figure(day.climb, 0, Quantity::climb)},
+              {"cloudBase", day_figure(day.cloudBase, 0, Quantity::altitude)},
+              {"thermalSpacing", day_figure(day.thermalSpacing, 2, Quantity::distance)},
+              {"sinkBetweenThermals", day_figure(day.sinkBetweenThermals, 0, Quantity::climb)},
+              {"windFrom", day_figure(day.windFrom, 0, std::nullopt)},
+              {"windSpeed", day_figure(day.windSpeed, 1, Quantity::speed)},
+              {"thermalMinutes", day_figure(day.thermalMinutes, 1, std::nullopt)},
+              {"startAltitude", day_figure(day.startAltitude, 0, Quantity::altitude)}};
+  put_figure(j, "straightDistance", day.straightDistance, 2, Quantity::distance);
+  put_figure(j, "takeoffAltitude", day.takeoffAltitude * kFeetPerMetre, 0, Quantity::altitude);
+  return j;
+}
+
+std::vector<std::string> debrief_day_lines(const DebriefDay& day) {
+  std::vector<std::string> out;
+  out.push_back(day_line("thermal lift", day.thermalLift, 0, "ft/min"));
+  out.push_back(day_line("climb", day.climb, 0, "ft/min"));
+  out.push_back(day_line("cloud base", day.cloudBase, 0, "ft above takeoff"));
+  out.push_back(day_line("thermal spacing", day.thermalSpacing, 2, "miles"));
+  out.push_back(day_line("sink between thermals", day.sinkBetweenThermals, 0, "ft/min"));
+  out.push_back(day_line("wind from", day.windFrom, 0, "deg", "turn", "turns"));
+  out.push_back(day_line("wind speed", day.windSpeed, 1, "mph", "turn", "turns"));
+  out.push_back(day_line("thermal minutes", day.thermalMinutes, 1, "min"));
+  out.push_back(day_line("start altitude", day.startAltitude, 0, "ft above takeoff"));
+  out.push_back("straight distance: " + figure_text(day.straightDistance, 2) + " miles");
+  return out;
+}
+
+std::vector<std::string> debrief_totals_lines(const Debrief& d) {
+  std::vector<std::string> out;
+  if (d.totals.known) {
+    const DebriefTotals& t = d.totals;
+    out.push_back("minutes lost gliding " + figure_text(t.minutesLostGliding, 1) + ", in weak climbs " +
+                  figure_text(t.minutesLostClimbing, 1));
+    out.push_back("speed achieved " + figure_text(t.achievedSpeed, 1) + " mph, effective MacCready " +
+                  (t.hasMacCready ? figure_text(t.effectiveMacCready, 0) + " ft/min" : std::string("unknown")) +
+                  ", cruise efficiency " + figure_text(100.0 * t.cruiseEfficiency, 0) + " %");
+  } else {
+    out.push_back("no wing: the air's motion, the advised speeds and the minutes lost need one (--wing or --file)");
+  }
+  return out;
+}
+
+void append_debrief_lines(std::vector<std::string>& out, const std::vector<std::string>& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
+
 }  // namespace
 
 json debrief_json(const Debrief& d) {
@@ -111,18 +160,7 @@ json debrief_json(const Debrief& d) {
     }
     j["glides"].push_back(o);
   }
-  const DebriefDay& day = d.day;
-  j["day"] = {{"thermalLift", day_figure(day.thermalLift, 0, Quantity::climb)},
-              {"climb", day_figure(day.climb, 0, Quantity::climb)},
-              {"cloudBase", day_figure(day.cloudBase, 0, Quantity::altitude)},
-              {"thermalSpacing", day_figure(day.thermalSpacing, 2, Quantity::distance)},
-              {"sinkBetweenThermals", day_figure(day.sinkBetweenThermals, 0, Quantity::climb)},
-              {"windFrom", day_figure(day.windFrom, 0, std::nullopt)},
-              {"windSpeed", day_figure(day.windSpeed, 1, Quantity::speed)},
-              {"thermalMinutes", day_figure(day.thermalMinutes, 1, std::nullopt)},
-              {"startAltitude", day_figure(day.startAltitude, 0, Quantity::altitude)}};
-  put_figure(j["day"], "straightDistance", day.straightDistance, 2, Quantity::distance);
-  put_figure(j["day"], "takeoffAltitude", day.takeoffAltitude * kFeetPerMetre, 0, Quantity::altitude);
+  j["day"] = debrief_day_json_of(d.day);
   if (d.totals.known) {
     json t;
     t["minutesLostGliding"] = rounded(d.totals.minutesLostGliding, 2);
@@ -138,7 +176,9 @@ json debrief_json(const Debrief& d) {
   return j;
 }
 
-std::vector<std::string> debrief_lines(const Debrief& d) {
+namespace {
+
+std::vector<std::string> debrief_flight_lines(const Debrief& d) {
   std::vector<std::string> out;
   out.push_back(d.file + ": " + std::to_string(d.thermals.size()) + " thermals, " + std::to_string(d.glides.size()) +
                 " glides, " + std::to_string(d.turns.size()) + " turns that gained nothing; fixes " +
@@ -173,27 +213,56 @@ std::vector<std::string> debrief_lines(const Debrief& d) {
   bool limited = false;
   for (const DebriefGlide& g : d.glides) limited = limited || (g.judged && g.reachLimited);
   if (limited) out.push_back("* the advised speed would not reach the next thermal: the best speed that does");
-  const DebriefDay& day = d.day;
-  out.push_back(day_line("thermal lift", day.thermalLift, 0, "ft/min"));
-  out.push_back(day_line("climb", day.climb, 0, "ft/min"));
-  out.push_back(day_line("cloud base", day.cloudBase, 0, "ft above takeoff"));
-  out.push_back(day_line("thermal spacing", day.thermalSpacing, 2, "miles"));
-  out.push_back(day_line("sink between thermals", day.sinkBetweenThermals, 0, "ft/min"));
-  out.push_back(day_line("wind from", day.windFrom, 0, "deg", "turn", "turns"));
-  out.push_back(day_line("wind speed", day.windSpeed, 1, "mph", "turn", "turns"));
-  out.push_back(day_line("thermal minutes", day.thermalMinutes, 1, "min"));
-  out.push_back(day_line("start altitude", day.startAltitude, 0, "ft above takeoff"));
-  out.push_back("straight distance: " + figure_text(day.straightDistance, 2) + " miles");
-  if (d.totals.known) {
-    const DebriefTotals& t = d.totals;
-    out.push_back("minutes lost gliding " + figure_text(t.minutesLostGliding, 1) + ", in weak climbs " +
-                  figure_text(t.minutesLostClimbing, 1));
-    out.push_back("speed achieved " + figure_text(t.achievedSpeed, 1) + " mph, effective MacCready " +
-                  (t.hasMacCready ? figure_text(t.effectiveMacCready, 0) + " ft/min" : std::string("unknown")) +
-                  ", cruise efficiency " + figure_text(100.0 * t.cruiseEfficiency, 0) + " %");
-  } else {
-    out.push_back("no wing: the air's motion, the advised speeds and the minutes lost need one (--wing or --file)");
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> debrief_lines(const Debrief& d) {
+  std::vector<std::string> out = debrief_flight_lines(d);
+  append_debrief_lines(out, debrief_day_lines(d.day));
+  append_debrief_lines(out, debrief_totals_lines(d));
+  return out;
+}
+
+json day_debrief_json(const DayDebrief& d) {
+  json j;
+  j["logs"] = json::array();
+  for (const Debrief& f : d.flights) j["logs"].push_back(f.file);
+  j["date"] = d.date.empty() ? json(nullptr) : json(d.date);
+  j["notes"] = d.notes;
+  j["day"] = debrief_day_json_of(d.day);
+  j["flights"] = json::array();
+  for (const Debrief& f : d.flights) {
+    json one = debrief_json(f);
+    // The day is the one above; what stays is the log's own.
+    one["straightDistance"] = one["day"]["straightDistance"];
+    one["takeoffAltitude"] = one["day"]["takeoffAltitude"];
+    for (const char* twin : {"straightDistance_km", "straightDistance_nmi", "takeoffAltitude_m"})
+      if (one["day"].contains(twin)) one[twin] = one["day"][twin];
+    one.erase("day");
+    for (const char* phases : {"thermals", "turns", "glides"})
+      for (json& p : one[phases]) p["log"] = f.file;
+    j["flights"].push_back(one);
   }
+  return j;
+}
+
+std::vector<std::string> day_debrief_lines(const DayDebrief& d) {
+  std::vector<std::string> out;
+  std::string names;
+  for (const Debrief& f : d.flights) names += (names.empty() ? "" : ", ") + f.file;
+  out.push_back("the day of " + std::to_string(d.flights.size()) + " logs" + (d.date.empty() ? "" : " of " + d.date) +
+                ": " + names);
+  for (const std::string& note : d.notes) out.push_back("  " + note);
+  for (const Debrief& f : d.flights) {
+    out.push_back("");
+    append_debrief_lines(out, debrief_flight_lines(f));
+    append_debrief_lines(out, debrief_totals_lines(f));
+  }
+  out.push_back("");
+  out.push_back("the day, over the " + std::to_string(d.flights.size()) + " logs:");
+  append_debrief_lines(out, debrief_day_lines(d.day));
   return out;
 }
 

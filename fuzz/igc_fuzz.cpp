@@ -2,7 +2,8 @@
 // InputError, never anything else; a log read holds fixes in strictly rising
 // time on the globe with finite altitudes, and its fit either refuses or
 // gives a curve that sinks, with finite figures; its debrief on the default
-// wing either refuses or gives finite figures, glides judged no faster than Vne.
+// wing either refuses or gives finite figures, glides judged no faster than Vne;
+// a date read from its header is a calendar's.
 // max_len: 65536 (a log whose fit succeeds takes some 32 KB)
 // runs: 10% (each run that reads a log fits it)
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "debrief/debrief.h"
+#include "debrief/log_date.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "flightlog/report.h"
@@ -21,6 +23,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  if (const auto date = vx::flightlog::igc_date(text))
+    if (date->month < 1 || date->month > 12 || date->day < 1 || date->day > 31 || date->year < 1980) __builtin_trap();
   vx::flightlog::Log log;
   try {
     log = vx::flightlog::read_igc(text, "fuzz.igc");

@@ -19,6 +19,7 @@
 #include "debrief/barograph.h"
 #include "debrief/debrief.h"
 #include "debrief/debrief_json.h"
+#include "debrief/log_date.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "frame/working_file.h"
@@ -117,12 +118,14 @@ void print_help() {
             << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, or no flight\n";
 }
 
-flightlog::Log read_log(const std::string& path) {
+// A log and the date its header gives.
+flightlog::Log read_log(const std::string& path, std::optional<flightlog::LogDate>& date) {
   vx::FileSystem files;
   files.hostPaths = true;
   try {
-    return flightlog::read_igc(vx::wing::read_text_input(files, path, flightlog::kLargestLog, "a flight log holds"),
-                               path);
+    const std::string text = vx::wing::read_text_input(files, path, flightlog::kLargestLog, "a flight log holds");
+    date = flightlog::igc_date(text);
+    return flightlog::read_igc(text, path);
   } catch (const vx::Failure& f) {
     throw FileError{path + ": " + vx::file_problem(f)};
   }
@@ -172,36 +175,36 @@ int run(int argc, char** argv) {
       return 0;
     }
     std::vector<flightlog::Log> logs;
-    for (const std::string& path : o.logs) logs.push_back(read_log(path));
+    std::vector<std::optional<flightlog::LogDate>> dates(o.logs.size());
+    for (std::size_t k = 0; k < o.logs.size(); ++k) logs.push_back(read_log(o.logs[k], dates[k]));
+    std::vector<std::string> notes;
+    const std::optional<flightlog::LogDate> date = flightlog::one_day(o.logs, dates, notes);
     // A log with no flight is refused before a wing is looked for.
-    if (!o.file && !o.wing)
-      for (const flightlog::Log& log : logs) flightlog::debrief_flight(log, nullptr);
+    if (!o.file && !o.wing) flightlog::debrief_day(logs, nullptr);
     const std::optional<FlightData> wing = wing_of(o, logs);
-    std::vector<flightlog::Debrief> flights;
-    for (const flightlog::Log& log : logs) flights.push_back(flightlog::debrief_flight(log, wing ? &*wing : nullptr));
+    flightlog::DayDebrief day = flightlog::debrief_day(logs, wing ? &*wing : nullptr);
+    day.notes = notes;
+    if (date) day.date = flightlog::date_text(*date);
+    const std::vector<flightlog::Debrief>& flights = day.flights;
     if (o.plot) {
       // The picture first: a page that cannot be written leaves no answer
       // that would look complete.
-      const vx::Page page = flightlog::barograph_page(flights.front());
+      flightlog::Debrief first = flights.front();
+      first.day = day.day;
+      const vx::Page page = flightlog::barograph_page(first);
       std::string error;
       if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no PDF or SVG (no cairo)"};
       if (!(o.plotPdf ? vx::write_page_pdf(page, *o.plot, error) : vx::write_page_svg(page, *o.plot, error)))
         throw FileError{error};
     }
     if (o.json) {
-      nlohmann::json j;
-      if (flights.size() == 1) {
-        j = flightlog::debrief_json(flights.front());
-      } else {
-        j["flights"] = nlohmann::json::array();
-        for (const flightlog::Debrief& f : flights) j["flights"].push_back(flightlog::debrief_json(f));
-      }
+      const nlohmann::json j = flights.size() == 1 ? flightlog::debrief_json(flights.front())
+                                                   : flightlog::day_debrief_json(day);
       std::cout << j.dump(2) << "\n";
     } else {
-      for (std::size_t k = 0; k < flights.size(); ++k) {
-        if (k > 0) std::cout << "\n";
-        for (const std::string& line : flightlog::debrief_lines(flights[k])) std::cout << line << "\n";
-      }
+      const std::vector<std::string> lines =
+          flights.size() == 1 ? flightlog::debrief_lines(flights.front()) : flightlog::day_debrief_lines(day);
+      for (const std::string& line : lines) std::cout << line << "\n";
     }
     return 0;
   } catch (const UsageError& e) {

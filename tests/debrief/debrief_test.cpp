@@ -263,6 +263,127 @@ TEST(FlightTool, TableJsonAndRefusals) {
   EXPECT_EQ(flight_tool({"--help"}, dir).out.rfind("usage: volirex-flight LOG.igc", 0), 0u);
 }
 
+// A log cut in two at a time: the header in both, the fixes before it in
+// the first, the rest (and the closing records) in the second.
+std::pair<std::string, std::string> cut_log(const std::string& igc, double utc) {
+  std::string a, b;
+  bool header = true;
+  const std::string at = "B" + flightlog::clock_text(utc).erase(5, 1).erase(2, 1);
+  for (const std::string& line : test::split_lines(igc)) {
+    const std::string l = line + "\r\n";
+    if (line[0] == 'B') header = false;
+    if (header) {
+      a += l;
+      b += l;
+    } else if (line[0] == 'B' && line.compare(0, 7, at) < 0 && b.find("\nB") == std::string::npos) {
+      a += l;
+    } else {
+      b += l;
+    }
+  }
+  return {a, b};
+}
+
+// One day from several logs: a flight cut in two in the middle of a glide
+// gives the day of the whole flight (every thermal, the wind, the lift, the
+// cloud base above the real takeoff), each phase naming its log, glides and
+// totals per log; a second pilot's log of that day adds its thermals; a log
+// of another day is refused naming both dates, one without a date is taken
+// as of the day and said.
+TEST(FlightTool, OneDayFromSeveralLogs) {
+  const fs::path dir = test::fresh_dir("flight-day");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  const FlightData wing = table_of(o.polar);
+  put_wing(dir / "AILE.VLX", wing);
+  const flightlog::Debrief whole = flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing);
+  ASSERT_GE(f.glides.size(), 4u);
+  const synth::Glide& cut = f.glides[2];
+  const auto [first, second] = cut_log(f.igc, std::round(0.5 * (cut.start + cut.end)));
+  put_text(dir / "matin.igc", first);
+  put_text(dir / "apres.igc", second);
+
+  const test::ToolRun run = flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX", "--json"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const nlohmann::json j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["logs"], nlohmann::json::array({"matin.igc", "apres.igc"}));
+  EXPECT_EQ(j["date"], "2026-07-01");
+  ASSERT_EQ(j["flights"].size(), 2u);
+  // The thermals before the cut in the first log, the others in the second.
+  const nlohmann::json& morning = j["flights"][0];
+  const nlohmann::json& afternoon = j["flights"][1];
+  EXPECT_EQ(morning["thermals"].size(), 3u);
+  EXPECT_EQ(morning["thermals"].size() + afternoon["thermals"].size(), whole.thermals.size());
+  for (const nlohmann::json& fl : j["flights"])
+    for (const char* phases : {"thermals", "glides"})
+      for (const nlohmann::json& p : fl[phases]) EXPECT_EQ(p["log"], fl["file"]) << phases;
+  // The day as the whole flight gives it: the glide cut in two is no spacing.
+  const nlohmann::json& day = j["day"];
+  EXPECT_EQ(day["thermalLift"]["count"].get<std::size_t>(), whole.thermals.size());
+  EXPECT_NEAR(day["thermalLift"]["value"].get<double>(), whole.day.thermalLift.value, 0.01 * whole.day.thermalLift.value);
+  EXPECT_NEAR(day["cloudBase"]["value"].get<double>(), whole.day.cloudBase.value, 1.0);
+  EXPECT_NEAR(day["takeoffAltitude"].get<double>(), whole.day.takeoffAltitude * kFtPerM, 1.0);
+  EXPECT_EQ(day["thermalSpacing"]["count"].get<int>(), whole.day.thermalSpacing.count - 1);
+  EXPECT_NEAR(day["thermalSpacing"]["value"].get<double>(), o.spacing / 1609.344, 0.1 * o.spacing / 1609.344);
+  EXPECT_EQ(day["windSpeed"]["count"].get<int>(), whole.day.windSpeed.count);
+  EXPECT_NEAR(day["windSpeed"]["value"].get<double>(), 12.0, 2.0);
+  EXPECT_NEAR(day["thermalMinutes"]["value"].get<double>(), whole.day.thermalMinutes.value, 0.05);
+  // The glides and totals of each log: every glide between two thermals judged.
+  int judged = 0;
+  for (const nlohmann::json& fl : j["flights"]) {
+    ASSERT_TRUE(fl["totals"].is_object());
+    EXPECT_TRUE(fl.contains("straightDistance"));
+    EXPECT_FALSE(fl.contains("day"));
+    for (const nlohmann::json& g : fl["glides"]) judged += !g["minutesLost"].is_null();
+  }
+  EXPECT_EQ(judged, static_cast<int>(whole.thermals.size())) << flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX"}, dir).out;
+
+  // A second pilot the same day, elsewhere in the sky.
+  synth::Options other = o;
+  other.seed = 7;
+  other.startUtc += 1800.0;
+  const synth::Flight g = make_flight(other);
+  put_text(dir / "ami.igc", g.igc);
+  put_text(dir / "jour.igc", f.igc);
+  const test::ToolRun pilots = flight_tool({"jour.igc", "ami.igc", "--file", "AILE.VLX", "--json"}, dir);
+  ASSERT_EQ(pilots.status, 0) << pilots.err;
+  const nlohmann::json p = nlohmann::json::parse(pilots.out);
+  EXPECT_EQ(p["day"]["thermalLift"]["count"].get<std::size_t>(), f.thermals.size() + g.thermals.size());
+  EXPECT_NEAR(p["day"]["thermalLift"]["value"].get<double>(), o.lift * wing::kFpmPerMs, 0.05 * o.lift * wing::kFpmPerMs);
+  EXPECT_NEAR(p["day"]["windSpeed"]["value"].get<double>(), 12.0, 2.0);
+
+  // The table: the logs, each log's rows and totals, the day once.
+  const test::ToolRun table = flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX"}, dir);
+  ASSERT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> lines = test::split_lines(table.out);
+  EXPECT_EQ(lines[0], "the day of 2 logs of 2026-07-01: matin.igc, apres.igc");
+  int totals = 0, days = 0;
+  for (const std::string& l : lines) {
+    totals += l.rfind("minutes lost gliding ", 0) == 0;
+    days += l.rfind("thermal lift: ", 0) == 0;
+  }
+  EXPECT_EQ(totals, 2);
+  EXPECT_EQ(days, 1);
+
+  // Another day: refused, both dates said. No date: taken as of the day.
+  std::string later = second;
+  later.replace(later.find("HFDTE010726"), 11, "HFDTE020726");
+  put_text(dir / "lendemain.igc", later);
+  const test::ToolRun refused = flight_tool({"matin.igc", "lendemain.igc", "--file", "AILE.VLX"}, dir);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "volirex-flight: lendemain.igc: a flight of 2026-07-02 and matin.igc of 2026-07-01: only the "
+                         "logs of one day are debriefed together\n");
+  EXPECT_EQ(refused.out, "");
+  std::string undated = second;
+  undated.erase(undated.find("HFDTE010726"), 13);
+  put_text(dir / "sans.igc", undated);
+  const test::ToolRun note = flight_tool({"matin.igc", "sans.igc", "--file", "AILE.VLX", "--json"}, dir);
+  ASSERT_EQ(note.status, 0) << note.err;
+  EXPECT_EQ(nlohmann::json::parse(note.out)["notes"],
+            nlohmann::json::array({"sans.igc: no date in its header, taken as of 2026-07-01"}));
+}
+
 // volirex-calc --from-log: the day's conditions of the log, exactly those
 // the debrief gives, with --set going over them.
 TEST(FlightTool, CalcTakesTheDayFromALog) {

@@ -50,7 +50,7 @@ struct FileError {
 struct Options {
   std::vector<std::string> logs;
   std::optional<std::string> wing, file, plot;
-  bool json = false, help = false, version = false, plotPdf = false;
+  bool json = false, help = false, version = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -72,8 +72,8 @@ Options parse(int argc, char** argv) {
       o.plot = operand();
       std::string ext = std::filesystem::path(*o.plot).extension().string();
       std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (ext != ".pdf" && ext != ".svg") throw UsageError{"--plot " + *o.plot + ": a .pdf or .svg file"};
-      o.plotPdf = ext == ".pdf";
+      if (ext != ".pdf" && ext != ".svg" && ext != ".png")
+        throw UsageError{"--plot " + *o.plot + ": a .pdf, .svg or .png file"};
     } else if (arg == "--wing" || arg == "--file") {
       if (o.wing || o.file) throw UsageError{"one wing only: --wing or --file"};
       (arg == "--wing" ? o.wing : o.file) = operand();
@@ -193,9 +193,13 @@ int run(int argc, char** argv) {
       first.day = day.day;
       const vx::Page page = flightlog::barograph_page(first);
       std::string error;
-      if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no PDF or SVG (no cairo)"};
-      if (!(o.plotPdf ? vx::write_page_pdf(page, *o.plot, error) : vx::write_page_svg(page, *o.plot, error)))
-        throw FileError{error};
+      if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no pages (no cairo)"};
+      std::string ext = std::filesystem::path(*o.plot).extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      const bool written = ext == ".pdf"   ? vx::write_page_pdf(page, *o.plot, error)
+                           : ext == ".svg" ? vx::write_page_svg(page, *o.plot, error)
+                                           : vx::write_page_png(page, *o.plot, error);
+      if (!written) throw FileError{error};
     }
     if (o.json) {
       const nlohmann::json j = flights.size() == 1 ? flightlog::debrief_json(flights.front())

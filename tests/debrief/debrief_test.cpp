@@ -4,6 +4,7 @@
 // and the tool's table, JSON and refusals.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -239,7 +240,7 @@ TEST(FlightTool, TableJsonAndRefusals) {
     for (const flightlog::DebriefThermal& th : b.thermals)
       climbs += l.text == std::to_string(std::lround(th.climb * wing::kFpmPerMs)) + " ft/min";
   EXPECT_GE(climbs, static_cast<int>(b.thermals.size()));
-  EXPECT_EQ(flight_tool({"jour.igc", "--plot", "baro.png"}, dir).status, 2);
+  EXPECT_EQ(flight_tool({"jour.igc", "--plot", "baro.gif"}, dir).status, 2);
 
   // A log of the ground: refused, saying why.
   std::string ground = "AXXX001\r\n";
@@ -382,6 +383,50 @@ TEST(FlightTool, OneDayFromSeveralLogs) {
   ASSERT_EQ(note.status, 0) << note.err;
   EXPECT_EQ(nlohmann::json::parse(note.out)["notes"],
             nlohmann::json::array({"sans.igc: no date in its header, taken as of 2026-07-01"}));
+}
+
+// The barograph as a picture: the page drawn at 200 dpi in two colours, its
+// print size the page's; every stroke of the page is ink in it, the
+// thermals' hairlines too, and the margin is paper.
+TEST(FlightTool, BarographAsAPicture) {
+  if (!page_print_available()) GTEST_SKIP() << "no cairo module";
+  const fs::path dir = test::fresh_dir("flight-png");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  put_text(dir / "jour.igc", f.igc);
+  const FlightData wing = table_of(o.polar);
+  put_wing(dir / "AILE.VLX", wing);
+  const test::ToolRun plot = flight_tool({"jour.igc", "--file", "AILE.VLX", "--plot", "baro.PNG"}, dir);
+  ASSERT_EQ(plot.status, 0) << plot.err;
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "baro.PNG").c_str())) << image.message;
+  EXPECT_EQ(image.width, 2339u);  // 297 x 210 mm at 200 dpi
+  EXPECT_EQ(image.height, 1654u);
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) << image.message;
+  const double dots = 200.0 / 25.4;
+  // Ink at a page point, or next to it (a stroke's pixel may lie beside its middle).
+  auto ink = [&](PagePoint p) {
+    const long x = std::lround(p.x * dots - 0.5), y = std::lround(p.y * dots - 0.5);
+    for (long dy = -1; dy <= 1; ++dy)
+      for (long dx = -1; dx <= 1; ++dx)
+        if (grey[static_cast<std::size_t>((y + dy) * image.width + x + dx)] < 128) return true;
+    return false;
+  };
+  const Page page = flightlog::barograph_page(flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing));
+  int hairlines = 0, missing = 0;
+  for (const PrintLine& l : page.lines) {
+    hairlines += l.width < 0.127;  // thinner than a pixel
+    missing += !ink({0.5 * (l.from.x + l.to.x), 0.5 * (l.from.y + l.to.y)});
+  }
+  EXPECT_GT(hairlines, 50);
+  EXPECT_EQ(missing, 0);
+  int paper = 0;
+  for (double x = 2.0; x < 290.0; x += 4.0) paper += !ink({x, 4.0}) && !ink({x, 205.0});
+  EXPECT_EQ(paper, 72);
 }
 
 // volirex-calc --from-log: the day's conditions of the log, exactly those

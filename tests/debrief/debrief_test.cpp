@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "console/language.h"
 #include "debrief/barograph.h"
 #include "debrief/debrief.h"
 #include "debrief/debrief_json.h"
@@ -214,14 +216,34 @@ TEST(FlightTool, TableJsonAndRefusals) {
   EXPECT_TRUE(j["totals"]["minutesLostGliding"].is_number());
   EXPECT_TRUE(j["totals"]["effectiveMacCready"].is_number());
 
+  // The table in the programs' language, French unless chosen, and in the
+  // pilot's units: the first thermal's row from the JSON's figures.
   const test::ToolRun table = flight_tool({"jour.igc", "--file", "AILE.VLX"}, dir);
   ASSERT_EQ(table.status, 0) << table.err;
   const std::vector<std::string> lines = test::split_lines(table.out);
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "jour.igc: " + std::to_string(f.thermals.size()) + " thermals, " +
-                          std::to_string(j["glides"].size()) + " glides, 0 turns that gained nothing; fixes 1 s apart");
-  EXPECT_EQ(lines[1], "thermal   start     end      entry ft  exit ft  ft/min  best 30 s  turn   wind");
-  EXPECT_NE(table.out.find("\nminutes lost gliding "), std::string::npos);
+  const std::string counts = std::to_string(f.thermals.size());
+  EXPECT_EQ(lines[0], "jour.igc: " + counts + " thermiques, " + std::to_string(j["glides"].size()) +
+                          " planés, 0 virages sans gain ; un point toutes les 1 s");
+  EXPECT_EQ(lines[1], "thermique     début       fin  entrée ft  sortie ft  montée ft/min  max. 30 s ft/min  virage  vent");
+  EXPECT_NE(table.out.find("\nminutes perdues en planés "), std::string::npos);
+  const test::ToolRun english = flight_tool({"jour.igc", "--file", "AILE.VLX", "--lang", "en", "--units", "metric"}, dir);
+  ASSERT_EQ(english.status, 0) << english.err;
+  const std::vector<std::string> en = test::split_lines(english.out);
+  ASSERT_GE(en.size(), 3u);
+  EXPECT_EQ(en[0], "jour.igc: " + counts + " thermals, " + std::to_string(j["glides"].size()) +
+                       " glides, 0 turns that gained nothing; a fix every 1 s");
+  EXPECT_EQ(en[1], "thermal     start       end  entry m  exit m  climb m/s  best 30 s m/s  turn   wind");
+  const nlohmann::json& t1 = j["thermals"][0];
+  char row[160];
+  std::snprintf(row, sizeof row, "      1  %s  %s  %7.0f  %6.0f  %9.2f  %13.2f  %-5s  %.0f\xC2\xB0 %.1f km/h",
+                t1["start"].get<std::string>().c_str(), t1["end"].get<std::string>().c_str(),
+                t1["entryAltitude_m"].get<double>(), t1["exitAltitude_m"].get<double>(), t1["climb_ms"].get<double>(),
+                t1["best30_ms"].get<double>(), t1["direction"].get<std::string>().c_str(), t1["wind"]["from"].get<double>(),
+                t1["wind"]["speed_kmh"].get<double>());
+  EXPECT_EQ(en[2], row);
+  EXPECT_NE(english.out.find("\ncloud base: "), std::string::npos);
+  EXPECT_NE(english.out.find(" m above takeoff ("), std::string::npos);
 
   // The barograph: the page of the first log, with each thermal's climb
   // (written where the build has cairo's module).
@@ -229,6 +251,7 @@ TEST(FlightTool, TableJsonAndRefusals) {
     const test::ToolRun plot = flight_tool({"jour.igc", "--file", "AILE.VLX", "--plot", "baro.svg"}, dir);
     ASSERT_EQ(plot.status, 0) << plot.err;
     EXPECT_EQ(plot.out, table.out);
+    EXPECT_EQ(plot.err, "");
     std::ifstream svg(dir / "baro.svg");
     const std::string picture((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
     EXPECT_NE(picture.find("<svg"), std::string::npos);
@@ -240,6 +263,18 @@ TEST(FlightTool, TableJsonAndRefusals) {
     for (const flightlog::DebriefThermal& th : b.thermals)
       climbs += l.text == std::to_string(std::lround(th.climb * wing::kFpmPerMs)) + " ft/min";
   EXPECT_GE(climbs, static_cast<int>(b.thermals.size()));
+  // Its words in the pilot's language.
+  auto has_text = [](const Page& p, const std::string& text) {
+    return std::any_of(p.texts.begin(), p.texts.end(), [&](const PrintText& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(has_text(page, "La journée"));
+  EXPECT_TRUE(has_text(page, "ascendance thermique"));
+  ASSERT_TRUE(set_language("en"));
+  const Page englishPage = flightlog::barograph_page(b);
+  ASSERT_TRUE(set_language("fr"));
+  EXPECT_TRUE(has_text(englishPage, "The day"));
+  EXPECT_TRUE(has_text(englishPage, "thermal lift"));
+  EXPECT_FALSE(has_text(englishPage, "La journée"));
   EXPECT_EQ(flight_tool({"jour.igc", "--plot", "baro.gif"}, dir).status, 2);
 
   // A log of the ground: refused, saying why.
@@ -355,14 +390,14 @@ TEST(FlightTool, OneDayFromSeveralLogs) {
   EXPECT_NEAR(p["day"]["windSpeed"]["value"].get<double>(), 12.0, 2.0);
 
   // The table: the logs, each log's rows and totals, the day once.
-  const test::ToolRun table = flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX"}, dir);
+  const test::ToolRun table = flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX", "--lang", "fr"}, dir);
   ASSERT_EQ(table.status, 0) << table.err;
   const std::vector<std::string> lines = test::split_lines(table.out);
-  EXPECT_EQ(lines[0], "the day of 2 logs of 2026-07-01: matin.igc, apres.igc");
+  EXPECT_EQ(lines[0], "la journée de 2 vols du 2026-07-01: matin.igc, apres.igc");
   int totals = 0, days = 0;
   for (const std::string& l : lines) {
-    totals += l.rfind("minutes lost gliding ", 0) == 0;
-    days += l.rfind("thermal lift: ", 0) == 0;
+    totals += l.rfind("minutes perdues en planés ", 0) == 0;
+    days += l.rfind("ascendance thermique: ", 0) == 0;
   }
   EXPECT_EQ(totals, 2);
   EXPECT_EQ(days, 1);

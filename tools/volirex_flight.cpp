@@ -6,7 +6,10 @@
 // Exit status: 0 done, 2 a bad command line, 3 a log or wing not read, or a
 // log with no flight.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -39,6 +42,38 @@ using vx::FlightData;
 namespace flightlog = vx::flightlog;
 
 constexpr const char* kProgram = "volirex-flight";
+// Logs together this large (some two and a half hours at a fix a second)
+// show how far the run has gone.
+constexpr std::uintmax_t kProgressBytes = 1u << 20;
+
+// How far a long run has gone, on a terminal only: one line on standard
+// error, rewritten at each step and taken away at the end (or before any
+// other message); nothing where standard error is a pipe or a file.
+class Progress {
+ public:
+  explicit Progress(bool wanted) : on_(wanted && ::isatty(2) == 1) {}
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  ~Progress() { clear(); }
+  void say(const std::string& what) {
+    if (!on_) return;
+    std::cerr << "\r\033[K" << kProgram << ": " << what << std::flush;
+    shown_ = true;
+  }
+  void clear() {
+    if (shown_) std::cerr << "\r\033[K" << std::flush;
+    shown_ = false;
+  }
+
+ private:
+  bool on_ = false, shown_ = false;
+};
+
+// "B.igc (2 of 3)", or the name alone for one log.
+std::string which_log(const std::vector<std::string>& logs, std::size_t k) {
+  if (logs.size() == 1) return logs[k];
+  return logs[k] + " (" + std::to_string(k + 1) + " of " + std::to_string(logs.size()) + ")";
+}
 
 struct UsageError {
   std::string message;
@@ -132,7 +167,7 @@ flightlog::Log read_log(const std::string& path, std::optional<flightlog::LogDat
 }
 
 // The wing given, or the one the logs fit; none when they fit none (said).
-std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog::Log>& logs) {
+std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog::Log>& logs, Progress& progress) {
   FlightData d;
   vx::set_defaults(d);
   if (o.file) {
@@ -149,7 +184,9 @@ std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog:
     if (e == library.end()) throw UsageError{"--wing " + *o.wing + ": no such wing in the library (volirex-wing list)"};
     d = vx::wing::wing_from_library(*e).wing;
   } else {
+    progress.say("the polar of the logs");
     const flightlog::Analysis a = flightlog::analyse_logs(logs);
+    progress.clear();  // before what the fit says
     if (!a.fitted) {
       std::cerr << kProgram << ": no wing: the logs give no polar (" << a.refusal
                 << "); --wing or --file for the advised speeds\n";
@@ -174,15 +211,29 @@ int run(int argc, char** argv) {
       std::cout << vx::version_line(kProgram) << "\n";
       return 0;
     }
+    std::uintmax_t bytes = 0;
+    for (const std::string& path : o.logs) {
+      std::error_code error;
+      const std::uintmax_t size = std::filesystem::file_size(path, error);
+      if (!error) bytes += size;
+    }
+    Progress progress(bytes >= kProgressBytes);
     std::vector<flightlog::Log> logs;
     std::vector<std::optional<flightlog::LogDate>> dates(o.logs.size());
-    for (std::size_t k = 0; k < o.logs.size(); ++k) logs.push_back(read_log(o.logs[k], dates[k]));
+    for (std::size_t k = 0; k < o.logs.size(); ++k) {
+      progress.say("reading " + which_log(o.logs, k));
+      logs.push_back(read_log(o.logs[k], dates[k]));
+    }
+    const flightlog::DebriefProgress steps = [&](std::size_t k, flightlog::DebriefStep step) {
+      progress.say((step == flightlog::DebriefStep::phases ? "thermals and glides of " : "each glide against the optimum, ") +
+                   which_log(o.logs, k));
+    };
     std::vector<std::string> notes;
     const std::optional<flightlog::LogDate> date = flightlog::one_day(o.logs, dates, notes);
     // A log with no flight is refused before a wing is looked for.
-    if (!o.file && !o.wing) flightlog::debrief_day(logs, nullptr);
-    const std::optional<FlightData> wing = wing_of(o, logs);
-    flightlog::DayDebrief day = flightlog::debrief_day(logs, wing ? &*wing : nullptr);
+    if (!o.file && !o.wing) flightlog::debrief_day(logs, nullptr, steps);
+    const std::optional<FlightData> wing = wing_of(o, logs, progress);
+    flightlog::DayDebrief day = flightlog::debrief_day(logs, wing ? &*wing : nullptr, steps);
     day.notes = notes;
     if (date) day.date = flightlog::date_text(*date);
     const std::vector<flightlog::Debrief>& flights = day.flights;
@@ -191,6 +242,7 @@ int run(int argc, char** argv) {
       // that would look complete.
       flightlog::Debrief first = flights.front();
       first.day = day.day;
+      progress.say("the barograph, " + *o.plot);
       const vx::Page page = flightlog::barograph_page(first);
       std::string error;
       if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no pages (no cairo)"};
@@ -201,6 +253,7 @@ int run(int argc, char** argv) {
                                            : vx::write_page_png(page, *o.plot, error);
       if (!written) throw FileError{error};
     }
+    progress.clear();
     if (o.json) {
       const nlohmann::json j = flights.size() == 1 ? flightlog::debrief_json(flights.front())
                                                    : flightlog::day_debrief_json(day);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "shell.h"
 #include "console/language.h"
 #include "debrief/barograph.h"
 #include "debrief/debrief.h"
@@ -462,6 +463,38 @@ TEST(FlightTool, BarographAsAPicture) {
   int paper = 0;
   for (double x = 2.0; x < 290.0; x += 4.0) paper += !ink({x, 4.0}) && !ink({x, 205.0});
   EXPECT_EQ(paper, 72);
+}
+
+// A long log shows how far the run has gone on a terminal: one line on
+// standard error, rewritten at each step and taken away at the end; in a
+// pipe nothing, and the same answer.
+TEST(FlightTool, ProgressOnATerminalOnly) {
+  const fs::path dir = test::fresh_dir("flight-progress");
+  synth::Options o = cycle_day({38.0, 30.0});
+  o.hours = 8.0;
+  const synth::Flight f = make_flight(o);
+  ASSERT_GE(f.igc.size(), 1u << 20);
+  put_text(dir / "long.igc", f.igc);
+  put_wing(dir / "AILE.VLX", table_of(o.polar));
+  const test::ToolRun piped = flight_tool({"long.igc", "--file", "AILE.VLX"}, dir);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+
+  const std::string command = (test::bin_dir() / "volirex-flight").string() + " long.igc --file AILE.VLX > out.txt";
+  const test::Shell run = test::shell("cd " + test::quoted(dir.string()) + " && script -qec " + test::quoted(command) +
+                                      " terminal.txt </dev/null");
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::ifstream in(dir / "terminal.txt", std::ios::binary);
+  const std::string terminal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string line = "\r\033[Kvolirex-flight: ";
+  EXPECT_NE(terminal.find(line + "reading long.igc"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find(line + "thermals and glides of long.igc"), std::string::npos);
+  EXPECT_NE(terminal.find(line + "each glide against the optimum, long.igc"), std::string::npos);
+  const std::size_t last = terminal.rfind(line);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_NE(terminal.find("\r\033[K", last + 1), std::string::npos) << "the last step is taken away";
+  std::ifstream answer(dir / "out.txt");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(answer)), std::istreambuf_iterator<char>()), piped.out);
 }
 
 // volirex-calc --from-log: the day's conditions of the log, exactly those

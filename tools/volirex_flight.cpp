@@ -130,7 +130,8 @@ Options parse(int argc, char** argv) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " LOG.igc [MORE.igc ...] [--wing NAME | --file X.VLX]\n"
-            << "                      [--json] [--units UNITS] [--plot OUT.pdf|OUT.svg]\n"
+            << "                      [--json] [--units UNITS] [--lang LANG]\n"
+            << "                      [--plot OUT.pdf|OUT.svg|OUT.png]\n"
             << "\n"
             << "The flight against the optimum: each thermal (start and end UTC, entry and\n"
             << "exit altitude, climb, best 30 s, turn, wind), each glide between thermals\n"
@@ -139,18 +140,27 @@ void print_help() {
             << "spacing, sink between thermals, wind, thermal minutes) and, with a wing, the\n"
             << "speed the model advises for the climb found next and the minutes each glide\n"
             << "lost against it, with the flight's effective MacCready and cruise efficiency.\n"
+            << "Several logs are one day (a flight cut in two, several pilots' flights): the\n"
+            << "day over all of them, the phases, glides and totals of each; logs whose\n"
+            << "headers give different dates are refused.\n"
             << "\n"
             << "  --wing NAME     a wing of the library (volirex-wing list)\n"
             << "  --file X.VLX    a data file\n"
             << "                  without either, the polar the logs fit, if they give one\n"
             << "  --json          JSON for scripts: ft, mph, ft/min, miles, \"HH:MM:SS\" UTC\n"
-            << "  --units UNITS   metric|imperial|auto[,speed=kt,...]: each JSON figure in those\n"
-            << "                  units too, named with the unit (\"climb_ms\")\n"
+            << "  --units UNITS   metric|imperial|auto[,speed=kt,...]: the table's and the\n"
+            << "                  barograph's figures in those units, and each JSON figure in\n"
+            << "                  them too, named with the unit (\"climb_ms\")\n"
+            << "  --lang LANG     the table's and the barograph's words: fr (the default), en\n"
+            << "                  or auto (VOLIREX_LANG)\n"
             << "  --plot FILE     the barograph of the first log, its thermals and glides and\n"
-            << "                  the day, as a PDF or SVG page (A4 across)\n"
+            << "                  the day, as a page (A4 across): PDF, SVG or a PNG picture\n"
+            << "                  at 200 dpi, by the file's ending\n"
             << "  --help, --version\n"
             << "\n"
-            << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, or no flight\n";
+            << "Logs of more than 1 MiB show how far the run has gone on a terminal.\n"
+            << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, a log with\n"
+            << "no flight, or logs of different days\n";
 }
 
 // A log and the date its header gives.

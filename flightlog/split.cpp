@@ -34,6 +34,7 @@ double bearing(double east, double north) { return std::atan2(east, north) / kRa
 // its middle time; none across a gap.
 struct Chords {
   std::size_t span = 1;
+  double leastCircle = kLeastTurnCircle;  // m/s, least_turn_circle of the chords' time
   std::vector<float> vx, vy;  // m/s; both 0 where there is no chord
   bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
 };
@@ -74,7 +75,7 @@ bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDe
     }
     k.degrees = sum;
     const double way = sum > 0.0 ? plus : minus, other = sum > 0.0 ? minus : plus;
-    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other) && k.radius >= kLeastTurnCircle &&
+    if (std::fabs(sum) >= leastDegrees && way >= kOneWay * (way + other) && k.radius >= c.leastCircle &&
         k.residual <= kTurnFollowed * k.radius && k.radius < 60.0)
       return true;
   }
@@ -99,7 +100,7 @@ bool chords_circle(const Chords& c, std::size_t a, std::size_t b, double leastDe
   }
   k = Circle{mx, my, radius, std::sqrt(ss / ux.size()), degrees};
   return opposite >= kOneWay * static_cast<double>(ux.size() - 1) && degrees >= leastDegrees &&
-         radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
+         radius >= c.leastCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
 }
 
 // The least step between chords `seconds` apart that goes on turning: the
@@ -141,6 +142,12 @@ bool turn_wind(const std::vector<TrackPoint>& t, const Chords& c, std::size_t a,
 }
 
 }  // namespace
+
+double least_turn_circle(double chordSeconds) {
+  const double half = std::min(kPi, kPi * chordSeconds / kShortestTurn);
+  const double shortened = half > 1e-9 ? std::sin(half) / half : 1.0;
+  return std::max(kLeastTurnCircle, kLeastTurnAirspeed * shortened);
+}
 
 void displacement(const TrackPoint& from, const TrackPoint& to, double& east, double& north) {
   const double midLat = 0.5 * (from.lat + to.lat) * kRad;
@@ -231,6 +238,7 @@ Split split_flight(const Log& log) {
 
   Chords c;
   c.span = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(kChordSeconds / s.interval)));
+  c.leastCircle = least_turn_circle(static_cast<double>(c.span) * s.interval);
   const std::size_t chords = n > c.span ? n - c.span : 0;
   c.vx.assign(chords, 0.0f);
   c.vy.assign(chords, 0.0f);

@@ -274,7 +274,9 @@ Split split_flight(const Log& log) {
     }
   }
 
-  // The flight: from a minute after the first movement to a minute before the last.
+  // The flight: from a minute after the first movement to a minute before the
+  // last. A log that begins or ends in the air (a flight cut in two, a logger
+  // started late) has no ground at that end, and loses nothing there.
   double start = 0.0, end = -1.0;
   bool any = false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -283,8 +285,8 @@ Split split_flight(const Log& log) {
     end = t[i].time;
     any = true;
   }
-  start += kGroundMargin;
-  end -= kGroundMargin;
+  if (n > 0 && std::hypot(t.front().vx, t.front().vy) <= kMovingSpeed) start += kGroundMargin;
+  if (n > 0 && std::hypot(t.back().vx, t.back().vy) <= kMovingSpeed) end -= kGroundMargin;
 
   // Stretches of the track tried for a circle, a quarter of their length
   // apart; the chords of each that is one circle are circling.

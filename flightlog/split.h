@@ -92,7 +92,7 @@ constexpr double kTurnHalfWindow = 10.0;
 constexpr double kStraightRate = 2.0;
 // The launch and the landing: a minute after the pilot first moves and
 // before the last movement, so that the run, the flare and the air near the
-// ground stay out.
+// ground stay out; not at an end where the log is in the air.
 constexpr double kGroundMargin = 60.0;
 constexpr double kMovingSpeed = 3.0;  // m/s over the ground
 // Each glide loses this much at both ends: the roll-out and the speed

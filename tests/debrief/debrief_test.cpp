@@ -376,6 +376,20 @@ TEST(FlightTool, OneDayFromSeveralLogs) {
   }
   EXPECT_EQ(judged, static_cast<int>(whole.thermals.size())) << flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX"}, dir).out;
 
+  // Cut in the middle of a thermal: each log has its part of the climb, to
+  // and from the cut (an end in the air is no ground, and loses nothing).
+  const synth::Thermal& climb = f.thermals[3];
+  const double at = std::round(0.5 * (climb.start + climb.end));
+  const auto [before, after] = cut_log(f.igc, at);
+  const flightlog::Debrief early = flightlog::debrief_flight(flightlog::read_igc(before, "avant.igc"), &wing);
+  const flightlog::Debrief late = flightlog::debrief_flight(flightlog::read_igc(after, "apres.igc"), &wing);
+  ASSERT_EQ(early.thermals.size(), 4u);
+  ASSERT_FALSE(late.thermals.empty());
+  EXPECT_NEAR(early.thermals.back().start, climb.start, 10.0);
+  EXPECT_GT(early.thermals.back().end, at - 10.0);
+  EXPECT_LT(late.thermals.front().start, at + 10.0);
+  EXPECT_NEAR(late.thermals.front().end, climb.end, 10.0);
+
   // A second pilot the same day, elsewhere in the sky.
   synth::Options other = o;
   other.seed = 7;

@@ -359,26 +359,21 @@ Split split_flight(const Log& log) {
       direction = sum >= 0.0 ? 1 : -1;
     }
     double degrees = 0.0;
-    for (std::size_t m = a + 1; m <= b; ++m)
-      if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
     auto turning_on = [&](std::size_t m) {  // the step into chord m
       if (!c.valid(m) || !c.valid(m - 1)) return false;
       const double step = turned(air_step(c, m, we, wn), direction), least = least_turn(chord_time(m) - chord_time(m - 1));
       return step >= least && step <= 360.0 - least;
     };
-    while (a > 0 && turning_on(a) && chord_time(a - 1) >= start) {
-      degrees += turned(air_step(c, a, we, wn), direction);
-      --a;
-    }
-    while (b + 1 < chords && turning_on(b + 1) && !circling[b + 1]) {
-      degrees += turned(air_step(c, b + 1, we, wn), direction);
-      ++b;
-    }
+    while (a > 0 && turning_on(a) && chord_time(a - 1) >= start) --a;
+    while (b + 1 < chords && turning_on(b + 1) && !circling[b + 1]) ++b;
     j = std::max(j, b + 1);
-    // Within the flight only.
+    // Within the flight only, and its turns counted there.
     while (a < b && t[a].time < start) ++a;
     while (b > a && t[b + c.span].time > end) --b;
     if (b <= a) continue;
+    degrees = 0.0;
+    for (std::size_t m = a + 1; m <= b; ++m)
+      if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
     Phase p{a, b + c.span, direction, 0.0};
     // Runs that the following on has joined are one phase.
     if (!s.circling.empty() && s.circling.back().last >= p.first) {

@@ -166,8 +166,6 @@ Debrief debrief_phases(const Log& log, const Split& split, const std::vector<Win
     if (out.profile.empty() || t[i].time - out.profile.back().first >= kProfileSeconds || i + 1 == t.size())
       out.profile.push_back({t[i].time, t[i].altitude});
   out.day.takeoffAltitude = takeoff;
-  out.launch = launch;
-  out.landing = landing;
   double courseE, courseN;
   displacement(t[launch], t[landing], courseE, courseN);
   const double courseLength = std::hypot(courseE, courseN);

@@ -113,7 +113,6 @@ struct DebriefTotals {
 struct Debrief {
   std::string file;
   double interval = 0.0;  // s between fixes
-  std::size_t launch = 0, landing = 0;       // fixes: the first and last moving over the ground
   double courseEast = 0.0, courseNorth = 0.0;  // the course line, launch to landing, as a unit vector
   std::vector<DebriefThermal> thermals;
   std::vector<DebriefTurn> turns;

@@ -74,10 +74,14 @@ Page barograph_page(const Debrief& d) {
 
   // The thermals hatched from the floor to the trace, their climb above.
   for (const DebriefThermal& th : d.thermals) {
+    // On the trace: between the profile's points about the time.
     auto alt_at = [&](double time) {
       const auto it = std::lower_bound(d.profile.begin(), d.profile.end(), time,
                                        [](const std::pair<double, double>& p, double t) { return p.first < t; });
-      return it == d.profile.end() ? d.profile.back().second : it->second;
+      if (it == d.profile.end()) return d.profile.back().second;
+      if (it == d.profile.begin() || !(it->first > (it - 1)->first)) return it->second;
+      const auto& before = *(it - 1);
+      return before.second + (it->second - before.second) * (time - before.first) / (it->first - before.first);
     };
     for (double x = x_of(th.start); x <= x_of(th.end); x += kBaroHatch) {
       const double time = t0 + (x - kBaroLeft) / kBaroPlotWidth * (t1 - t0);

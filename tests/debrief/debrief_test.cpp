@@ -474,6 +474,20 @@ TEST(FlightTool, BarographAsAPicture) {
   }
   EXPECT_GT(hairlines, 50);
   EXPECT_EQ(missing, 0);
+  // Each thermal's hatching reaches up to the trace, not above it.
+  int above = 0, hatches = 0;
+  for (const PrintLine& h : page.lines) {
+    if (h.width > 0.11 || h.from.x != h.to.x) continue;
+    for (const PrintLine& l : page.lines)
+      if (l.width > 0.3 && l.from.x <= h.from.x && h.from.x <= l.to.x && l.to.x > l.from.x) {
+        const double y = l.from.y + (l.to.y - l.from.y) * (h.from.x - l.from.x) / (l.to.x - l.from.x);
+        above += std::min(h.from.y, h.to.y) < y - 0.05;
+        ++hatches;
+        break;
+      }
+  }
+  EXPECT_GT(hatches, 50);
+  EXPECT_EQ(above, 0);
   int paper = 0;
   for (double x = 2.0; x < 290.0; x += 4.0) paper += !ink({x, 4.0}) && !ink({x, 205.0});
   EXPECT_EQ(paper, 72);

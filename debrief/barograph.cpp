@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/language.h"
 #include "console/units.h"
+#include "debrief/debrief_words.h"
 #include "flightlog/fit.h"
 #include "flightlog/report.h"
+#include "platform/cp437.h"
 #include "wing/units.h"
 
 namespace vx::flightlog {
@@ -20,12 +23,10 @@ constexpr double kBaroDayX = 235.0;
 constexpr double kBaroHatch = 1.5;  // mm between the hatching lines of a thermal
 
 // The unit's symbol ("ft/min"), the same in every language.
-std::string unit_of(Quantity q) { return unit_symbol(units().of(q)); }
+std::string unit_of(Quantity q) { return debrief_unit(q); }
 
 // A figure in ft, ft/min or mph in the units shown, with its unit.
-std::string with_unit(Quantity q, double imperial, int decimals) {
-  return figure_text(to_shown(q, static_cast<float>(imperial)), shown_decimals(q, decimals)) + " " + unit_of(q);
-}
+std::string with_unit(Quantity q, double imperial, int decimals) { return debrief_quantity(q, imperial, decimals); }
 
 }  // namespace
 
@@ -33,7 +34,7 @@ Page barograph_page(const Debrief& d) {
   Page page;
   page.width = kBaroWidth;
   page.height = kBaroHeight;
-  page.title = d.file + " - barograph";
+  page.title = d.file + " - " + debrief_said(tr("barogramme"));
   if (d.profile.size() < 2) return page;
   const double t0 = d.profile.front().first, t1 = d.profile.back().first;
   double low = d.profile.front().second, high = low;
@@ -73,58 +74,53 @@ Page barograph_page(const Debrief& d) {
 
   // The thermals hatched from the floor to the trace, their climb above.
   for (const DebriefThermal& th : d.thermals) {
+    // On the trace: between the profile's points about the time.
     auto alt_at = [&](double time) {
       const auto it = std::lower_bound(d.profile.begin(), d.profile.end(), time,
                                        [](const std::pair<double, double>& p, double t) { return p.first < t; });
-      return it == d.profile.end() ? d.profile.back().second : it->second;
+      if (it == d.profile.end()) return d.profile.back().second;
+      if (it == d.profile.begin() || !(it->first > (it - 1)->first)) return it->second;
+      const auto& before = *(it - 1);
+      return before.second + (it->second - before.second) * (time - before.first) / (it->first - before.first);
     };
     for (double x = x_of(th.start); x <= x_of(th.end); x += kBaroHatch) {
       const double time = t0 + (x - kBaroLeft) / kBaroPlotWidth * (t1 - t0);
       page.lines.push_back({{x, kBaroTop + kBaroPlotHeight}, {x, y_of(alt_at(time))}, 0.1});
     }
+    // Over the middle of the climb, inside the box.
     page.labels.push_back({with_unit(Quantity::climb, th.climb * wing::kFpmPerMs, 0),
-                           {0.5 * (x_of(th.start) + x_of(th.end)), y_of(th.exitAltitude) - 1.0}, 0.0, -1.0, 6.0});
+                           {0.5 * (x_of(th.start) + x_of(th.end)), std::max(y_of(th.exitAltitude) - 1.0, kBaroTop + 4.0)},
+                           0.0, -1.0, 6.0});
   }
   // The trace.
   for (std::size_t k = 1; k < d.profile.size(); ++k)
     page.lines.push_back({{x_of(d.profile[k - 1].first), y_of(d.profile[k - 1].second)},
                           {x_of(d.profile[k].first), y_of(d.profile[k].second)}, 0.35});
-  // Each glide: flown, and advised when judged, under its middle.
-  for (const DebriefGlide& g : d.glides) {
+  // Each glide: flown, and advised when judged, under its middle; one row
+  // up for every other glide, so that short glides side by side stay apart.
+  for (std::size_t k = 0; k < d.glides.size(); ++k) {
+    const DebriefGlide& g = d.glides[k];
     const double x = 0.5 * (x_of(g.start) + x_of(g.end));
     std::string text = with_unit(Quantity::speed, g.airspeed * kMphPerMs, 0);
     if (g.judged) text += " / " + with_unit(Quantity::speed, g.advisedSpeed, 0) + (g.reachLimited ? "*" : "");
-    page.labels.push_back({text, {x, kBaroTop + kBaroPlotHeight - 4.0}, 0.0, -1.0, 6.0});
+    page.labels.push_back({text, {x, kBaroTop + kBaroPlotHeight - (k % 2 ? 8.0 : 4.0)}, 0.0, -1.0, 6.0});
   }
-  page.texts.push_back({"glides: speed flown / advised (* the speed that reaches the next thermal)",
+  page.texts.push_back({debrief_said(tr(cp437("planés : vitesse volée / conseillée (* la vitesse qui atteint le thermique suivant)"))),
                         {kBaroLeft, kBaroTop + kBaroPlotHeight + 20.0}, PrintFont::sans, 8.0});
 
   // The day beside the plot.
   double y = kBaroTop + 4.0;
-  auto line = [&](const std::string& name, const DayFigure& f, Quantity q, double decimals) {
+  auto line = [&](const std::string& name, const std::string& value) {
     page.texts.push_back({name, {kBaroDayX, y}, PrintFont::sansBold, 8.0});
-    page.texts.push_back({f.known ? with_unit(q, f.value, static_cast<int>(decimals)) : std::string("-"), {kBaroDayX, y + 4.0},
-                          PrintFont::sans, 8.0});
+    page.texts.push_back({value.empty() ? std::string("-") : value, {kBaroDayX, y + 4.0}, PrintFont::sans, 8.0});
     y += 11.0;
   };
-  page.texts.push_back({"The day", {kBaroDayX, kBaroTop - 3.0}, PrintFont::sansBold, 10.0});
-  line("thermal lift", d.day.thermalLift, Quantity::climb, 0);
-  line("climb", d.day.climb, Quantity::climb, 0);
-  line("cloud base above takeoff", d.day.cloudBase, Quantity::altitude, 0);
-  line("thermal spacing", d.day.thermalSpacing, Quantity::distance, 1);
-  line("sink between thermals", d.day.sinkBetweenThermals, Quantity::climb, 0);
-  line("wind speed", d.day.windSpeed, Quantity::speed, 0);
-  page.texts.push_back({"wind from", {kBaroDayX, y}, PrintFont::sansBold, 8.0});
-  page.texts.push_back({d.day.windFrom.known ? figure_text(d.day.windFrom.value, 0) + " deg" : std::string("-"),
-                        {kBaroDayX, y + 4.0}, PrintFont::sans, 8.0});
-  y += 11.0;
+  page.texts.push_back({debrief_said(tr(cp437("La journée"))), {kBaroDayX, kBaroTop - 3.0}, PrintFont::sansBold, 10.0});
+  for (const DayRow& r : debrief_day_rows(d.day)) line(r.name, r.value);
   if (d.totals.known) {
-    page.texts.push_back({"minutes lost gliding", {kBaroDayX, y}, PrintFont::sansBold, 8.0});
-    page.texts.push_back({figure_text(d.totals.minutesLostGliding, 1), {kBaroDayX, y + 4.0}, PrintFont::sans, 8.0});
-    y += 11.0;
-    page.texts.push_back({"effective MacCready", {kBaroDayX, y}, PrintFont::sansBold, 8.0});
-    page.texts.push_back({d.totals.hasMacCready ? with_unit(Quantity::climb, d.totals.effectiveMacCready, 0) : "-",
-                          {kBaroDayX, y + 4.0}, PrintFont::sans, 8.0});
+    line(debrief_said(tr(cp437("minutes perdues en planés"))), figure_text(d.totals.minutesLostGliding, 1));
+    line(debrief_said(tr("MacCready effectif")),
+         d.totals.hasMacCready ? with_unit(Quantity::climb, d.totals.effectiveMacCready, 0) : "");
   }
   return page;
 }

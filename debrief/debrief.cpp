@@ -153,16 +153,18 @@ std::string clock_text(double seconds) {
   return b;
 }
 
-Debrief debrief_flight(const Log& log, const FlightData* wing) {
+namespace {
+
+// The phases of one log: its thermals, its turns that gained nothing and its
+// glides, each glide under the winds of all the day's logs and, with a wing,
+// against the speed advised for the climb found next.
+Debrief debrief_phases(const Log& log, const Split& split, const std::vector<WindEstimate>& winds, const FlightData* wing,
+                       std::optional<double> ground) {
   Debrief out;
   out.file = log.file;
   out.notes = reading_notes(log);
-  const Split split = split_flight(log);
   const std::vector<TrackPoint>& t = split.track;
   out.interval = split.interval;
-  if (split.circling.empty() && split.glides.empty())
-    throw wing::InputError(log.file, 0,
-                           "no flight: neither a full turn nor a straight glide; the log of a flight is needed");
 
   // The flight: first to last fix moving over the ground.
   std::size_t launch = 0, landing = t.size() - 1;
@@ -178,6 +180,8 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
   const double courseLength = std::hypot(courseE, courseN);
   out.day.straightDistance = courseLength / kMetresPerMile;
   const double ue = courseLength > 0.0 ? courseE / courseLength : 0.0, un = courseLength > 0.0 ? courseN / courseLength : 0.0;
+  out.courseEast = ue;
+  out.courseNorth = un;
 
   // Thermals and the turns that gained nothing.
   for (const Phase& p : split.circling) {
@@ -205,7 +209,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       th.best30 = std::max(th.best30, (t[b].altitude - t[a].altitude) / (t[b].time - t[a].time));
     }
     int count = 0;
-    for (const WindEstimate& w : split.winds)
+    for (const WindEstimate& w : split.winds)  // its own turns
       if (w.time >= th.start && w.time <= th.end) {
         th.windEast += w.east;
         th.windNorth += w.north;
@@ -272,7 +276,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       const double dt = t[j].time - t[i].time;
       double pe, pn, we, wn;
       displacement(t[i], t[j], pe, pn);
-      wind_at(split.winds, 0.5 * (t[i].time + t[j].time), 0.5 * (t[i].altitude + t[j].altitude), we, wn);
+      wind_at(winds, 0.5 * (t[i].time + t[j].time), 0.5 * (t[i].altitude + t[j].altitude), we, wn);
       if (dt <= kLargestGap) {
         path += std::hypot(pe - we * dt, pn - wn * dt);
         seconds += dt;
@@ -317,9 +321,8 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       const double advisedTable = advised_speed(atAltitude, climb * root, wind * root, air * root);
       double advised = advisedTable / root;
       Cycle best = cycle_at(cappedWing, advised, miles, wind, across, air, climb, root);
-      // The ground is not in the log: the lower of the takeoff and the landing.
-      const double floor = std::min(takeoff, static_cast<double>(t[landing].altitude)) * kFeetPerMetre +
-                           model->minimumAltitude;
+      // Without a ground known no glide is held back by it.
+      const double floor = ground ? *ground * kFeetPerMetre + model->minimumAltitude : -1e30;
       const double startFt = t[a].altitude * kFeetPerMetre;
       if (best.possible && startFt - best.heightLost < floor) {
         // Too fast to arrive: the best cycle among the speeds that arrive.
@@ -349,69 +352,98 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
     }
     out.glides.push_back(g);
   }
+  out.hasWing = wing != nullptr;
+  if (wing) out.air = wing->air;
+  return out;
+}
 
-  // The day.
-  DebriefDay& day = out.day;
+// The day over the flights of its logs: their thermals and glides, and the
+// winds of all their turns. The takeoff, the course line and the straight
+// distance are those of the flight that started first.
+DebriefDay debrief_day_of(const std::vector<const Debrief*>& flights, const std::vector<WindEstimate>& winds) {
+  const Debrief& first = **std::min_element(flights.begin(), flights.end(), [](const Debrief* a, const Debrief* b) {
+    return a->profile.front().first < b->profile.front().first;
+  });
+  DebriefDay day;
+  day.takeoffAltitude = first.day.takeoffAltitude;
+  day.straightDistance = first.day.straightDistance;
+  const double takeoff = day.takeoffAltitude, ue = first.courseEast, un = first.courseNorth;
   {
+    // The thermals in time order, whichever log they are in.
+    std::vector<const DebriefThermal*> thermals;
+    for (const Debrief* f : flights)
+      for (const DebriefThermal& th : f->thermals) thermals.push_back(&th);
+    std::stable_sort(thermals.begin(), thermals.end(),
+                     [](const DebriefThermal* a, const DebriefThermal* b) { return a->start < b->start; });
     std::vector<double> climbs, gains, exits, spacing;
-    for (const DebriefThermal& th : out.thermals) {
-      climbs.push_back(th.climb * wing::kFpmPerMs);
-      gains.push_back(th.gain);
-      exits.push_back((th.exitAltitude - takeoff) * kFeetPerMetre);
+    for (const DebriefThermal* th : thermals) {
+      climbs.push_back(th->climb * wing::kFpmPerMs);
+      gains.push_back(th->gain);
+      exits.push_back((th->exitAltitude - takeoff) * kFeetPerMetre);
     }
     day.climb = weighted(climbs, gains);
     std::vector<double> lifts, liftGains;
-    for (const DebriefThermal& th : out.thermals)
-      if (th.hasTurnSink) {
-        lifts.push_back(th.climb * wing::kFpmPerMs - th.turnSink);
-        liftGains.push_back(th.gain);
+    for (const DebriefThermal* th : thermals)
+      if (th->hasTurnSink) {
+        lifts.push_back(th->climb * wing::kFpmPerMs - th->turnSink);
+        liftGains.push_back(th->gain);
       }
     day.thermalLift = weighted(lifts, liftGains);
     if (!exits.empty()) {
+      double last = thermals.front()->end;
+      for (const DebriefThermal* th : thermals) last = std::max(last, th->end);
       day.cloudBase = {true, quantile_of(exits, kCloudBaseQuantile),
                        0.5 * (quantile_of(exits, 0.75) - quantile_of(exits, 0.25)), static_cast<int>(exits.size())};
       day.startAltitude = {true, exits.front(), 0.0, 1};
-      day.thermalMinutes = {true, (out.thermals.back().end - out.thermals.front().start) / 60.0, 0.0,
-                            static_cast<int>(out.thermals.size())};
+      day.thermalMinutes = {true, (last - thermals.front()->start) / 60.0, 0.0, static_cast<int>(thermals.size())};
     }
     std::vector<double> motion, motionSeconds;
-    for (const DebriefGlide& g : out.glides) {
-      if (g.nextThermal > 0) spacing.push_back(g.distance / kMetresPerMile);  // between two thermals
-      if (g.hasAirMotion) {
-        motion.push_back(-g.airMotion);
-        motionSeconds.push_back(g.end - g.start);
+    for (const Debrief* f : flights)
+      for (const DebriefGlide& g : f->glides) {
+        if (g.nextThermal > 0) spacing.push_back(g.distance / kMetresPerMile);  // between two thermals
+        if (g.hasAirMotion) {
+          motion.push_back(-g.airMotion);
+          motionSeconds.push_back(g.end - g.start);
+        }
       }
-    }
     if (!spacing.empty())
       day.thermalSpacing = {true, spacing_median(spacing), 0.5 * (quantile_of(spacing, 0.75) - quantile_of(spacing, 0.25)),
                             static_cast<int>(spacing.size())};
     day.sinkBetweenThermals = weighted(motion, motionSeconds);
-    if (!split.winds.empty()) {
+    if (!winds.empty()) {
       double e = 0.0, n = 0.0;
-      for (const WindEstimate& w : split.winds) {
-        e += w.east / split.winds.size();
-        n += w.north / split.winds.size();
+      for (const WindEstimate& w : winds) {
+        e += w.east / winds.size();
+        n += w.north / winds.size();
       }
       double ss = 0.0, sd = 0.0;
       const double mph = wind_mph(e, n), from = wind_from_degrees(e, n);
-      for (const WindEstimate& w : split.winds) {
+      for (const WindEstimate& w : winds) {
         const double ds = wind_mph(w.east, w.north) - mph;
         const double dd = std::remainder(wind_from_degrees(w.east, w.north) - from, 360.0);
         ss += ds * ds;
         sd += dd * dd;
       }
-      const int count = static_cast<int>(split.winds.size());
+      const int count = static_cast<int>(winds.size());
       day.windSpeed = {true, mph, std::sqrt(ss / count), count};
       day.windFrom = {true, from, std::sqrt(sd / count), count};
       day.windAlongCourse = (e * ue + n * un) * kMphPerMs;
+      day.windEast = e;
+      day.windNorth = n;
     }
   }
+  return day;
+}
 
-  // The totals.
-  out.hasWing = wing != nullptr;
-  if (wing) out.air = wing->air;
+
+// A flight's totals against the day of all its day's logs: its climbs
+// weaker than the day's, its achieved speed against the day's cycle.
+DebriefTotals debrief_totals(const Debrief& out, const std::vector<TrackPoint>& t, const DebriefDay& day,
+                        const FlightData* wing) {
+  DebriefTotals tot;
   if (wing && !out.thermals.empty()) {
-    DebriefTotals& tot = out.totals;
+    const FlightData cappedWing = capped(*wing);
+    const double ue = out.courseEast, un = out.courseNorth;
     tot.known = true;
     for (const DebriefGlide& g : out.glides)
       if (g.judged) tot.minutesLostGliding += g.minutesLost;
@@ -427,7 +459,7 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
     displacement(t[a], t[b], de, dn);
     const double hours = (t[b].time - t[a].time) / 3600.0;
     if (hours > 0.0) tot.achievedSpeed = (de * ue + dn * un) / kMetresPerMile / hours;
-    const double windAlong = day.windAlongCourse;
+    const double windAlong = (day.windEast * ue + day.windNorth * un) * kMphPerMs;
     const double airSink = day.sinkBetweenThermals.known ? day.sinkBetweenThermals.value : 0.0;
     FlightData d = cappedWing;
     auto cycle_speed = [&](double climb) {
@@ -451,6 +483,51 @@ Debrief debrief_flight(const Log& log, const FlightData* wing) {
       tot.effectiveMacCready = 0.5 * (lo + hi);
     }
   }
+  return tot;
+}
+
+}  // namespace
+
+Debrief debrief_flight(const Log& log, const FlightData* wing) {
+  DayDebrief d = debrief_day({log}, wing);
+  return std::move(d.flights.front());
+}
+
+DayDebrief debrief_day(const std::vector<Log>& logs, const FlightData* wing, const DebriefProgress& progress) {
+  DayDebrief out;
+  std::vector<Split> splits;
+  std::vector<WindEstimate> winds;
+  for (std::size_t k = 0; k < logs.size(); ++k) {
+    if (progress) progress(k, DebriefStep::phases);
+    splits.push_back(split_flight(logs[k]));
+    const Split& split = splits.back();
+    if (split.circling.empty() && split.glides.empty())
+      throw wing::InputError(logs[k].file, 0,
+                             "no flight: neither a full turn nor a straight glide; the log of a flight is needed");
+    winds.insert(winds.end(), split.winds.begin(), split.winds.end());
+  }
+  // The ground is not in the logs: the lowest of the takeoffs and landings,
+  // a log's first fix where it starts at rest and its last where it ends so
+  // (a log cut in the air knows neither).
+  std::optional<double> ground;
+  for (const Split& split : splits) {
+    const std::vector<TrackPoint>& t = split.track;
+    for (const TrackPoint* p : {&t.front(), &t.back()})
+      if (std::hypot(p->vx, p->vy) <= kMovingSpeed) ground = std::min(ground.value_or(1e30), static_cast<double>(p->altitude));
+  }
+  // The estimates in time order, as the wind at a time and height reads them.
+  std::stable_sort(winds.begin(), winds.end(), [](const WindEstimate& a, const WindEstimate& b) { return a.time < b.time; });
+  for (std::size_t k = 0; k < logs.size(); ++k) {
+    if (progress) progress(k, DebriefStep::glides);
+    out.flights.push_back(debrief_phases(logs[k], splits[k], winds, wing, ground));
+    // Each log's own day, as its debrief alone gives it.
+    out.flights.back().day = debrief_day_of({&out.flights.back()}, splits[k].winds);
+  }
+  std::vector<const Debrief*> all;
+  for (const Debrief& f : out.flights) all.push_back(&f);
+  out.day = debrief_day_of(all, winds);
+  for (std::size_t k = 0; k < logs.size(); ++k)
+    out.flights[k].totals = debrief_totals(out.flights[k], splits[k].track, out.day, wing);
   return out;
 }
 

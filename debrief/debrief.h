@@ -8,6 +8,7 @@
 // advised speeds from the MacCready search of the ring; the minutes from the
 // model's cycle: a glide and the climb that makes up its height.
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -94,6 +95,7 @@ struct DebriefDay {
   DayFigure thermalMinutes;    // minutes, first to last climb
   DayFigure startAltitude;     // ft above the takeoff: the first thermal's exit
   double windAlongCourse = 0.0;  // mph, the day's wind along the course line (negative: headwind)
+  double windEast = 0.0, windNorth = 0.0;  // m/s, the air's mean velocity over the ground
   double takeoffAltitude = 0.0;  // m
   double straightDistance = 0.0; // miles, first to last fix of the flight
 };
@@ -111,6 +113,7 @@ struct DebriefTotals {
 struct Debrief {
   std::string file;
   double interval = 0.0;  // s between fixes
+  double courseEast = 0.0, courseNorth = 0.0;  // the course line, launch to landing, as a unit vector
   std::vector<DebriefThermal> thermals;
   std::vector<DebriefTurn> turns;
   std::vector<DebriefGlide> glides;
@@ -127,6 +130,27 @@ struct Debrief {
 };
 
 constexpr double kProfileSeconds = 10.0;
+
+// The logs of one day (a flight cut in two, several pilots' flights): each
+// flight's phases, glides and totals, and the day over all of them: its
+// thermals, spacing and sink from every log, its wind from every log's turns,
+// each glide flown under the wind of every log's turns near it in time and
+// height. The takeoff, course line and straight distance of the day are those
+// of the log that starts first; each flight's totals are against the day's
+// climb, sink and wind.
+struct DayDebrief {
+  std::vector<Debrief> flights;  // in the order of the logs
+  DebriefDay day;
+  std::string date;                // "YYYY-MM-DD" of the logs' headers, empty when none says
+  std::vector<std::string> notes;  // on the logs together
+};
+
+// What is being done, for a long log's progress: the log's index and its step.
+enum class DebriefStep { phases, glides };
+using DebriefProgress = std::function<void(std::size_t log, DebriefStep step)>;
+
+// Throws wing::InputError naming the first log with no flight.
+DayDebrief debrief_day(const std::vector<Log>& logs, const FlightData* wing, const DebriefProgress& progress = {});
 
 // The debrief of one log, with a wing (speeds and sinks of its table, Vne,
 // minimum altitude) or without one: then the air's motion, the advised

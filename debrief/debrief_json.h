@@ -16,4 +16,10 @@ nlohmann::json debrief_json(const Debrief& d);
 
 std::vector<std::string> debrief_lines(const Debrief& d);
 
+// Several logs of one day: the logs, their date, the day over all of them,
+// and each log's phases, glides and totals in `flights`, each phase naming
+// its log.
+nlohmann::json day_debrief_json(const DayDebrief& d);
+std::vector<std::string> day_debrief_lines(const DayDebrief& d);
+
 }  // namespace vx::flightlog

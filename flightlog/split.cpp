@@ -9,6 +9,7 @@ namespace vx::flightlog {
 // its middle time; none across a gap.
 struct TrackChords {
   std::size_t span = 1;
+  double leastCircle = kLeastTurnCircle;  // m/s, least_turn_circle of the chords' time
   std::vector<float> vx, vy;  // m/s; both 0 where there is no chord
   bool valid(std::size_t j) const { return j < vx.size() && (vx[j] != 0.0f || vy[j] != 0.0f); }
 };
@@ -116,7 +117,7 @@ bool chords_circle(const TrackChords& c, std::size_t a, std::size_t b, double le
   // The circle's own bounds first: most stretches are glides, whose
   // velocities fix no circle, and need no bearings.
   if (kasa_centre(ux, uy, k.east, k.north, k.radius) && std::isfinite(k.east) && std::isfinite(k.north) &&
-      k.radius >= kLeastTurnCircle && k.radius < 60.0 &&
+      k.radius >= c.leastCircle && k.radius < 60.0 &&
       (k.residual = circle_residual(ux, uy, k.east, k.north, k.radius)) <= kTurnFollowed * k.radius) {
     double sum = 0.0, plus = 0.0, minus = 0.0;
     double before = bearing(ux[0] - k.east, uy[0] - k.north);
@@ -162,7 +163,7 @@ bool chords_circle(const TrackChords& c, std::size_t a, std::size_t b, double le
     ss += d * d;
   }
   k = Circle{mx, my, radius, std::sqrt(ss / ux.size()), degrees};
-  return opposite >= needed && radius >= kLeastTurnCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
+  return opposite >= needed && radius >= c.leastCircle && k.residual <= kTurnFollowed * radius && radius < 60.0;
 }
 
 // The least step between chords `seconds` apart that goes on turning: the
@@ -204,6 +205,12 @@ bool turn_wind(const std::vector<TrackPoint>& t, const TrackChords& c, std::size
 }
 
 }  // namespace
+
+double least_turn_circle(double chordSeconds) {
+  const double half = std::min(kPi, kPi * chordSeconds / kShortestTurn);
+  const double shortened = half > 1e-9 ? std::sin(half) / half : 1.0;
+  return std::max(kLeastTurnCircle, kLeastTurnAirspeed * shortened);
+}
 
 void displacement(const TrackPoint& from, const TrackPoint& to, double& east, double& north) {
   const double midLat = 0.5 * (from.lat + to.lat) * kRad;
@@ -275,6 +282,7 @@ void split_into(const Log& log, Split& s, SplitWork& w) {
 
   TrackChords& c = w.chords;
   c.span = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(kChordSeconds / s.interval)));
+  c.leastCircle = least_turn_circle(static_cast<double>(c.span) * s.interval);
   const std::size_t chords = n > c.span ? n - c.span : 0;
   c.vx.assign(chords, 0.0f);
   c.vy.assign(chords, 0.0f);
@@ -318,7 +326,9 @@ void split_into(const Log& log, Split& s, SplitWork& w) {
     }
   }
 
-  // The flight: from a minute after the first movement to a minute before the last.
+  // The flight: from a minute after the first movement to a minute before the
+  // last. A log that begins or ends in the air (a flight cut in two, a logger
+  // started late) has no ground at that end, and loses nothing there.
   double start = 0.0, end = -1.0;
   bool any = false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -327,8 +337,8 @@ void split_into(const Log& log, Split& s, SplitWork& w) {
     end = t[i].time;
     any = true;
   }
-  start += kGroundMargin;
-  end -= kGroundMargin;
+  if (n > 0 && std::hypot(t.front().vx, t.front().vy) <= kMovingSpeed) start += kGroundMargin;
+  if (n > 0 && std::hypot(t.back().vx, t.back().vy) <= kMovingSpeed) end -= kGroundMargin;
 
   // Stretches of the track tried for a circle, a quarter of their length
   // apart; the chords of each that is one circle are circling.
@@ -407,26 +417,21 @@ void split_into(const Log& log, Split& s, SplitWork& w) {
       for (double step : runSteps) sum += step;
       direction = sum >= 0.0 ? 1 : -1;
     }
-    double degrees = 0.0;
-    for (double step : runSteps) degrees += turned(step, direction);
     auto turning_on = [&](std::size_t m) {  // the step into chord m
       if (!c.valid(m) || !c.valid(m - 1)) return false;
       const double step = turned(air_step(c, m, we, wn), direction), least = least_turn(chord_time(m) - chord_time(m - 1));
       return step >= least && step <= 360.0 - least;
     };
-    while (a > 0 && turning_on(a) && chord_time(a - 1) >= start) {
-      degrees += turned(air_step(c, a, we, wn), direction);
-      --a;
-    }
-    while (b + 1 < chords && turning_on(b + 1) && !circling[b + 1]) {
-      degrees += turned(air_step(c, b + 1, we, wn), direction);
-      ++b;
-    }
+    while (a > 0 && turning_on(a) && chord_time(a - 1) >= start) --a;
+    while (b + 1 < chords && turning_on(b + 1) && !circling[b + 1]) ++b;
     j = std::max(j, b + 1);
-    // Within the flight only.
+    // Within the flight only, and its turns counted there.
     while (a < b && t[a].time < start) ++a;
     while (b > a && t[b + c.span].time > end) --b;
     if (b <= a) continue;
+    double degrees = 0.0;
+    for (std::size_t m = a + 1; m <= b; ++m)
+      if (c.valid(m) && c.valid(m - 1)) degrees += turned(air_step(c, m, we, wn), direction);
     Phase p{a, b + c.span, direction, 0.0};
     // Runs that the following on has joined are one phase.
     if (!s.circling.empty() && s.circling.back().last >= p.first) {

@@ -66,6 +66,18 @@ constexpr double kCirclingChords = 12.0;
 // circle of at least kLeastTurnCircle (a logger's noise is a few tenths of a
 // m/s) that they follow within kTurnFollowed of its radius.
 constexpr double kLeastTurnCircle = 0.6;  // m/s
+// No wing turns slower than this through the air: a circle of chords much
+// smaller than the one such a turn draws is a glide's ground speed wandering
+// (a GPS's drift, a pilot's small corrections), not a turn. A turn's chords
+// draw the airspeed times sin(x)/x of half the turn between a chord's ends,
+// at most half of the shortest turn a chord can follow.
+constexpr double kLeastTurnAirspeed = 6.0;  // m/s, 13 mph
+constexpr double kShortestTurn = 8.0;       // s
+
+// The least radius of the circle of chords `chordSeconds` long that may be a
+// turn: kLeastTurnAirspeed shortened for a turn of kShortestTurn, never less
+// than a logger's noise.
+double least_turn_circle(double chordSeconds);
 constexpr double kTurnFollowed = 0.35;
 constexpr double kOneWay = 0.8;
 constexpr double kTurningStep = 3.0;  // degrees: a smaller step between chords is noise
@@ -81,7 +93,7 @@ constexpr double kTurnHalfWindow = 10.0;
 constexpr double kStraightRate = 2.0;
 // The launch and the landing: a minute after the pilot first moves and
 // before the last movement, so that the run, the flare and the air near the
-// ground stay out.
+// ground stay out; not at an end where the log is in the air.
 constexpr double kGroundMargin = 60.0;
 constexpr double kMovingSpeed = 3.0;  // m/s over the ground
 // Each glide loses this much at both ends: the roll-out and the speed

@@ -2,9 +2,10 @@
 // InputError, never anything else; a log read holds fixes in strictly rising
 // time on the globe with finite altitudes, and its fit either refuses or
 // gives a curve that sinks, with finite figures; its debrief on the default
-// wing either refuses or gives finite figures, glides judged no faster than Vne.
-// One reader and one splitter serve every run, as they serve a season: what
-// they give is what a fresh read and split of the same bytes gives.
+// wing either refuses or gives finite figures, glides judged no faster than Vne;
+// a date read from its header is a calendar's. One reader and one splitter
+// serve every run, as they serve a season: what they give is what a fresh
+// read and split of the same bytes gives.
 // max_len: 65536 (a log whose fit succeeds takes some 32 KB)
 // runs: 10% (each run that reads a log fits it)
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "debrief/debrief.h"
+#include "debrief/log_date.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "flightlog/report.h"
@@ -61,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   static vx::flightlog::IgcReader reader;
   static vx::flightlog::FlightSplitter splitter;
+  if (const auto date = vx::flightlog::igc_date(text))
+    if (date->month < 1 || date->month > 12 || date->day < 1 || date->day > 31 || date->year < 1980) __builtin_trap();
   vx::flightlog::Log log;
   try {
     log = vx::flightlog::read_igc(text, "fuzz.igc");

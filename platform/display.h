@@ -126,6 +126,10 @@ inline constexpr PngResolution kPrintScreenResolution{2800, 3978};
 // picture takes its name only where nothing has it, never through a link;
 // otherwise (the headless dumps) a file there is replaced, unflushed.
 enum class PngTarget { replace, create_new };
+// The same picture as a PNG file's bytes, for a writer of its own; false when
+// it cannot be encoded.
+bool png_bytes(const std::vector<std::uint8_t>& grey, int width, int height, const PngResolution* resolution,
+               std::vector<std::uint8_t>& bytes);
 bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height,
                const PngResolution* resolution = nullptr, PngTarget target = PngTarget::replace);
 

@@ -95,19 +95,23 @@ bool encode(std::vector<std::uint8_t>* out, const std::uint8_t* packed, png_uint
 
 }  // namespace
 
-bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height,
-               const PngResolution* resolution, PngTarget target) {
+bool png_bytes(const std::vector<std::uint8_t>& grey, int width, int height, const PngResolution* resolution,
+               std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
   if (width <= 0 || height <= 0 || grey.size() != static_cast<std::size_t>(width) * height) return false;
   const std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
   std::vector<std::uint8_t> packed(stride * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
     pack_row(grey.data() + static_cast<std::size_t>(y) * width, width, packed.data() + y * stride);
-
-  std::vector<std::uint8_t> bytes;
   bytes.reserve(kEncodedGuess);
-  if (!encode(&bytes, packed.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), stride,
-              resolution))
-    return false;
+  return encode(&bytes, packed.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), stride,
+                resolution);
+}
+
+bool write_png(const std::string& path, const std::vector<std::uint8_t>& grey, int width, int height,
+               const PngResolution* resolution, PngTarget target) {
+  std::vector<std::uint8_t> bytes;
+  if (!png_bytes(grey, width, height, resolution, bytes)) return false;
   // Written as every file is: whole or not at all.
   FileSystem files;
   files.hostPaths = true;

@@ -121,6 +121,12 @@ bool write_page_bytes(const std::vector<std::uint8_t>& bytes, const std::string&
 bool page_print_available();  // the PDF and SVG writers (cairo's module)
 bool write_page_pdf(const Page& page, const std::string& path, std::string& error);
 bool write_page_svg(const Page& page, const std::string& path, std::string& error);
+// The page as a picture, drawn as the PDF is at kPagePictureDpi and written
+// as the screens' pictures are (two colours), its print size the page's.
+// In a source of its own (print/page_png.cpp): only what writes one links
+// the picture libraries.
+constexpr double kPagePictureDpi = 200.0;
+bool write_page_png(const Page& page, const std::string& path, std::string& error);
 
 // The page as plain SVG, without cairo (the browser's build offers it):
 // user units of one millimetre on a page given in mm, so it prints at true

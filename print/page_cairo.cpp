@@ -7,6 +7,8 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -40,15 +42,17 @@ void use_dashes(cairo_t* cr, bool dashed) {
   }
 }
 
-void stroke_line(cairo_t* cr, const PrintLine& l) {
-  cairo_set_line_width(cr, pt(l.width));
+void stroke_line(cairo_t* cr, const PrintLine& l, double least) {
+  cairo_set_line_width(cr, std::max(pt(l.width), least));
   use_dashes(cr, l.dashed);
   cairo_move_to(cr, pt(l.from.x), pt(l.from.y));
   cairo_line_to(cr, pt(l.to.x), pt(l.to.y));
   cairo_stroke(cr);
 }
 
-void draw_page(cairo_t* cr, const Page& page) {
+// `least`: the thinnest stroke drawn, pt: a picture's pixel, so that a
+// hairline of the page does not fall between its pixels; 0 on paper.
+void draw_page(cairo_t* cr, const Page& page, double least = 0.0) {
   cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
   cairo_paint(cr);
   for (const PrintBox& box : page.boxes) {
@@ -61,12 +65,12 @@ void draw_page(cairo_t* cr, const Page& page) {
 
   for (const PrintCircle& circle : page.circles) {
     cairo_new_path(cr);
-    cairo_set_line_width(cr, pt(circle.width));
+    cairo_set_line_width(cr, std::max(pt(circle.width), least));
     use_dashes(cr, circle.dashed);
     cairo_arc(cr, pt(circle.centre.x), pt(circle.centre.y), pt(circle.radius), 0.0, 2.0 * 3.14159265358979323846);
     cairo_stroke(cr);
   }
-  for (const PrintLine& line : page.lines) stroke_line(cr, line);
+  for (const PrintLine& line : page.lines) stroke_line(cr, line, least);
   use_dashes(cr, false);
 
   for (const PrintLabel& label : page.labels) {
@@ -137,6 +141,52 @@ bool render_page(const Page& page, Kind kind, std::vector<std::uint8_t>& bytes, 
   return true;
 }
 
+// The page as a grey picture at `dotsPerMm`, one byte a pixel (0 ink, 255
+// paper), rows top to bottom.
+bool render_grey(const Page& page, double dotsPerMm, std::vector<std::uint8_t>& grey, int& width, int& height,
+                 std::string& error) {
+  grey.clear();
+  width = static_cast<int>(std::lround(page.width * dotsPerMm));
+  height = static_cast<int>(std::lround(page.height * dotsPerMm));
+  if (width <= 0 || height <= 0 || width > 20000 || height > 20000) {
+    error = "a page of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return false;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  const double pixelsPerPoint = dotsPerMm * kMmPerInch / kPointsPerInch;
+  cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
+  draw_page(cr, page, 1.0 / pixelsPerPoint);
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) {
+    try {
+      grey.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+          const std::uint32_t p = row[x];  // xRGB: the page is grey, any channel tells
+          grey[static_cast<std::size_t>(y) * width + x] =
+              static_cast<std::uint8_t>((((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3);
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      status = CAIRO_STATUS_NO_MEMORY;
+    }
+  }
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
+    grey.clear();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 }  // namespace vx
@@ -146,6 +196,11 @@ bool render_page(const Page& page, Kind kind, std::vector<std::uint8_t>& bytes, 
 // or false with the reason.
 extern "C" bool volirex_page_pdf_bytes(const vx::Page& page, std::vector<std::uint8_t>& bytes, std::string& error) {
   return vx::render_page(page, vx::Kind::pdf, bytes, error);
+}
+
+extern "C" bool volirex_page_grey(const vx::Page& page, double dotsPerMm, std::vector<std::uint8_t>& grey, int& width,
+                                  int& height, std::string& error) {
+  return vx::render_grey(page, dotsPerMm, grey, width, height, error);
 }
 
 extern "C" bool volirex_page_svg_bytes(const vx::Page& page, std::vector<std::uint8_t>& bytes, std::string& error) {

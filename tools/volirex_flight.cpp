@@ -6,7 +6,10 @@
 // Exit status: 0 done, 2 a bad command line, 3 a log or wing not read, or a
 // log with no flight.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -19,6 +22,7 @@
 #include "debrief/barograph.h"
 #include "debrief/debrief.h"
 #include "debrief/debrief_json.h"
+#include "debrief/log_date.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "frame/working_file.h"
@@ -38,6 +42,38 @@ using vx::FlightData;
 namespace flightlog = vx::flightlog;
 
 constexpr const char* kProgram = "volirex-flight";
+// Logs together this large (some two and a half hours at a fix a second)
+// show how far the run has gone.
+constexpr std::uintmax_t kProgressBytes = 1u << 20;
+
+// How far a long run has gone, on a terminal only: one line on standard
+// error, rewritten at each step and taken away at the end (or before any
+// other message); nothing where standard error is a pipe or a file.
+class Progress {
+ public:
+  explicit Progress(bool wanted) : on_(wanted && ::isatty(2) == 1) {}
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  ~Progress() { clear(); }
+  void say(const std::string& what) {
+    if (!on_) return;
+    std::cerr << "\r\033[K" << kProgram << ": " << what << std::flush;
+    shown_ = true;
+  }
+  void clear() {
+    if (shown_) std::cerr << "\r\033[K" << std::flush;
+    shown_ = false;
+  }
+
+ private:
+  bool on_ = false, shown_ = false;
+};
+
+// "B.igc (2 of 3)", or the name alone for one log.
+std::string which_log(const std::vector<std::string>& logs, std::size_t k) {
+  if (logs.size() == 1) return logs[k];
+  return logs[k] + " (" + std::to_string(k + 1) + " of " + std::to_string(logs.size()) + ")";
+}
 
 struct UsageError {
   std::string message;
@@ -49,7 +85,7 @@ struct FileError {
 struct Options {
   std::vector<std::string> logs;
   std::optional<std::string> wing, file, plot;
-  bool json = false, help = false, version = false, plotPdf = false;
+  bool json = false, help = false, version = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -71,8 +107,8 @@ Options parse(int argc, char** argv) {
       o.plot = operand();
       std::string ext = std::filesystem::path(*o.plot).extension().string();
       std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (ext != ".pdf" && ext != ".svg") throw UsageError{"--plot " + *o.plot + ": a .pdf or .svg file"};
-      o.plotPdf = ext == ".pdf";
+      if (ext != ".pdf" && ext != ".svg" && ext != ".png")
+        throw UsageError{"--plot " + *o.plot + ": a .pdf, .svg or .png file"};
     } else if (arg == "--wing" || arg == "--file") {
       if (o.wing || o.file) throw UsageError{"one wing only: --wing or --file"};
       (arg == "--wing" ? o.wing : o.file) = operand();
@@ -94,7 +130,8 @@ Options parse(int argc, char** argv) {
 
 void print_help() {
   std::cout << "usage: " << kProgram << " LOG.igc [MORE.igc ...] [--wing NAME | --file X.VLX]\n"
-            << "                      [--json] [--units UNITS] [--plot OUT.pdf|OUT.svg]\n"
+            << "                      [--json] [--units UNITS] [--lang LANG]\n"
+            << "                      [--plot OUT.pdf|OUT.svg|OUT.png]\n"
             << "                      [--air isa [--isa-offset T]]\n"
             << "\n"
             << "The flight against the optimum: each thermal (start and end UTC, entry and\n"
@@ -104,35 +141,46 @@ void print_help() {
             << "spacing, sink between thermals, wind, thermal minutes) and, with a wing, the\n"
             << "speed the model advises for the climb found next and the minutes each glide\n"
             << "lost against it, with the flight's effective MacCready and cruise efficiency.\n"
+            << "Several logs are one day (a flight cut in two, several pilots' flights): the\n"
+            << "day over all of them, the phases, glides and totals of each; logs whose\n"
+            << "headers give different dates are refused.\n"
             << "\n"
             << "  --wing NAME     a wing of the library (volirex-wing list)\n"
             << "  --file X.VLX    a data file\n"
             << "                  without either, the polar the logs fit, if they give one\n"
             << "  --json          JSON for scripts: ft, mph, ft/min, miles, \"HH:MM:SS\" UTC\n"
-            << "  --units UNITS   metric|imperial|auto[,speed=kt,...]: each JSON figure in those\n"
-            << "                  units too, named with the unit (\"climb_ms\")\n"
+            << "  --units UNITS   metric|imperial|auto[,speed=kt,...]: the table's and the\n"
+            << "                  barograph's figures in those units, and each JSON figure in\n"
+            << "                  them too, named with the unit (\"climb_ms\")\n"
+            << "  --lang LANG     the table's and the barograph's words: fr (the default), en\n"
+            << "                  or auto (VOLIREX_LANG)\n"
             << "  --plot FILE     the barograph of the first log, its thermals and glides and\n"
-            << "                  the day, as a PDF or SVG page (A4 across)\n"
+            << "                  the day, as a page (A4 across): PDF, SVG or a PNG picture\n"
+            << "                  at 200 dpi, by the file's ending\n"
             << "  --air isa [--isa-offset T]  the log flew in air T warmer than the standard\n"
             << "                  (°F, °C in metres): the polar at each glide's density there\n"
             << "  --help, --version\n"
             << "\n"
-            << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, or no flight\n";
+            << "Logs of more than 1 MiB show how far the run has gone on a terminal.\n"
+            << "exit status: 0 done, 2 bad command line, 3 a log or wing not read, a log with\n"
+            << "no flight, or logs of different days\n";
 }
 
-flightlog::Log read_log(const std::string& path) {
+// A log and the date its header gives.
+flightlog::Log read_log(const std::string& path, std::optional<flightlog::LogDate>& date) {
   vx::FileSystem files;
   files.hostPaths = true;
   try {
-    return flightlog::read_igc(vx::wing::read_text_input(files, path, flightlog::kLargestLog, "a flight log holds"),
-                               path);
+    const std::string text = vx::wing::read_text_input(files, path, flightlog::kLargestLog, "a flight log holds");
+    date = flightlog::igc_date(text);
+    return flightlog::read_igc(text, path);
   } catch (const vx::Failure& f) {
     throw FileError{path + ": " + vx::file_problem(f)};
   }
 }
 
 // The wing given, or the one the logs fit; none when they fit none (said).
-std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog::Log>& logs) {
+std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog::Log>& logs, Progress& progress) {
   FlightData d;
   vx::set_defaults(d);
   if (o.file) {
@@ -149,7 +197,9 @@ std::optional<FlightData> wing_of(const Options& o, const std::vector<flightlog:
     if (e == library.end()) throw UsageError{"--wing " + *o.wing + ": no such wing in the library (volirex-wing list)"};
     d = vx::wing::wing_from_library(*e).wing;
   } else {
+    progress.say("the polar of the logs");
     const flightlog::Analysis a = flightlog::analyse_logs(logs);
+    progress.clear();  // before what the fit says
     if (!a.fitted) {
       std::cerr << kProgram << ": no wing: the logs give no polar (" << a.refusal
                 << "); --wing or --file for the advised speeds\n";
@@ -177,37 +227,57 @@ int run(int argc, char** argv) {
       std::cout << vx::version_line(kProgram) << "\n";
       return 0;
     }
+    std::uintmax_t bytes = 0;
+    for (const std::string& path : o.logs) {
+      std::error_code error;
+      const std::uintmax_t size = std::filesystem::file_size(path, error);
+      if (!error) bytes += size;
+    }
+    Progress progress(bytes >= kProgressBytes);
     std::vector<flightlog::Log> logs;
-    for (const std::string& path : o.logs) logs.push_back(read_log(path));
+    std::vector<std::optional<flightlog::LogDate>> dates(o.logs.size());
+    for (std::size_t k = 0; k < o.logs.size(); ++k) {
+      progress.say("reading " + which_log(o.logs, k));
+      logs.push_back(read_log(o.logs[k], dates[k]));
+    }
+    const flightlog::DebriefProgress steps = [&](std::size_t k, flightlog::DebriefStep step) {
+      progress.say((step == flightlog::DebriefStep::phases ? "thermals and glides of " : "each glide against the optimum, ") +
+                   which_log(o.logs, k));
+    };
+    std::vector<std::string> notes;
+    const std::optional<flightlog::LogDate> date = flightlog::one_day(o.logs, dates, notes);
     // A log with no flight is refused before a wing is looked for.
-    if (!o.file && !o.wing)
-      for (const flightlog::Log& log : logs) flightlog::debrief_flight(log, nullptr);
-    const std::optional<FlightData> wing = wing_of(o, logs);
-    std::vector<flightlog::Debrief> flights;
-    for (const flightlog::Log& log : logs) flights.push_back(flightlog::debrief_flight(log, wing ? &*wing : nullptr));
+    if (!o.file && !o.wing) flightlog::debrief_day(logs, nullptr, steps);
+    const std::optional<FlightData> wing = wing_of(o, logs, progress);
+    flightlog::DayDebrief day = flightlog::debrief_day(logs, wing ? &*wing : nullptr, steps);
+    day.notes = notes;
+    if (date) day.date = flightlog::date_text(*date);
+    const std::vector<flightlog::Debrief>& flights = day.flights;
     if (o.plot) {
       // The picture first: a page that cannot be written leaves no answer
       // that would look complete.
-      const vx::Page page = flightlog::barograph_page(flights.front());
+      flightlog::Debrief first = flights.front();
+      first.day = day.day;
+      progress.say("the barograph, " + *o.plot);
+      const vx::Page page = flightlog::barograph_page(first);
       std::string error;
-      if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no PDF or SVG (no cairo)"};
-      if (!(o.plotPdf ? vx::write_page_pdf(page, *o.plot, error) : vx::write_page_svg(page, *o.plot, error)))
-        throw FileError{error};
+      if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no pages (no cairo)"};
+      std::string ext = std::filesystem::path(*o.plot).extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      const bool written = ext == ".pdf"   ? vx::write_page_pdf(page, *o.plot, error)
+                           : ext == ".svg" ? vx::write_page_svg(page, *o.plot, error)
+                                           : vx::write_page_png(page, *o.plot, error);
+      if (!written) throw FileError{error};
     }
+    progress.clear();
     if (o.json) {
-      nlohmann::json j;
-      if (flights.size() == 1) {
-        j = flightlog::debrief_json(flights.front());
-      } else {
-        j["flights"] = nlohmann::json::array();
-        for (const flightlog::Debrief& f : flights) j["flights"].push_back(flightlog::debrief_json(f));
-      }
+      const nlohmann::json j = flights.size() == 1 ? flightlog::debrief_json(flights.front())
+                                                   : flightlog::day_debrief_json(day);
       std::cout << j.dump(2) << "\n";
     } else {
-      for (std::size_t k = 0; k < flights.size(); ++k) {
-        if (k > 0) std::cout << "\n";
-        for (const std::string& line : flightlog::debrief_lines(flights[k])) std::cout << line << "\n";
-      }
+      const std::vector<std::string> lines =
+          flights.size() == 1 ? flightlog::debrief_lines(flights.front()) : flightlog::day_debrief_lines(day);
+      for (const std::string& line : lines) std::cout << line << "\n";
     }
     return 0;
   } catch (const UsageError& e) {

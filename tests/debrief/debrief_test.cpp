@@ -4,7 +4,9 @@
 // and the tool's table, JSON and refusals.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "e2e.h"
+#include "shell.h"
+#include "console/language.h"
 #include "debrief/barograph.h"
 #include "debrief/debrief.h"
 #include "debrief/debrief_json.h"
@@ -246,14 +250,34 @@ TEST(FlightTool, TableJsonAndRefusals) {
   EXPECT_TRUE(j["totals"]["minutesLostGliding"].is_number());
   EXPECT_TRUE(j["totals"]["effectiveMacCready"].is_number());
 
+  // The table in the programs' language, French unless chosen, and in the
+  // pilot's units: the first thermal's row from the JSON's figures.
   const test::ToolRun table = flight_tool({"jour.igc", "--file", "AILE.VLX"}, dir);
   ASSERT_EQ(table.status, 0) << table.err;
   const std::vector<std::string> lines = test::split_lines(table.out);
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "jour.igc: " + std::to_string(f.thermals.size()) + " thermals, " +
-                          std::to_string(j["glides"].size()) + " glides, 0 turns that gained nothing; fixes 1 s apart");
-  EXPECT_EQ(lines[1], "thermal   start     end      entry ft  exit ft  ft/min  best 30 s  turn   wind");
-  EXPECT_NE(table.out.find("\nminutes lost gliding "), std::string::npos);
+  const std::string counts = std::to_string(f.thermals.size());
+  EXPECT_EQ(lines[0], "jour.igc: " + counts + " thermiques, " + std::to_string(j["glides"].size()) +
+                          " planés, 0 virages sans gain ; un point toutes les 1 s");
+  EXPECT_EQ(lines[1], "thermique     début       fin  entrée ft  sortie ft  montée ft/min  max. 30 s ft/min  virage  vent");
+  EXPECT_NE(table.out.find("\nminutes perdues en planés "), std::string::npos);
+  const test::ToolRun english = flight_tool({"jour.igc", "--file", "AILE.VLX", "--lang", "en", "--units", "metric"}, dir);
+  ASSERT_EQ(english.status, 0) << english.err;
+  const std::vector<std::string> en = test::split_lines(english.out);
+  ASSERT_GE(en.size(), 3u);
+  EXPECT_EQ(en[0], "jour.igc: " + counts + " thermals, " + std::to_string(j["glides"].size()) +
+                       " glides, 0 turns that gained nothing; a fix every 1 s");
+  EXPECT_EQ(en[1], "thermal     start       end  entry m  exit m  climb m/s  best 30 s m/s  turn   wind");
+  const nlohmann::json& t1 = j["thermals"][0];
+  char row[160];
+  std::snprintf(row, sizeof row, "      1  %s  %s  %7.0f  %6.0f  %9.2f  %13.2f  %-5s  %.0f\xC2\xB0 %.1f km/h",
+                t1["start"].get<std::string>().c_str(), t1["end"].get<std::string>().c_str(),
+                t1["entryAltitude_m"].get<double>(), t1["exitAltitude_m"].get<double>(), t1["climb_ms"].get<double>(),
+                t1["best30_ms"].get<double>(), t1["direction"].get<std::string>().c_str(), t1["wind"]["from"].get<double>(),
+                t1["wind"]["speed_kmh"].get<double>());
+  EXPECT_EQ(en[2], row);
+  EXPECT_NE(english.out.find("\ncloud base: "), std::string::npos);
+  EXPECT_NE(english.out.find(" m above takeoff ("), std::string::npos);
 
   // The barograph: the page of the first log, with each thermal's climb
   // (written where the build has cairo's module).
@@ -261,6 +285,7 @@ TEST(FlightTool, TableJsonAndRefusals) {
     const test::ToolRun plot = flight_tool({"jour.igc", "--file", "AILE.VLX", "--plot", "baro.svg"}, dir);
     ASSERT_EQ(plot.status, 0) << plot.err;
     EXPECT_EQ(plot.out, table.out);
+    EXPECT_EQ(plot.err, "");
     std::ifstream svg(dir / "baro.svg");
     const std::string picture((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
     EXPECT_NE(picture.find("<svg"), std::string::npos);
@@ -272,7 +297,19 @@ TEST(FlightTool, TableJsonAndRefusals) {
     for (const flightlog::DebriefThermal& th : b.thermals)
       climbs += l.text == std::to_string(std::lround(th.climb * wing::kFpmPerMs)) + " ft/min";
   EXPECT_GE(climbs, static_cast<int>(b.thermals.size()));
-  EXPECT_EQ(flight_tool({"jour.igc", "--plot", "baro.png"}, dir).status, 2);
+  // Its words in the pilot's language.
+  auto has_text = [](const Page& p, const std::string& text) {
+    return std::any_of(p.texts.begin(), p.texts.end(), [&](const PrintText& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(has_text(page, "La journée"));
+  EXPECT_TRUE(has_text(page, "ascendance thermique"));
+  ASSERT_TRUE(set_language("en"));
+  const Page englishPage = flightlog::barograph_page(b);
+  ASSERT_TRUE(set_language("fr"));
+  EXPECT_TRUE(has_text(englishPage, "The day"));
+  EXPECT_TRUE(has_text(englishPage, "thermal lift"));
+  EXPECT_FALSE(has_text(englishPage, "La journée"));
+  EXPECT_EQ(flight_tool({"jour.igc", "--plot", "baro.gif"}, dir).status, 2);
 
   // A log of the ground: refused, saying why.
   std::string ground = "AXXX001\r\n";
@@ -294,6 +331,231 @@ TEST(FlightTool, TableJsonAndRefusals) {
                {{"absent.igc"}, 3}, {{"jour.igc", "--file", "ABSENT.VLX"}, 3}, {{"--help"}, 0}};
   for (const auto& u : usage) EXPECT_EQ(flight_tool(u.args, dir).status, u.status) << (u.args.empty() ? "" : u.args[0]);
   EXPECT_EQ(flight_tool({"--help"}, dir).out.rfind("usage: volirex-flight LOG.igc", 0), 0u);
+}
+
+// A log cut in two at a time: the header in both, the fixes before it in
+// the first, the rest (and the closing records) in the second.
+std::pair<std::string, std::string> cut_log(const std::string& igc, double utc) {
+  std::string a, b;
+  bool header = true;
+  const std::string at = "B" + flightlog::clock_text(utc).erase(5, 1).erase(2, 1);
+  for (const std::string& line : test::split_lines(igc)) {
+    const std::string l = line + "\r\n";
+    if (line[0] == 'B') header = false;
+    if (header) {
+      a += l;
+      b += l;
+    } else if (line[0] == 'B' && line.compare(0, 7, at) < 0 && b.find("\nB") == std::string::npos) {
+      a += l;
+    } else {
+      b += l;
+    }
+  }
+  return {a, b};
+}
+
+// One day from several logs: a flight cut in two in the middle of a glide
+// gives the day of the whole flight (every thermal, the wind, the lift, the
+// cloud base above the real takeoff), each phase naming its log, glides and
+// totals per log; a second pilot's log of that day adds its thermals; a log
+// of another day is refused naming both dates, one without a date is taken
+// as of the day and said.
+TEST(FlightTool, OneDayFromSeveralLogs) {
+  const fs::path dir = test::fresh_dir("flight-day");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  const FlightData wing = table_of(o.polar);
+  put_wing(dir / "AILE.VLX", wing);
+  const flightlog::Debrief whole = flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing);
+  ASSERT_GE(f.glides.size(), 4u);
+  const synth::Glide& cut = f.glides[2];
+  const auto [first, second] = cut_log(f.igc, std::round(0.5 * (cut.start + cut.end)));
+  put_text(dir / "matin.igc", first);
+  put_text(dir / "apres.igc", second);
+
+  const test::ToolRun run = flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX", "--json"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const nlohmann::json j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["logs"], nlohmann::json::array({"matin.igc", "apres.igc"}));
+  EXPECT_EQ(j["date"], "2026-07-01");
+  ASSERT_EQ(j["flights"].size(), 2u);
+  // The thermals before the cut in the first log, the others in the second.
+  const nlohmann::json& morning = j["flights"][0];
+  const nlohmann::json& afternoon = j["flights"][1];
+  EXPECT_EQ(morning["thermals"].size(), 3u);
+  EXPECT_EQ(morning["thermals"].size() + afternoon["thermals"].size(), whole.thermals.size());
+  for (const nlohmann::json& fl : j["flights"])
+    for (const char* phases : {"thermals", "glides"})
+      for (const nlohmann::json& p : fl[phases]) EXPECT_EQ(p["log"], fl["file"]) << phases;
+  // The day as the whole flight gives it: the glide cut in two is no spacing.
+  const nlohmann::json& day = j["day"];
+  EXPECT_EQ(day["thermalLift"]["count"].get<std::size_t>(), whole.thermals.size());
+  EXPECT_NEAR(day["thermalLift"]["value"].get<double>(), whole.day.thermalLift.value, 0.01 * whole.day.thermalLift.value);
+  EXPECT_NEAR(day["cloudBase"]["value"].get<double>(), whole.day.cloudBase.value, 1.0);
+  EXPECT_NEAR(day["takeoffAltitude"].get<double>(), whole.day.takeoffAltitude * kFtPerM, 1.0);
+  EXPECT_EQ(day["thermalSpacing"]["count"].get<int>(), whole.day.thermalSpacing.count - 1);
+  EXPECT_NEAR(day["thermalSpacing"]["value"].get<double>(), o.spacing / 1609.344, 0.1 * o.spacing / 1609.344);
+  EXPECT_EQ(day["windSpeed"]["count"].get<int>(), whole.day.windSpeed.count);
+  EXPECT_NEAR(day["windSpeed"]["value"].get<double>(), 12.0, 2.0);
+  EXPECT_NEAR(day["thermalMinutes"]["value"].get<double>(), whole.day.thermalMinutes.value, 0.05);
+  // The glides and totals of each log: every glide between two thermals judged.
+  int judged = 0;
+  for (const nlohmann::json& fl : j["flights"]) {
+    ASSERT_TRUE(fl["totals"].is_object());
+    EXPECT_TRUE(fl.contains("straightDistance"));
+    EXPECT_FALSE(fl.contains("day"));
+    for (const nlohmann::json& g : fl["glides"]) judged += !g["minutesLost"].is_null();
+  }
+  EXPECT_EQ(judged, static_cast<int>(whole.thermals.size())) << flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX"}, dir).out;
+
+  // Cut in the middle of a thermal: each log has its part of the climb, to
+  // and from the cut (an end in the air is no ground, and loses nothing).
+  const synth::Thermal& climb = f.thermals[3];
+  const double at = std::round(0.5 * (climb.start + climb.end));
+  const auto [before, after] = cut_log(f.igc, at);
+  const flightlog::Debrief early = flightlog::debrief_flight(flightlog::read_igc(before, "avant.igc"), &wing);
+  const flightlog::Debrief late = flightlog::debrief_flight(flightlog::read_igc(after, "apres.igc"), &wing);
+  ASSERT_EQ(early.thermals.size(), 4u);
+  ASSERT_FALSE(late.thermals.empty());
+  EXPECT_NEAR(early.thermals.back().start, climb.start, 10.0);
+  EXPECT_GT(early.thermals.back().end, at - 10.0);
+  EXPECT_LT(late.thermals.front().start, at + 10.0);
+  EXPECT_NEAR(late.thermals.front().end, climb.end, 10.0);
+
+  // A second pilot the same day, elsewhere in the sky.
+  synth::Options other = o;
+  other.seed = 7;
+  other.startUtc += 1800.0;
+  const synth::Flight g = make_flight(other);
+  put_text(dir / "ami.igc", g.igc);
+  put_text(dir / "jour.igc", f.igc);
+  const test::ToolRun pilots = flight_tool({"jour.igc", "ami.igc", "--file", "AILE.VLX", "--json"}, dir);
+  ASSERT_EQ(pilots.status, 0) << pilots.err;
+  const nlohmann::json p = nlohmann::json::parse(pilots.out);
+  EXPECT_EQ(p["day"]["thermalLift"]["count"].get<std::size_t>(), f.thermals.size() + g.thermals.size());
+  EXPECT_NEAR(p["day"]["thermalLift"]["value"].get<double>(), o.lift * wing::kFpmPerMs, 0.05 * o.lift * wing::kFpmPerMs);
+  EXPECT_NEAR(p["day"]["windSpeed"]["value"].get<double>(), 12.0, 2.0);
+
+  // The table: the logs, each log's rows and totals, the day once.
+  const test::ToolRun table = flight_tool({"matin.igc", "apres.igc", "--file", "AILE.VLX", "--lang", "fr"}, dir);
+  ASSERT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> lines = test::split_lines(table.out);
+  EXPECT_EQ(lines[0], "la journée de 2 vols du 2026-07-01: matin.igc, apres.igc");
+  int totals = 0, days = 0;
+  for (const std::string& l : lines) {
+    totals += l.rfind("minutes perdues en planés ", 0) == 0;
+    days += l.rfind("ascendance thermique: ", 0) == 0;
+  }
+  EXPECT_EQ(totals, 2);
+  EXPECT_EQ(days, 1);
+
+  // Another day: refused, both dates said. No date: taken as of the day.
+  std::string later = second;
+  later.replace(later.find("HFDTE010726"), 11, "HFDTE020726");
+  put_text(dir / "lendemain.igc", later);
+  const test::ToolRun refused = flight_tool({"matin.igc", "lendemain.igc", "--file", "AILE.VLX"}, dir);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "volirex-flight: lendemain.igc: a flight of 2026-07-02 and matin.igc of 2026-07-01: only the "
+                         "logs of one day are debriefed together\n");
+  EXPECT_EQ(refused.out, "");
+  std::string undated = second;
+  undated.erase(undated.find("HFDTE010726"), 13);
+  put_text(dir / "sans.igc", undated);
+  const test::ToolRun note = flight_tool({"matin.igc", "sans.igc", "--file", "AILE.VLX", "--json"}, dir);
+  ASSERT_EQ(note.status, 0) << note.err;
+  EXPECT_EQ(nlohmann::json::parse(note.out)["notes"],
+            nlohmann::json::array({"sans.igc: no date in its header, taken as of 2026-07-01"}));
+}
+
+// The barograph as a picture: the page drawn at 200 dpi in two colours, its
+// print size the page's; every stroke of the page is ink in it, the
+// thermals' hairlines too, and the margin is paper.
+TEST(FlightTool, BarographAsAPicture) {
+  if (!page_print_available()) GTEST_SKIP() << "no cairo module";
+  const fs::path dir = test::fresh_dir("flight-png");
+  const synth::Options o = cycle_day({38.0, 30.0});
+  const synth::Flight f = make_flight(o);
+  put_text(dir / "jour.igc", f.igc);
+  const FlightData wing = table_of(o.polar);
+  put_wing(dir / "AILE.VLX", wing);
+  const test::ToolRun plot = flight_tool({"jour.igc", "--file", "AILE.VLX", "--plot", "baro.PNG"}, dir);
+  ASSERT_EQ(plot.status, 0) << plot.err;
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "baro.PNG").c_str())) << image.message;
+  EXPECT_EQ(image.width, 2339u);  // 297 x 210 mm at 200 dpi
+  EXPECT_EQ(image.height, 1654u);
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) << image.message;
+  const double dots = 200.0 / 25.4;
+  // Ink at a page point, or next to it (a stroke's pixel may lie beside its middle).
+  auto ink = [&](PagePoint p) {
+    const long x = std::lround(p.x * dots - 0.5), y = std::lround(p.y * dots - 0.5);
+    for (long dy = -1; dy <= 1; ++dy)
+      for (long dx = -1; dx <= 1; ++dx)
+        if (grey[static_cast<std::size_t>((y + dy) * image.width + x + dx)] < 128) return true;
+    return false;
+  };
+  const Page page = flightlog::barograph_page(flightlog::debrief_flight(flightlog::read_igc(f.igc, "jour.igc"), &wing));
+  int hairlines = 0, missing = 0;
+  for (const PrintLine& l : page.lines) {
+    hairlines += l.width < 0.127;  // thinner than a pixel
+    missing += !ink({0.5 * (l.from.x + l.to.x), 0.5 * (l.from.y + l.to.y)});
+  }
+  EXPECT_GT(hairlines, 50);
+  EXPECT_EQ(missing, 0);
+  // Each thermal's hatching reaches up to the trace, not above it.
+  int above = 0, hatches = 0;
+  for (const PrintLine& h : page.lines) {
+    if (h.width > 0.11 || h.from.x != h.to.x) continue;
+    for (const PrintLine& l : page.lines)
+      if (l.width > 0.3 && l.from.x <= h.from.x && h.from.x <= l.to.x && l.to.x > l.from.x) {
+        const double y = l.from.y + (l.to.y - l.from.y) * (h.from.x - l.from.x) / (l.to.x - l.from.x);
+        above += std::min(h.from.y, h.to.y) < y - 0.05;
+        ++hatches;
+        break;
+      }
+  }
+  EXPECT_GT(hatches, 50);
+  EXPECT_EQ(above, 0);
+  int paper = 0;
+  for (double x = 2.0; x < 290.0; x += 4.0) paper += !ink({x, 4.0}) && !ink({x, 205.0});
+  EXPECT_EQ(paper, 72);
+}
+
+// A long log shows how far the run has gone on a terminal: one line on
+// standard error, rewritten at each step and taken away at the end; in a
+// pipe nothing, and the same answer.
+TEST(FlightTool, ProgressOnATerminalOnly) {
+  const fs::path dir = test::fresh_dir("flight-progress");
+  synth::Options o = cycle_day({38.0, 30.0});
+  o.hours = 8.0;
+  const synth::Flight f = make_flight(o);
+  ASSERT_GE(f.igc.size(), 1u << 20);
+  put_text(dir / "long.igc", f.igc);
+  put_wing(dir / "AILE.VLX", table_of(o.polar));
+  const test::ToolRun piped = flight_tool({"long.igc", "--file", "AILE.VLX"}, dir);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+
+  const std::string command = (test::bin_dir() / "volirex-flight").string() + " long.igc --file AILE.VLX > out.txt";
+  const test::Shell run = test::shell("cd " + test::quoted(dir.string()) + " && script -qec " + test::quoted(command) +
+                                      " terminal.txt </dev/null");
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::ifstream in(dir / "terminal.txt", std::ios::binary);
+  const std::string terminal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string line = "\r\033[Kvolirex-flight: ";
+  EXPECT_NE(terminal.find(line + "reading long.igc"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find(line + "thermals and glides of long.igc"), std::string::npos);
+  EXPECT_NE(terminal.find(line + "each glide against the optimum, long.igc"), std::string::npos);
+  const std::size_t last = terminal.rfind(line);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_NE(terminal.find("\r\033[K", last + 1), std::string::npos) << "the last step is taken away";
+  std::ifstream answer(dir / "out.txt");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(answer)), std::istreambuf_iterator<char>()), piped.out);
 }
 
 // volirex-calc --from-log: the day's conditions of the log, exactly those

@@ -267,6 +267,70 @@ TEST(SyntheticFlights, PolarAndWindRecovered) {
 // turns. At 8 s between fixes a turn of 8 s leaves the glider at one point
 // of its circle at every fix, which no track can tell from drifting: there
 // the turns last 9 to 11 s.
+// A straight glide whose ground velocity wanders round a small circle (a
+// GPS's drift, a pilot's small corrections: 2.5 m/s, 40 s a round, the
+// heading within 6 degrees) is no turn, at 1 and at 4 s between fixes: a
+// logged sailplane's glide did this.
+TEST(SyntheticFlights, AWanderingGlideIsNoTurn) {
+  for (int interval : {1, 4}) {
+    std::string igc = kHead;
+    double lat = -33.18, lon = 19.2, x = 0.0, y = 0.0, h = 1700.0;
+    auto fix = [&](int s) {
+      const int utc = 11 * 3600 + s;
+      char b[96];
+      std::snprintf(b, sizeof b, "B%02d%02d%02d%s%sA%s%s\r\n", utc / 3600, utc / 60 % 60, utc % 60,
+                    synth::angle(lat + y / synth::kEarth * 180.0 / synth::kPi, 2, 'N', 'S').c_str(),
+                    synth::angle(lon + x / (synth::kEarth * std::cos(lat * synth::kPi / 180.0)) * 180.0 / synth::kPi, 3, 'E', 'W').c_str(),
+                    synth::altitude_field(h).c_str(), synth::altitude_field(h + 30.0).c_str());
+      igc += b;
+    };
+    for (int s = 0; s < 60; s += interval) fix(s);  // on launch
+    for (int s = 60; s < 660; ++s) {
+      const double a = 2.0 * synth::kPi * s / 40.0, course = 225.0 * synth::kPi / 180.0;
+      x += 25.0 * std::sin(course) + 2.5 * std::cos(a);
+      y += 25.0 * std::cos(course) + 2.5 * std::sin(a);
+      h -= 1.0;
+      if (s % interval == 0) fix(s);
+    }
+    for (int s = 660; s < 720; s += interval) fix(s);  // landed
+    const flightlog::Split split = flightlog::split_flight(read_igc(igc, "glide.igc"));
+    EXPECT_TRUE(split.circling.empty()) << interval << " s: " << split.circling.size() << " circling phases";
+    EXPECT_FALSE(split.glides.empty()) << interval << " s";
+  }
+}
+
+// Circling from the first movement: the minute after it is left out, and
+// the turns a phase counts are those within it: 100 s of 20 s turns, the
+// last 40 s of them in the flight, then a glide.
+TEST(SyntheticFlights, ThePhasesTurnsAreItsOwn) {
+  std::string igc = kHead;
+  double x = 0.0, y = 0.0, h = 1300.0, heading = 0.0;
+  auto fix = [&](int s) {
+    const int utc = 7 * 3600 + s;
+    char b[96];
+    std::snprintf(b, sizeof b, "B%02d%02d%02d%s%sA%s%s\r\n", utc / 3600, utc / 60 % 60, utc % 60,
+                  synth::angle(-33.66 + y / synth::kEarth * 180.0 / synth::kPi, 2, 'N', 'S').c_str(),
+                  synth::angle(19.4 + x / (synth::kEarth * std::cos(33.66 * synth::kPi / 180.0)) * 180.0 / synth::kPi, 3, 'E', 'W').c_str(),
+                  synth::altitude_field(h).c_str(), synth::altitude_field(h + 30.0).c_str());
+    igc += b;
+  };
+  for (int s = 0; s < 5; ++s) fix(s);  // still
+  for (int s = 5; s < 400; ++s) {
+    if (s < 105) heading -= 18.0 * synth::kPi / 180.0;
+    x += 15.0 * std::sin(heading);
+    y += 15.0 * std::cos(heading);
+    h -= 1.0;
+    fix(s);
+  }
+  for (int s = 400; s < 470; ++s) fix(s);  // landed
+  const flightlog::Split split = flightlog::split_flight(read_igc(igc, "sim.igc"));
+  ASSERT_EQ(split.circling.size(), 1u);
+  const flightlog::Phase& p = split.circling.front();
+  const double seconds = p.seconds(split.track);
+  EXPECT_NEAR(split.track[p.first].time, 7 * 3600 + 5 + flightlog::kGroundMargin, 2.0);
+  EXPECT_NEAR(p.turns, seconds / 20.0, 0.3) << seconds << " s";
+}
+
 TEST(SyntheticFlights, TightTurnsInWindFound) {
   double worstCover = 1.0, worstMph = 0.0, worstDeg = 0.0, worstPolar = 0.0;
   std::printf("%5s %3s | %8s %6s %6s %6s\n", "wind", "s", "thermals", "cover", "mph", "deg");

@@ -125,4 +125,10 @@ Page barograph_page(const Debrief& d) {
   return page;
 }
 
+Page day_barograph_page(const DayDebrief& d) {
+  Debrief first = d.flights.front();
+  first.day = d.day;
+  return barograph_page(first);
+}
+
 }  // namespace vx::flightlog

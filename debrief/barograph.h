@@ -11,4 +11,7 @@ namespace vx::flightlog {
 
 Page barograph_page(const Debrief& d);
 
+// The first log's barograph, the day of all the logs beside it.
+Page day_barograph_page(const DayDebrief& d);
+
 }  // namespace vx::flightlog

@@ -340,4 +340,12 @@ std::vector<std::string> day_debrief_lines(const DayDebrief& d) {
   return out;
 }
 
+nlohmann::json logs_debrief_json(const DayDebrief& d) {
+  return d.flights.size() == 1 ? debrief_json(d.flights.front()) : day_debrief_json(d);
+}
+
+std::vector<std::string> logs_debrief_lines(const DayDebrief& d) {
+  return d.flights.size() == 1 ? debrief_lines(d.flights.front()) : day_debrief_lines(d);
+}
+
 }  // namespace vx::flightlog

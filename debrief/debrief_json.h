@@ -22,4 +22,9 @@ std::vector<std::string> debrief_lines(const Debrief& d);
 nlohmann::json day_debrief_json(const DayDebrief& d);
 std::vector<std::string> day_debrief_lines(const DayDebrief& d);
 
+// What the flight tool and the page show: one log's JSON or table as it is,
+// several logs' as the day's.
+nlohmann::json logs_debrief_json(const DayDebrief& d);
+std::vector<std::string> logs_debrief_lines(const DayDebrief& d);
+
 }  // namespace vx::flightlog

@@ -252,14 +252,11 @@ int run(int argc, char** argv) {
     flightlog::DayDebrief day = flightlog::debrief_day(logs, wing ? &*wing : nullptr, steps);
     day.notes = notes;
     if (date) day.date = flightlog::date_text(*date);
-    const std::vector<flightlog::Debrief>& flights = day.flights;
     if (o.plot) {
       // The picture first: a page that cannot be written leaves no answer
       // that would look complete.
-      flightlog::Debrief first = flights.front();
-      first.day = day.day;
       progress.say("the barograph, " + *o.plot);
-      const vx::Page page = flightlog::barograph_page(first);
+      const vx::Page page = flightlog::day_barograph_page(day);
       std::string error;
       if (!vx::page_print_available()) throw FileError{*o.plot + ": this build writes no pages (no cairo)"};
       std::string ext = std::filesystem::path(*o.plot).extension().string();
@@ -271,13 +268,9 @@ int run(int argc, char** argv) {
     }
     progress.clear();
     if (o.json) {
-      const nlohmann::json j = flights.size() == 1 ? flightlog::debrief_json(flights.front())
-                                                   : flightlog::day_debrief_json(day);
-      std::cout << j.dump(2) << "\n";
+      std::cout << flightlog::logs_debrief_json(day).dump(2) << "\n";
     } else {
-      const std::vector<std::string> lines =
-          flights.size() == 1 ? flightlog::debrief_lines(flights.front()) : flightlog::day_debrief_lines(day);
-      for (const std::string& line : lines) std::cout << line << "\n";
+      for (const std::string& line : flightlog::logs_debrief_lines(day)) std::cout << line << "\n";
     }
     return 0;
   } catch (const UsageError& e) {

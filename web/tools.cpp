@@ -18,6 +18,7 @@
 #include "debrief/barograph.h"
 #include "debrief/debrief.h"
 #include "debrief/debrief_json.h"
+#include "debrief/log_date.h"
 #include "flightlog/fit.h"
 #include "flightlog/igc.h"
 #include "frame/working_file.h"
@@ -144,22 +145,28 @@ int debrief_logs() {
   given.swap(given_logs());
   if (given.empty()) return refused("no flight log", 2);
   try {
+    // As volirex-flight reads them: the logs of one day, each against the day of all.
     std::vector<flightlog::Log> logs;
+    std::vector<std::string> names;
+    std::vector<std::optional<flightlog::LogDate>> dates;
     for (const GivenLog& g : given) {
-      logs.push_back(flightlog::read_igc(
-          vx::wing::bounded_text_input(g.text, g.name, flightlog::kLargestLog, "a flight log holds"), g.name));
+      const std::string text =
+          vx::wing::bounded_text_input(g.text, g.name, flightlog::kLargestLog, "a flight log holds");
+      dates.push_back(flightlog::igc_date(text));
+      logs.push_back(flightlog::read_igc(text, g.name));
+      names.push_back(g.name);
     }
+    std::vector<std::string> notes;
+    const std::optional<flightlog::LogDate> date = flightlog::one_day(names, dates, notes);
     // A log with no flight is refused before a wing is looked for.
-    if (chosen_wing().empty())
-      for (const flightlog::Log& log : logs) flightlog::debrief_flight(log, nullptr);
+    if (chosen_wing().empty()) flightlog::debrief_day(logs, nullptr);
     const std::optional<vx::FlightData> wing = debrief_wing(logs);
+    flightlog::DayDebrief day = flightlog::debrief_day(logs, wing ? &*wing : nullptr);
+    day.notes = notes;
+    if (date) day.date = flightlog::date_text(*date);
+    answer().picture = vx::page_svg_text(flightlog::day_barograph_page(day));
     std::string text;
-    for (std::size_t k = 0; k < logs.size(); ++k) {
-      const flightlog::Debrief flight = flightlog::debrief_flight(logs[k], wing ? &*wing : nullptr);
-      if (k == 0) answer().picture = vx::page_svg_text(flightlog::barograph_page(flight));
-      if (k > 0) text += "\n";
-      for (const std::string& line : flightlog::debrief_lines(flight)) text += line + "\n";
-    }
+    for (const std::string& line : flightlog::logs_debrief_lines(day)) text += line + "\n";
     answer().text = text;
     return 0;
   } catch (const vx::wing::InputError& e) {

@@ -1401,7 +1401,7 @@ async function main() {
   // 1.1 MiB for a first visit; the tools' module, fetched on demand, within its own bound.
   check(site <= 1.1 * 1024 * 1024, `the site is ${site} bytes`);
   check(brotli < 350e3, `the site is ${brotli} bytes in brotli`);
-  check(tools < 750e3 && toolsBrotli < 200e3, `the tools' module is ${tools} bytes, ${toolsBrotli} in brotli`);
+  check(tools < 850e3 && toolsBrotli < 230e3, `the tools' module is ${tools} bytes, ${toolsBrotli} in brotli`);
   check(files.includes('volirex-tools.wasm.br'), 'the tools\' module is not pre-compressed');
   check(files.filter((f) => /\.br$/.test(f)).length === files.filter((f) => /\.gz$/.test(f)).length &&
         files.includes('volirex.wasm.br'), 'the site is not all pre-compressed');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "atmosphere/atmosphere.h"
 #include "cruise/best_cycle_speed.h"
@@ -184,13 +185,41 @@ Debrief debrief_phases(const Log& log, const Split& split, const std::vector<Win
   out.courseNorth = un;
 
   // Thermals and the turns that gained nothing.
-  for (const Phase& p : split.circling) {
+  auto is_climb = [&](std::size_t a, std::size_t b) {
+    const double gain = t[b].altitude - t[a].altitude, seconds = t[b].time - t[a].time;
+    return gain >= kThermalGain && seconds > 0.0 && gain / seconds >= kThermalClimb;
+  };
+  for (Phase p : split.circling) {
+    std::optional<DebriefTurn> after;
+    if (!is_climb(p.first, p.last)) {
+      // Circling entered in sink, or left in it, can hide a climb that a
+      // thermal's thresholds would hold: the climb within, from the lowest
+      // fix to the highest after it, the turns around it told apart.
+      std::size_t low = p.first, from = p.first, to = p.first;
+      for (std::size_t i = p.first; i <= p.last; ++i) {
+        if (t[i].altitude < t[low].altitude) low = i;
+        if (t[i].altitude - t[low].altitude > t[to].altitude - t[from].altitude) {
+          from = low;
+          to = i;
+        }
+      }
+      const double whole = p.seconds(t);
+      auto turns_of = [&](std::size_t a, std::size_t b) { return whole > 0.0 ? p.turns * (t[b].time - t[a].time) / whole : 0.0; };
+      if (!is_climb(from, to)) {
+        out.turns.push_back(DebriefTurn{t[p.first].time, t[p.last].time, t[p.last].altitude - t[p.first].altitude, p.turns});
+        continue;
+      }
+      if (turns_of(p.first, from) >= 1.0)
+        out.turns.push_back(DebriefTurn{t[p.first].time, t[from].time, t[from].altitude - t[p.first].altitude,
+                                        turns_of(p.first, from)});
+      if (turns_of(to, p.last) >= 1.0)
+        after = DebriefTurn{t[to].time, t[p.last].time, t[p.last].altitude - t[to].altitude, turns_of(to, p.last)};
+      p.turns = turns_of(from, to);
+      p.first = from;
+      p.last = to;
+    }
     const double seconds = p.seconds(t);
     const double gain = t[p.last].altitude - t[p.first].altitude;
-    if (gain < kThermalGain || !(seconds > 0.0) || gain / seconds < kThermalClimb) {
-      out.turns.push_back(DebriefTurn{t[p.first].time, t[p.last].time, gain, p.turns});
-      continue;
-    }
     DebriefThermal th;
     th.first = p.first;
     th.last = p.last;
@@ -242,6 +271,7 @@ Debrief debrief_phases(const Log& log, const Split& split, const std::vector<Win
     }
     displacement(t[p.first], t[p.last], th.driftEast, th.driftNorth);
     out.thermals.push_back(th);
+    if (after) out.turns.push_back(*after);
   }
 
   // The glides: launch to the first thermal, thermal to thermal, the last to the landing.

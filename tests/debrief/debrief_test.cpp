@@ -200,6 +200,61 @@ TEST(Debrief, AHotDayThroughTheAirChosen) {
   EXPECT_FALSE(flightlog::debrief_json(standard).contains("air"));
 }
 
+// A log flown by hand: straight glides around one circling phase at 1 s,
+// 20 s a turn, its vertical speed (m/s) turn by turn as `climbs` gives it.
+std::string circling_log(const std::vector<double>& climbs) {
+  std::string igc = "AXVR001 hand flight\r\nHFDTE010726\r\nI013638FXA\r\n";
+  const double lat0 = 46.0, speed = 10.0, turn = 20.0, radius = speed * turn / (2.0 * synth::kPi);
+  double e = 0.0, n = 0.0, h = 1500.0;
+  long clock = 12 * 3600;
+  auto fix = [&] {
+    const double lat = lat0 + n / 6371000.0 * 180.0 / synth::kPi;
+    const double lon = 7.0 + e / (6371000.0 * std::cos(lat0 * synth::kPi / 180.0)) * 180.0 / synth::kPi;
+    char b[96];
+    std::snprintf(b, sizeof b, "B%02ld%02ld%02ld%s%sA%s%s\r\n", clock / 3600, clock / 60 % 60, clock % 60,
+                  synth::angle(lat, 2, 'N', 'S').c_str(), synth::angle(lon, 3, 'E', 'W').c_str(),
+                  synth::altitude_field(h).c_str(), synth::altitude_field(h + 25.0).c_str());
+    igc += b;
+    ++clock;
+  };
+  for (int s = 0; s < 300; ++s, e += speed, h -= 1.0) fix();
+  const double ce = e, cn = n - radius;  // turning right about a centre to the south
+  for (std::size_t k = 0; k < climbs.size(); ++k)
+    for (int s = 0; s < turn; ++s, h += climbs[k]) {
+      const double a = 2.0 * synth::kPi * (k * turn + s) / turn;
+      e = ce + radius * std::sin(a);
+      n = cn + radius * std::cos(a);
+      fix();
+    }
+  for (int s = 0; s < 300; ++s, e += speed, h -= 1.0) fix();
+  return igc;
+}
+
+TEST(Debrief, AClimbInsideCirclingEnteredAndLeftInSink) {
+  // Two turns in sink, four climbing at 1 m/s, two sinking: the circling as
+  // a whole gains nothing, the climb within it 80 m.
+  const flightlog::Debrief d = flightlog::debrief_flight(
+      flightlog::read_igc(circling_log({-1.0, -1.0, 1.0, 1.0, 1.0, 1.0, -1.0, -1.0}), "main.igc"), nullptr);
+  ASSERT_EQ(d.thermals.size(), 1u);
+  const flightlog::DebriefThermal& th = d.thermals[0];
+  EXPECT_NEAR(th.start, 12 * 3600 + 300 + 40, 2.0);
+  EXPECT_NEAR(th.end, 12 * 3600 + 300 + 120, 2.0);
+  EXPECT_NEAR(th.gain, 80.0, 2.0);
+  EXPECT_NEAR(th.climb, 1.0, 0.05);
+  EXPECT_NEAR(th.turns, 4.0, 0.3);
+  // The sinking turns on either side, told apart and said so.
+  ASSERT_EQ(d.turns.size(), 2u);
+  EXPECT_NEAR(d.turns[0].gain, -40.0, 5.0);  // the circling's ends within a few fixes
+  EXPECT_NEAR(d.turns[1].gain, -40.0, 5.0);
+  EXPECT_LT(d.turns[0].end, th.start + 1.0);
+  EXPECT_GT(d.turns[1].start, th.end - 1.0);
+  // Turns that never climb the thresholds stay turns, whole.
+  const flightlog::Debrief sink = flightlog::debrief_flight(
+      flightlog::read_igc(circling_log({-1.0, -1.0, 0.5, 0.5, -1.0}), "sink.igc"), nullptr);
+  EXPECT_TRUE(sink.thermals.empty());
+  ASSERT_EQ(sink.turns.size(), 1u);
+}
+
 // A wing as a data file the tools read.
 void put_wing(const fs::path& path, FlightData wing) {
   wing.menuKey = kEscapeKey;

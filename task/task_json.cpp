@@ -65,6 +65,21 @@ std::optional<int> parse_clock(const std::string& text) {
   return h * 60 + m;
 }
 
+std::optional<std::string> take_wind_and_start(TaskRequest& r, const std::optional<std::string>& wind,
+                                               const std::optional<std::string>& start, float speedFactor) {
+  if (wind) {
+    const std::optional<WindText> w = parse_wind(*wind);
+    if (!w) return "--wind " + *wind + ": expected FROM/SPEED, FROM in degrees 0 to 360";
+    r.windFrom = w->from;
+    r.windSpeed = w->speed / speedFactor;
+  }
+  if (start) {
+    r.start = parse_clock(*start);
+    if (!r.start) return "--start " + *start + ": expected HH:MM (UTC)";
+  }
+  return std::nullopt;
+}
+
 TaskAnswer answer_task(const FlightData& d, const Task& task, const TaskRequest& request) {
   TaskAnswer a;
   a.task = task;

@@ -59,6 +59,11 @@ struct WindText {
 std::optional<WindText> parse_wind(const std::string& text);
 // "HH:MM" as minutes after 00:00.
 std::optional<int> parse_clock(const std::string& text);
+// The wind and the start as the pilot types them (`wind` "FROM/SPEED", its
+// speed in units of `speedFactor` a mph; `start` "HH:MM" UTC) into a
+// request: the refusal, naming the option, or none.
+std::optional<std::string> take_wind_and_start(TaskRequest& r, const std::optional<std::string>& wind,
+                                               const std::optional<std::string>& start, float speedFactor);
 
 // The member `task`; with `shown`, each figure in a unit of its own beside
 // it ("speed_kmh", "arrivalAltitude_m") where that unit differs.

@@ -790,16 +790,8 @@ vx::task::TaskRequest task_request(const Request& q) {
   const vx::UnitChoice u = q.shownUnits.value_or(vx::imperial_units());
   const float speedFactor = vx::unit_factor(u.speed);
   vx::task::TaskRequest r;
-  if (q.taskWind) {
-    const std::optional<vx::task::WindText> w = vx::task::parse_wind(*q.taskWind);
-    if (!w) throw UsageError{"--wind " + *q.taskWind + ": expected FROM/SPEED, FROM in degrees 0 to 360"};
-    r.windFrom = w->from;
-    r.windSpeed = w->speed / speedFactor;
-  }
-  if (q.taskStart) {
-    r.start = vx::task::parse_clock(*q.taskStart);
-    if (!r.start) throw UsageError{"--start " + *q.taskStart + ": expected HH:MM (UTC)"};
-  }
+  if (const auto refusal = vx::task::take_wind_and_start(r, q.taskWind, q.taskStart, speedFactor))
+    throw UsageError{*refusal};
   if (q.reserve) r.reserve = *q.reserve / vx::unit_factor(u.altitude);
   if (q.legSpeeds) {
     std::string_view rest = *q.legSpeeds;

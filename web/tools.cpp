@@ -89,16 +89,11 @@ int plan_task(const std::string& name, std::string_view text, const std::string&
   vx::FlightData d;
   vx::set_defaults(d);
   vx::task::TaskRequest r;
-  if (!wind.empty()) {
-    const std::optional<vx::task::WindText> w = vx::task::parse_wind(wind);
-    if (!w) return refused("--wind " + wind + ": expected FROM/SPEED, FROM in degrees 0 to 360", 2);
-    r.windFrom = w->from;
-    r.windSpeed = w->speed / vx::unit_factor(vx::units().speed);
-  }
-  if (!start.empty()) {
-    r.start = vx::task::parse_clock(start);
-    if (!r.start) return refused("--start " + start + ": expected HH:MM (UTC)", 2);
-  }
+  // Empty: none given, as an option left out.
+  const auto given = [](const std::string& s) { return s.empty() ? std::nullopt : std::optional<std::string>(s); };
+  if (const auto refusal =
+          vx::task::take_wind_and_start(r, given(wind), given(start), vx::unit_factor(vx::units().speed)))
+    return refused(*refusal, 2);
   try {
     if (!chosen_wing().empty()) d = wing_from_file();
     const std::string bounded = vx::wing::bounded_text_input(std::string(text), name, vx::task::kLargestTaskFile, "any task");
